@@ -1,0 +1,83 @@
+// The counting run: counts every entry of an ordered list and writes the Results report
+// into a text sink, piece by piece (3k + 2 appends for k entries). It works through three
+// small interfaces, so the form's controls and the platform's file object stay outside:
+// the list of entries, the sink, and the file that is opened, read and closed per entry.
+// A read error is the file's to raise; the run lets it pass, leaving the rows so far.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "FileTally.h"
+
+// The file object of a run. One serves the whole run: opened, read and closed once for
+// every entry that opens.
+class SourceFile {
+  public:
+    virtual ~SourceFile() = default;
+    // Opens an entry for reading in text mode; false, without raising, when it cannot.
+    virtual bool OpenForCount(const std::string& entry) = 0;
+    // The next piece into `buffer` (at most limit - 1 characters and a NUL), or false at
+    // the end of the file. A read error raises the platform's file exception.
+    virtual bool ReadPiece(char* buffer, unsigned limit) = 0;
+    virtual void CloseAfterCount() = 0;
+};
+
+// The entries to count, in list order.
+class EntryList {
+  public:
+    virtual ~EntryList() = default;
+    virtual int GetCount() const = 0;
+    virtual std::string GetEntry(int index) const = 0;
+};
+
+// Where the report goes.
+class ResultSink {
+  public:
+    virtual ~ResultSink() = default;
+    virtual void SetText(const char* text) = 0;
+    virtual void Append(const char* text) = 0;
+};
+
+// The line buffer the run reads and formats into: 2048 bytes, as the process has one.
+inline constexpr std::size_t kLineBufferSize = 2048;
+// The limit passed to every read: 2046 characters and the NUL.
+inline constexpr unsigned kReadLimit = 2047;
+
+// Reads the open file to its end and classifies every piece into `tally`.
+void CountFile(SourceFile& file, FileTally& tally, char* lineBuffer);
+
+// Empties the sink and, unless the list is empty, writes the whole report into it.
+// `fileTally` and `totals` are left as the last file and the run left them.
+void RunCount(const EntryList& entries, SourceFile& file, ResultSink& sink, FileTally& fileTally,
+              FileTally& totals, char* lineBuffer);
+
+// An EntryList over a vector, for callers that hold their entries themselves.
+class VectorEntryList : public EntryList {
+  public:
+    explicit VectorEntryList(const std::vector<std::string>& entries) : m_entries(entries) {}
+    int GetCount() const override { return static_cast<int>(m_entries.size()); }
+    std::string GetEntry(int index) const override {
+        return m_entries[static_cast<std::size_t>(index)];
+    }
+
+  private:
+    const std::vector<std::string>& m_entries;
+};
+
+// A sink that keeps the text in a string.
+class StringSink : public ResultSink {
+  public:
+    void SetText(const char* text) override { m_text = text; }
+    void Append(const char* text) override {
+        m_text += text;
+        ++m_appends;
+    }
+    const std::string& text() const { return m_text; }
+    int appends() const { return m_appends; }
+
+  private:
+    std::string m_text;
+    int m_appends = 0;
+};

@@ -1,0 +1,44 @@
+// LineClassifier: decides for one line whether it adds to the code lines, the comment
+// lines, both or neither, and carries the block-comment depth from line to line.
+// It knows the tokens "//", "/*" and "*/" only; literals and preprocessor lines are
+// ordinary text. One classifier serves one file. Reading the file is left to others.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FileTally.h"
+
+class LineClassifier {
+  public:
+#ifdef KELMORA_16BIT
+    using Depth = std::int16_t;
+#else
+    using Depth = std::int32_t;
+#endif
+
+    // One line as the reader returned it, NUL-terminated. Trimmed characters at its end
+    // are overwritten with NUL bytes.
+    void ClassifyLine(char* line, FileTally& tally);
+
+    // The same rules over a piece that is not NUL-terminated; the text is left unchanged.
+    // The line still ends at its first NUL byte, if it holds one.
+    void ClassifyLine(const char* data, std::size_t size, FileTally& tally);
+
+    // The scan of a trimmed, non-empty line that starts inside a block comment or opens
+    // one before any "//". Only ClassifyLine calls it.
+    void ScanBlockComment(const char* s, std::size_t n, FileTally& tally);
+
+    Depth depth() const {
+        return m_depth;
+    }
+    void Reset() {
+        m_depth = 0;
+    }
+
+  private:
+    // The rules after the NUL cut; the text is known to hold no NUL.
+    void ClassifyText(const char* data, std::size_t size, FileTally& tally);
+
+    Depth m_depth = 0;
+};

@@ -1,0 +1,8 @@
+// Opening a file for counting: read-only, and only when it is a regular file (or a link to
+// one), so that a FIFO, a device or a directory fails at once instead of blocking or reading
+// forever. What is read from it is left to the caller.
+#pragma once
+
+// The descriptor, or -1 with errno set (EISDIR for a directory, ENXIO for any other kind
+// of file that is not a regular one).
+int OpenRegularFile(const char* linuxPath);

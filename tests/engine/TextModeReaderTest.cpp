@@ -1,0 +1,155 @@
+#include "engine/TextModeReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ByteReaderReference.h"
+
+namespace {
+
+// Memory as a byte source, handed out in reads of at most `chunk` bytes, and optionally
+// failing once `failAt` bytes have been given.
+class MemorySource : public ByteSource {
+  public:
+    MemorySource(std::string bytes, std::size_t chunk, std::size_t failAt = std::string::npos)
+        : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAt(failAt) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
+        if (m_pos >= m_failAt) {
+            errno = EIO;
+            return -1;
+        }
+        std::size_t n = std::min({capacity, m_chunk, m_bytes.size() - m_pos});
+        if (m_failAt != std::string::npos) {
+            n = std::min(n, m_failAt - m_pos);
+        }
+        std::copy_n(m_bytes.data() + m_pos, n, buffer);
+        m_pos += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+  private:
+    std::string m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_failAt;
+    std::size_t m_pos = 0;
+};
+
+std::vector<std::string> BlockPieces(const std::string& bytes, std::size_t chunk,
+                                     std::size_t limit = TextModeReader::kPieceLimit) {
+    MemorySource source(bytes, chunk);
+    TextModeReader reader(source);
+    std::vector<std::string> pieces;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    while (reader.Next(data, size, limit) == TextModeReader::Status::Piece) {
+        pieces.emplace_back(data, size);
+    }
+    return pieces;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pieces;
+};
+
+std::string Repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+class TextModeCases : public testing::TestWithParam<Case> {};
+
+TEST_P(TextModeCases, GivesTheReadStringPieces) {
+    const Case& c = GetParam();
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{3}, std::size_t{4096}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(BlockPieces(c.bytes, chunk), c.pieces);
+    }
+    EXPECT_EQ(ByteReaderReference::AllPieces(c.bytes, TextModeReader::kPieceLimit), c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, TextModeCases,
+    testing::Values(
+        Case{"empty", "", {}}, Case{"crlf_reads_as_lf", "a\r\nb\r\n", {"a\n", "b\n"}},
+        Case{"lone_cr_stays", "a\rb\r", {"a\rb\r"}}, Case{"cr_cr_lf", "a\r\r\n", {"a\r\n"}},
+        Case{"last_line_without_lf", "a\nb", {"a\n", "b"}},
+        Case{"ctrl_z_ends_the_file",
+             "ab\x1A"
+             "cd\n",
+             {"ab"}},
+        Case{"starts_with_ctrl_z",
+             "\x1A"
+             "abc",
+             {}},
+        Case{"cr_before_ctrl_z_stays", "a\r\x1A\n", {"a\r"}},
+        Case{"nul_passes", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
+        Case{"line_of_2045", Repeat('x', 2045) + "\n", {Repeat('x', 2045) + "\n"}},
+        Case{"line_of_2046", Repeat('x', 2046) + "\n", {Repeat('x', 2046), "\n"}},
+        Case{"line_of_2045_crlf", Repeat('x', 2045) + "\r\n", {Repeat('x', 2045) + "\n"}},
+        Case{"line_of_2046_crlf", Repeat('x', 2046) + "\r\n", {Repeat('x', 2046), "\n"}},
+        Case{"line_of_4093",
+             Repeat('y', 4093) + "\n",
+             {Repeat('y', 2046), Repeat('y', 2046), "y\n"}},
+        Case{"cr_only_lines",
+             Repeat('z', 2000) + "\r" + Repeat('z', 100),
+             {Repeat('z', 2000) + "\r" + Repeat('z', 45), Repeat('z', 55)}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The block reader against the plain byte-at-a-time reader on random input rich in the
+// bytes that matter, over random read sizes and limits.
+TEST(TextModeReader, AgreesWithByteReaderOnRandomInput) {
+    std::mt19937 random(20261222);
+    const char alphabet[] = {'\r', '\n', '\x1A', '\0', 'a', '/', '*', ' '};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(std::uniform_int_distribution<std::size_t>(0, 9000)(random), 'a');
+        const int zFree = round % 2;  // half the rounds without Ctrl-Z, so that files run long
+        for (char& c : bytes) {
+            c = alphabet[std::uniform_int_distribution<int>(0, 7)(random)];
+            if (zFree && c == '\x1A') {
+                c = 'a';
+            }
+            if (std::uniform_int_distribution<int>(0, 20)(random) != 0 && c == '\n') {
+                c = 'b';  // keep long runs without LF common
+            }
+        }
+        const std::size_t chunk = std::uniform_int_distribution<std::size_t>(1, 5000)(random);
+        const std::size_t limit = std::uniform_int_distribution<std::size_t>(1, 3000)(random);
+        ASSERT_EQ(BlockPieces(bytes, chunk, limit), ByteReaderReference::AllPieces(bytes, limit))
+            << "round " << round << " chunk " << chunk << " limit " << limit;
+    }
+}
+
+TEST(TextModeReader, LongFileCrossesManyBlocks) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) {
+        bytes += (i % 3 == 0) ? "line\r\n" : "another line\n";
+    }
+    const auto pieces = BlockPieces(bytes, 1 << 16);
+    EXPECT_EQ(pieces.size(), 200000u);
+    EXPECT_EQ(pieces.front(), "line\n");
+    EXPECT_EQ(pieces.back(), "another line\n");
+}
+
+TEST(TextModeReader, ReportsAReadErrorWithItsErrno) {
+    MemorySource source(std::string(100000, 'a'), 4096, 50000);
+    TextModeReader reader(source);
+    const char* data = nullptr;
+    std::size_t size = 0;
+    TextModeReader::Status status;
+    int pieces = 0;
+    while ((status = reader.Next(data, size)) == TextModeReader::Status::Piece) {
+        ++pieces;
+    }
+    EXPECT_EQ(status, TextModeReader::Status::Error);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_LE(pieces, 25);
+}
+
+}  // namespace
