@@ -6,17 +6,17 @@
 #include <string_view>
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual void SetText(std::string_view text) = 0;
     virtual std::string GetText() const = 0;
 };
 
 class MemoryClipboard : public Clipboard {
-public:
+  public:
     void SetText(std::string_view text) override { m_text = text; }
     std::string GetText() const override { return m_text; }
 
-private:
+  private:
     std::string m_text;
 };

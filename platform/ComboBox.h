@@ -9,13 +9,14 @@
 #include "platform/ControlBackends.h"
 
 class CComboBox {
-public:
+  public:
     void Attach(ComboBoxBackend* backend) { m_backend = backend; }
     ComboBoxBackend* GetBackend() const { return m_backend; }
     bool IsBound() const { return m_backend != nullptr; }
 
     void ResetContent() {
-        if (m_backend) m_backend->ResetContent();
+        if (m_backend)
+            m_backend->ResetContent();
     }
     int AddString(std::string_view text) { return m_backend ? m_backend->AddString(text) : kError; }
     int DeleteString(int index) { return m_backend ? m_backend->DeleteString(index) : kError; }
@@ -39,6 +40,6 @@ public:
         return m_backend ? m_backend->FindString(start, prefix) : kError;
     }
 
-private:
+  private:
     ComboBoxBackend* m_backend = nullptr;
 };

@@ -12,7 +12,7 @@
 inline constexpr int kError = -1;  // LB_ERR and CB_ERR
 
 class ListBoxBackend {
-public:
+  public:
     virtual ~ListBoxBackend() = default;
     virtual void ResetContent() = 0;
     // A sorted list puts the text in its place; an unsorted one appends it. The new index.
@@ -40,7 +40,7 @@ public:
 };
 
 class ComboBoxBackend {
-public:
+  public:
     virtual ~ComboBoxBackend() = default;
     virtual void ResetContent() = 0;
     virtual int AddString(std::string_view text) = 0;
@@ -57,7 +57,7 @@ public:
 };
 
 class EditBackend {
-public:
+  public:
     virtual ~EditBackend() = default;
     virtual void SetWindowText(std::string_view text) = 0;
     virtual std::string GetWindowText() const = 0;

@@ -8,30 +8,39 @@
 #include "platform/ControlBackends.h"
 
 class CEdit {
-public:
+  public:
     void Attach(EditBackend* backend) { m_backend = backend; }
     EditBackend* GetBackend() const { return m_backend; }
     bool IsBound() const { return m_backend != nullptr; }
 
     void SetWindowText(std::string_view text) {
-        if (m_backend) m_backend->SetWindowText(text);
+        if (m_backend)
+            m_backend->SetWindowText(text);
     }
-    std::string GetWindowText() const { return m_backend ? m_backend->GetWindowText() : std::string(); }
+    std::string GetWindowText() const {
+        return m_backend ? m_backend->GetWindowText() : std::string();
+    }
     int GetLineCount() const { return m_backend ? m_backend->GetLineCount() : 0; }
-    int GetLine(int index, char* buffer) const { return m_backend ? m_backend->GetLine(index, buffer) : 0; }
+    int GetLine(int index, char* buffer) const {
+        return m_backend ? m_backend->GetLine(index, buffer) : 0;
+    }
     void SetSel(int start, int end, bool noScroll = false) {
-        if (m_backend) m_backend->SetSel(start, end, noScroll);
+        if (m_backend)
+            m_backend->SetSel(start, end, noScroll);
     }
     void ScrollCaret() {
-        if (m_backend) m_backend->ScrollCaret();
+        if (m_backend)
+            m_backend->ScrollCaret();
     }
     void ReplaceSel(std::string_view text, bool canUndo = false) {
-        if (m_backend) m_backend->ReplaceSel(text, canUndo);
+        if (m_backend)
+            m_backend->ReplaceSel(text, canUndo);
     }
     void Copy() {
-        if (m_backend) m_backend->Copy();
+        if (m_backend)
+            m_backend->Copy();
     }
 
-private:
+  private:
     EditBackend* m_backend = nullptr;
 };

@@ -10,13 +10,14 @@
 #include "platform/ControlBackends.h"
 
 class CListBox {
-public:
+  public:
     void Attach(ListBoxBackend* backend) { m_backend = backend; }
     ListBoxBackend* GetBackend() const { return m_backend; }
     bool IsBound() const { return m_backend != nullptr; }
 
     void ResetContent() {
-        if (m_backend) m_backend->ResetContent();
+        if (m_backend)
+            m_backend->ResetContent();
     }
     int AddString(std::string_view text) { return m_backend ? m_backend->AddString(text) : kError; }
     int DeleteString(int index) { return m_backend ? m_backend->DeleteString(index) : kError; }
@@ -47,12 +48,14 @@ public:
         return m_backend ? m_backend->FindStringExact(start, text) : kError;
     }
     void SetRedraw(bool redraw = true) {
-        if (m_backend) m_backend->SetRedraw(redraw);
+        if (m_backend)
+            m_backend->SetRedraw(redraw);
     }
     void SetHorizontalExtent(int pixels) {
-        if (m_backend) m_backend->SetHorizontalExtent(pixels);
+        if (m_backend)
+            m_backend->SetHorizontalExtent(pixels);
     }
 
-private:
+  private:
     ListBoxBackend* m_backend = nullptr;
 };

@@ -12,10 +12,9 @@ void MemoryComboBox::ResetContent() {
 int MemoryComboBox::AddString(std::string_view text) {
     std::size_t at = m_items.size();
     if (m_sorted) {
-        const auto it = std::upper_bound(m_items.begin(), m_items.end(), text,
-                                         [](std::string_view t, const Item& item) {
-                                             return NameLess(t, item.text);
-                                         });
+        const auto it = std::upper_bound(
+            m_items.begin(), m_items.end(), text,
+            [](std::string_view t, const Item& item) { return NameLess(t, item.text); });
         at = static_cast<std::size_t>(it - m_items.begin());
     }
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(text)});
@@ -70,7 +69,8 @@ int MemoryComboBox::FindString(int start, std::string_view prefix) const {
     for (int k = 0; k < count; ++k) {
         const int i = (first + k) % count;
         const std::string& text = m_items[static_cast<std::size_t>(i)].text;
-        if (text.size() >= prefix.size() && EqualNoCase(std::string_view(text).substr(0, prefix.size()), prefix)) {
+        if (text.size() >= prefix.size() &&
+            EqualNoCase(std::string_view(text).substr(0, prefix.size()), prefix)) {
             return i;
         }
     }

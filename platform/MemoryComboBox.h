@@ -9,7 +9,7 @@
 #include "platform/ControlBackends.h"
 
 class MemoryComboBox : public ComboBoxBackend {
-public:
+  public:
     explicit MemoryComboBox(bool sorted = false) : m_sorted(sorted) {}
 
     void ResetContent() override;
@@ -25,7 +25,7 @@ public:
 
     std::vector<std::string> Texts() const;
 
-private:
+  private:
     struct Item {
         std::string text;
         std::uintptr_t data = 0;

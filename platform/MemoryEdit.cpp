@@ -55,7 +55,8 @@ void MemoryEdit::SetSel(int start, int end, bool /*noScroll*/) {
     }
     const std::size_t size = m_text.size();
     m_selStart = std::min<std::size_t>(static_cast<std::size_t>(std::max(start, 0)), size);
-    m_selEnd = end == -1 ? size : std::min<std::size_t>(static_cast<std::size_t>(std::max(end, 0)), size);
+    m_selEnd =
+        end == -1 ? size : std::min<std::size_t>(static_cast<std::size_t>(std::max(end, 0)), size);
     if (m_selStart > m_selEnd) {
         std::swap(m_selStart, m_selEnd);
     }

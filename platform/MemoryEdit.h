@@ -12,7 +12,7 @@
 #include "platform/ControlBackends.h"
 
 class MemoryEdit : public EditBackend {
-public:
+  public:
     explicit MemoryEdit(Clipboard* clipboard = nullptr) : m_clipboard(clipboard) {}
 
     void SetWindowText(std::string_view text) override;
@@ -29,7 +29,7 @@ public:
     std::size_t selectionEnd() const { return m_selEnd; }
     int scrollCount() const { return m_scrollCount; }
 
-private:
+  private:
     void IndexLines() const;
 
     std::string m_text;

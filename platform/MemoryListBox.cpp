@@ -14,10 +14,9 @@ int MemoryListBox::AddString(std::string_view text) {
     std::size_t at = m_items.size();
     if (m_style.sorted) {
         // Entries that sort equal keep their order of arrival: the new one goes after them.
-        const auto it = std::upper_bound(m_items.begin(), m_items.end(), text,
-                                         [](std::string_view t, const Item& item) {
-                                             return NameLess(t, item.text);
-                                         });
+        const auto it = std::upper_bound(
+            m_items.begin(), m_items.end(), text,
+            [](std::string_view t, const Item& item) { return NameLess(t, item.text); });
         at = static_cast<std::size_t>(it - m_items.begin());
     }
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(text)});

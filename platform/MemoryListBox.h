@@ -12,7 +12,7 @@
 #include "platform/ControlBackends.h"
 
 class MemoryListBox : public ListBoxBackend {
-public:
+  public:
     struct Style {
         bool sorted = false;
         bool extendedSelection = false;
@@ -42,7 +42,7 @@ public:
     int redrawOffCount() const { return m_redrawOffCount; }
     int horizontalExtent() const { return m_horizontalExtent; }
 
-private:
+  private:
     struct Item {
         std::string text;
         std::uintptr_t data = 0;

@@ -1,0 +1,48 @@
+// CFileView: the one form view. It owns every control handle of the form, the navigation
+// state, the two tallies of the counting run and the project serializer, and its handlers do
+// the form's work. Binding the handles to real controls, the message map and the frame
+// around it are left to the platform and the shell.
+#pragma once
+
+#include "document/FileSerial.h"
+#include "engine/FileTally.h"
+#include "form/PathStack.h"
+#include "platform/ComboBox.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+
+class CFileView {
+  public:
+    CFileView();
+    ~CFileView() = default;
+    CFileView(const CFileView&) = delete;
+    CFileView& operator=(const CFileView&) = delete;
+
+    // Directory navigation.
+    void OnSelchangeDrives();
+    void OnDblclkDirectories();
+    void RefreshDirectories();
+    // Filters and available files.
+    void OnSelchangeFilters();
+    void RefreshFiles();
+    // The selection.
+    void OnAddFiles();
+    void OnRemoveFiles();
+    void OnDblclkAvailableFiles();
+    void OnDblclkSelectedFiles();
+
+    // Members in declaration order; the constructor builds them in this order.
+    CComboBox m_drives;         // control 104
+    CListBox m_directories;     // control 105
+    CComboBox m_filters;        // control 106
+    CListBox m_availableFiles;  // control 107
+    CListBox m_selectedFiles;   // control 108
+    CEdit m_results;            // control 111
+    CPathStack m_pathStack;
+    FileTally m_runTotals;
+    FileTally m_fileTally;
+    CFileSerial m_fileSerial;
+};
+
+// The one view, set by its constructor and never cleared.
+extern CFileView* g_pFileView;
