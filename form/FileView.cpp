@@ -1,7 +1,196 @@
 #include "FileView.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form/FilterSpec.h"
+#include "form/ListingEntry.h"
+#include "form/WaitGuard.h"
+#include "platform/DirectoryListing.h"
+
 CFileView* g_pFileView = nullptr;
 
 CFileView::CFileView() {
     g_pFileView = this;
+}
+
+// ---- Directory navigation ----
+
+void CFileView::FillDrivesBox() {
+    m_drives.ResetContent();
+    m_drives.Dir(DDL_DRIVES, "*");
+    // The listing brings the files of the working directory too; only drive entries stay.
+    std::string text;
+    for (int i = m_drives.GetCount() - 1; i >= 0; --i) {
+        m_drives.GetLBText(i, text);
+        if (!IsBracketEntry(text)) {
+            m_drives.DeleteString(i);
+        }
+    }
+    // Without a drive C the search yields -1, which leaves the box with no selection.
+    m_drives.SetCurSel(m_drives.FindString(-1, "[-c-]"));
+}
+
+void CFileView::OnSelchangeDrives() {
+    CWaitGuard wait(*this);
+    const int selection = m_drives.GetCurSel();
+    if (selection < 0) {
+        return;
+    }
+    while (m_pathStack.GetTop() != "") {
+        m_pathStack.Pop();
+    }
+    std::string text;
+    m_drives.GetLBText(selection, text);
+    m_pathStack.Push(DriveLetterOfEntry(text).c_str());
+    RefreshDirectories();
+}
+
+void CFileView::OnDblclkDirectories() {
+    CWaitGuard wait(*this);
+    const int selection = m_directories.GetCurSel();
+    if (selection < 0) {
+        return;
+    }
+    std::string text;
+    m_directories.GetText(selection, text);
+    if (text.empty()) {
+        return;
+    }
+    if (IsParentEntry(text)) {
+        m_pathStack.Pop();
+    } else {
+        m_pathStack.Push(DirectoryNameOfEntry(text).c_str());
+    }
+    RefreshDirectories();
+}
+
+void CFileView::RefreshDirectories() {
+    m_directories.SetRedraw(false);
+    m_directories.ResetContent();
+    const std::string pattern = m_pathStack.GetTop() + "*";
+    m_directories.Dir(DDL_DIRECTORY, pattern.c_str());
+    // The listing brings the files of the folder too; only the bracketed entries stay.
+    std::string text;
+    for (int i = m_directories.GetCount() - 1; i >= 0; --i) {
+        m_directories.GetText(i, text);
+        if (!IsBracketEntry(text)) {
+            m_directories.DeleteString(i);
+        }
+    }
+    RefreshFiles();
+    m_directories.SetRedraw(true);
+}
+
+// ---- Filters and available files ----
+
+namespace {
+
+void AddFilter(CComboBox& box, int index, const CFilterSpec& spec) {
+    box.AddString(spec.m_strCaption);
+    // By the table index: the box does not sort, so it is the entry just added.
+    box.SetItemData(index, reinterpret_cast<std::uintptr_t>(&spec));
+}
+
+}  // namespace
+
+void CFileView::FillFiltersBox() {
+    m_filters.ResetContent();
+    // Each record is made the first time this is reached and lives until the program exits;
+    // the box holds their addresses, never owning them.
+    static const CFilterSpec source(kFilterTable[0]);
+    AddFilter(m_filters, 0, source);
+    static const CFilterSpec header(kFilterTable[1]);
+    AddFilter(m_filters, 1, header);
+    static const CFilterSpec code(kFilterTable[2]);
+    AddFilter(m_filters, 2, code);
+    static const CFilterSpec resource(kFilterTable[3]);
+    AddFilter(m_filters, 3, resource);
+    static const CFilterSpec all(kFilterTable[4]);
+    AddFilter(m_filters, 4, all);
+    m_filters.SetCurSel(0);
+}
+
+void CFileView::OnSelchangeFilters() {
+    CWaitGuard wait(*this);
+    RefreshFiles();
+}
+
+void CFileView::RefreshFiles() {
+    const std::string directory = m_pathStack.GetTop();
+    const int selection = m_filters.GetCurSel();
+    if (selection < 0) {
+        return;
+    }
+    const std::uintptr_t data = m_filters.GetItemData(selection);
+    if (data == 0) {
+        return;
+    }
+    const auto* spec = reinterpret_cast<const CFilterSpec*>(data);
+    m_availableFiles.SetRedraw(false);
+    m_availableFiles.ResetContent();
+    for (const std::string& wildcard : spec->m_strPatterns) {
+        if (!wildcard.empty()) {
+            const std::string pattern = directory + wildcard;
+            m_availableFiles.Dir(DDL_READWRITE, pattern.c_str());
+        }
+    }
+    m_availableFiles.SetRedraw(true);
+}
+
+// ---- The selection ----
+
+void CFileView::OnAddFiles() {
+    std::optional<CWaitGuard> wait(std::in_place, *this);
+    const int count = m_availableFiles.GetSelCount();
+    if (count <= 0) {
+        return;
+    }
+    std::vector<int> indexes(static_cast<std::size_t>(count));
+    const int fetched = m_availableFiles.GetSelItems(count, indexes.data());
+    if (fetched == kError) {
+        return;
+    }
+    m_availableFiles.SetRedraw(false);
+    m_selectedFiles.SetRedraw(false);
+    const std::string directory = m_pathStack.GetTop();
+    std::string name;
+    for (int k = 0; k < fetched && k < count; ++k) {
+        m_availableFiles.GetText(indexes[static_cast<std::size_t>(k)], name);
+        const std::string path = directory + name;
+        if (m_selectedFiles.FindStringExact(-1, path) == kError) {
+            m_selectedFiles.AddString(path);
+        }
+    }
+    indexes = {};
+    wait.reset();
+    m_availableFiles.SetRedraw(true);
+    m_selectedFiles.SetRedraw(true);
+}
+
+void CFileView::OnRemoveFiles() {
+    CWaitGuard wait(*this);
+    const int count = m_selectedFiles.GetSelCount();
+    if (count <= 0) {
+        return;
+    }
+    std::vector<int> indexes(static_cast<std::size_t>(count));
+    const int fetched = m_selectedFiles.GetSelItems(count, indexes.data());
+    if (fetched == kError) {
+        return;
+    }
+    // From the last index to the first: a deletion moves only the entries behind it.
+    for (int k = (fetched < count ? fetched : count) - 1; k >= 0; --k) {
+        m_selectedFiles.DeleteString(indexes[static_cast<std::size_t>(k)]);
+    }
+}
+
+void CFileView::OnDblclkAvailableFiles() {
+    OnAddFiles();
+}
+
+void CFileView::OnDblclkSelectedFiles() {
+    OnRemoveFiles();
 }

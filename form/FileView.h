@@ -8,6 +8,7 @@
 #include "engine/FileTally.h"
 #include "form/PathStack.h"
 #include "platform/ComboBox.h"
+#include "platform/CursorHost.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
 
@@ -17,6 +18,11 @@ class CFileView {
     ~CFileView() = default;
     CFileView(const CFileView&) = delete;
     CFileView& operator=(const CFileView&) = delete;
+
+    // Steps of the initial update: the Drives box with drive C chosen, and the Filters box
+    // with the five filters and the first one chosen.
+    void FillDrivesBox();
+    void FillFiltersBox();
 
     // Directory navigation.
     void OnSelchangeDrives();
@@ -42,6 +48,14 @@ class CFileView {
     FileTally m_runTotals;
     FileTally m_fileTally;
     CFileSerial m_fileSerial;
+
+    // The cursor and mouse capture of the view's window, for CWaitGuard. Whoever shows the
+    // view sets it; until then (and when set to nullptr) the host does nothing.
+    void SetCursorHost(CursorHost* host) { m_cursorHost = host; }
+    CursorHost& GetCursorHost() const { return m_cursorHost ? *m_cursorHost : NoCursorHost(); }
+
+  private:
+    CursorHost* m_cursorHost = nullptr;
 };
 
 // The one view, set by its constructor and never cleared.

@@ -1,5 +1,6 @@
 // CComboBox: the handle of a drop-down list combo box, forwarding to its backend. Unbound,
-// every operation does nothing and reads as empty.
+// every operation does nothing and reads as empty. The directory listing into the box (Dir)
+// lives with the listing.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ class CComboBox {
     int FindString(int start, std::string_view prefix) const {
         return m_backend ? m_backend->FindString(start, prefix) : kError;
     }
+    // CB_DIR: adds the entries of the directory listing (platform/DirectoryListing.h); the
+    // index of the last one added, or kError when none was.
+    int Dir(unsigned attributes, const char* pattern);
 
   private:
     ComboBoxBackend* m_backend = nullptr;

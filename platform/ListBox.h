@@ -55,6 +55,9 @@ class CListBox {
         if (m_backend)
             m_backend->SetHorizontalExtent(pixels);
     }
+    // LB_DIR: adds the entries of the directory listing (platform/DirectoryListing.h); the
+    // index of the last one added, or kError when none was.
+    int Dir(unsigned attributes, const char* pattern);
 
   private:
     ListBoxBackend* m_backend = nullptr;

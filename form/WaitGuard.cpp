@@ -1,0 +1,15 @@
+#include "WaitGuard.h"
+
+#include "form/FileView.h"
+
+CWaitGuard::CWaitGuard(CFileView& view) : m_view(view) {
+    CursorHost& host = m_view.GetCursorHost();
+    m_previous = host.SetCursor(host.LoadCursor(SystemCursor::Wait));
+    host.SetCapture();
+}
+
+CWaitGuard::~CWaitGuard() {
+    CursorHost& host = m_view.GetCursorHost();
+    host.SetCursor(m_previous);
+    host.ReleaseCapture();
+}
