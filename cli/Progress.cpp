@@ -1,0 +1,34 @@
+#include "Progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+Progress::Progress(bool wanted, std::size_t total)
+    : m_enabled(wanted && ::isatty(STDERR_FILENO) == 1),
+      m_total(total),
+      m_start(Clock::now()),
+      m_last(m_start) {}
+
+Progress::~Progress() {
+    if (m_shown) {
+        std::fputs("\r\033[K", stderr);
+    }
+}
+
+void Progress::Update(std::size_t done, std::uint64_t bytes) {
+    if (!m_enabled) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - m_start < std::chrono::seconds(1) || now - m_last < std::chrono::milliseconds(100)) {
+        return;
+    }
+    m_last = now;
+    m_shown = true;
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    const double megabytes = static_cast<double>(bytes) / 1e6;
+    std::fprintf(stderr, "\r\033[K%zu/%zu files, %.1f MB, %.1f MB/s", done, m_total, megabytes,
+                 megabytes / seconds);
+    std::fflush(stderr);
+}

@@ -1,0 +1,23 @@
+// Progress: a one-line progress display on standard error (files done, bytes, rate) for long
+// runs. It shows only when asked for, when standard error is a terminal, and once a run has
+// taken more than a second; it is cleared when the run ends.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+class Progress {
+  public:
+    Progress(bool wanted, std::size_t total);
+    ~Progress();
+    void Update(std::size_t done, std::uint64_t bytes);
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    bool m_enabled;
+    bool m_shown = false;
+    std::size_t m_total;
+    Clock::time_point m_start;
+    Clock::time_point m_last;
+};

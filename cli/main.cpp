@@ -1,0 +1,218 @@
+// kelmora-count: counts the lines, code lines and comment lines of C and C++ sources and
+// prints the Results report that the desktop program's Go would write for the same files.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/CountOptions.h"
+#include "cli/EntryCollector.h"
+#include "cli/OutputFile.h"
+#include "cli/ParallelCounter.h"
+#include "cli/Progress.h"
+#include "cli/ReportWriter.h"
+#include "engine/DriveMap.h"
+#include "platform/FileException.h"
+
+#ifndef KELMORA_VERSION
+#define KELMORA_VERSION "0.0.0"
+#endif
+
+namespace {
+
+constexpr int kCounted = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kTrouble = 2;
+
+const char kHelp[] =
+    "Usage: kelmora-count [OPTION]... [FILE|FOLDER]...\n"
+    "Count the lines, code lines and comment lines of C and C++ sources and print the\n"
+    "Results report: one row per file, then the total row.\n"
+    "\n"
+    "A FILE is one entry. A FOLDER is walked: at each level its matching files sorted by\n"
+    "name (without regard to case), then each sub-folder in the same order; hidden names\n"
+    "are left out and linked folders are not followed. Paths are written in drive form\n"
+    "(/home/ann/a.cpp is c:\\home\\ann\\a.cpp); an operand such as c:\\src\\a.cpp stands as\n"
+    "it is. A path already listed, compared without regard to case, is not listed twice.\n"
+    "\n"
+    "Options:\n"
+    "      --filter NAME      which files a folder walk takes: source (*.cpp *.c),\n"
+    "                         header (*.hpp *.h), code (both; the default),\n"
+    "                         resource (*.rc) or all (*.*)\n"
+    "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
+    "  -j, --jobs N           count on N threads (default: all hardware threads);\n"
+    "                         the output is the same for every N\n"
+    "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
+    "                         json or csv\n"
+    "  -o, --output FILE      also write the output to FILE, replacing it only once the\n"
+    "                         whole output is written\n"
+    "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
+    "      --progress         show progress on standard error when it is a terminal\n"
+    "  -h, --help             show this help and exit\n"
+    "  -V, --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 when every file was counted, 1 when some file could not be opened\n"
+    "(its row says \"File Open Failed\"; the report is complete), 2 for a usage error or a\n"
+    "read error (the report stops before the file that failed).\n";
+
+int UsageError(const std::string& message) {
+    std::cerr << "kelmora-count: " << message << "\n"
+              << "Try 'kelmora-count --help' for more information.\n";
+    return kTrouble;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "kelmora-count: " << message << "\n";
+    return kTrouble;
+}
+
+bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
+                  std::string& error) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (source != "-") {
+        file.open(source, std::ios::binary);
+        if (!file) {
+            error = "cannot read '" + source + "': " + std::strerror(errno);
+            return false;
+        }
+        in = &file;
+    }
+    std::string line;
+    while (std::getline(*in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            operands.push_back(line);
+        }
+    }
+    if (in->bad()) {
+        error = "cannot read '" + source + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string WorkingDirectory() {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return "/";
+        }
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        return UsageError(parsed.error);
+    }
+    const CountOptions& options = parsed.options;
+    if (options.help) {
+        std::cout << kHelp;
+        return kCounted;
+    }
+    if (options.version) {
+        std::cout << "kelmora-count " KELMORA_VERSION "\n";
+        return kCounted;
+    }
+    DriveMap& drives = DriveMap::Process();
+    for (const auto& [letter, folder] : options.drives) {
+        drives.Map(letter, EntryCollector::MakeAbsolute(folder, "/"));
+    }
+
+    std::vector<std::string> operands = options.operands;
+    for (const std::string& source : options.filesFrom) {
+        std::string error;
+        if (!ReadOperands(source, operands, error)) {
+            return Fail(error);
+        }
+    }
+    if (operands.empty() && options.filesFrom.empty()) {
+        return UsageError("no files or folders to count");
+    }
+
+    EntryCollector collector(drives, options.filter, WorkingDirectory());
+    for (const std::string& operand : operands) {
+        std::string error;
+        if (!collector.AddOperand(operand, error)) {
+            return UsageError(error);
+        }
+    }
+    for (const std::string& folder : collector.unreadable()) {
+        std::cerr << "kelmora-count: warning: cannot read folder '" << folder << "'\n";
+    }
+    const std::vector<std::string>& entries = collector.entries();
+
+    OutputFile out;
+    if (options.outputFile) {
+        std::string error;
+        if (!out.AlsoTo(*options.outputFile, error)) {
+            return Fail(error);
+        }
+    }
+    const std::unique_ptr<ReportWriter> writer = ReportWriter::Make(options.format, out);
+    int status = kCounted;
+    if (entries.empty()) {
+        writer->Empty();
+    } else {
+        writer->Begin();
+        FileTally totals;
+        std::uint64_t bytes = 0;
+        bool cut = false;
+        Progress progress(options.progress, entries.size());
+        const unsigned jobs =
+            options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+        ParallelCounter(entries, drives, jobs)
+            .Run([&](std::size_t i, const FileCounter::Outcome& outcome) {
+                switch (outcome.status) {
+                    case FileCounter::Status::Counted:
+                        totals += outcome.tally;
+                        writer->FileRow(entries[i], outcome.tally);
+                        break;
+                    case FileCounter::Status::OpenFailed:
+                        writer->FailedRow(entries[i], outcome.error);
+                        status = kSomeFailed;
+                        break;
+                    case FileCounter::Status::ReadFailed: {
+                        const CFileException e(CFileException::generic, outcome.error, entries[i]);
+                        writer->Cut(entries[i], e.GetErrorMessage());
+                        std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
+                                  << std::strerror(outcome.error) << ")\n";
+                        cut = true;
+                        return false;
+                    }
+                }
+                bytes += outcome.bytes;
+                progress.Update(i + 1, bytes);
+                return true;
+            });
+        if (cut) {
+            out.Abandon();
+            if (options.outputFile) {
+                std::cerr << "kelmora-count: '" << *options.outputFile
+                          << "' left as it was: the report is incomplete\n";
+            }
+            return kTrouble;
+        }
+        writer->Total(totals);
+    }
+    std::string error;
+    if (!out.Commit(error)) {
+        return Fail(error);
+    }
+    return status;
+}

@@ -1,0 +1,250 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../engine/TempDir.h"
+#include "RunTool.h"
+#include "engine/CountingRun.h"
+#include "engine/DriveMap.h"
+#include "platform/StdioFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        // The temporary folder in drive form, as kelmora-count writes it.
+        m_prefix = "c:";
+        for (char c : m_dir.path().string()) {
+            m_prefix += c == '/' ? '\\' : c;
+        }
+        m_prefix += '\\';
+    }
+    std::string E(const std::string& relative) const {
+        std::string entry = m_prefix;
+        for (char c : relative) {
+            entry += c == '/' ? '\\' : c;
+        }
+        return entry;
+    }
+    ToolResult Run(std::vector<std::string> args, const std::string& input = "") const {
+        return RunTool(args, m_dir.path(), input);
+    }
+    // What Go writes into the Results box for these entries.
+    static std::string GoReport(const std::vector<std::string>& entries) {
+        VectorEntryList list(entries);
+        CStdioFile file;
+        StringSink sink;
+        FileTally fileTally, totals;
+        char buffer[kLineBufferSize];
+        RunCount(list, file, sink, fileTally, totals, buffer);
+        return sink.text();
+    }
+    void MakeTree() const {
+        m_dir.Write("src/main.cpp", "int main() {\r\n  return 0; // done\r\n}\r\n");
+        m_dir.Write("src/Util.H", "/* util\n   header */\n#pragma once\n");
+        m_dir.Write("src/app.rc", "ICON 1\n");
+        m_dir.Write("src/b.c", "x;\n\n");
+        m_dir.Write("src/.hidden.c", "hidden;\n");
+        m_dir.Write("src/lib/z.hpp", "z;\n");
+        m_dir.Write("src/Alpha/a.c", "a;\n");
+        m_dir.Write("src/.git/x.c", "x;\n");
+        m_dir.Write("outside/far.c", "far;\n");
+        fs::create_directory_symlink(m_dir.path() / "outside", m_dir.path() / "src/linked");
+        fs::create_symlink(m_dir.path() / "outside/far.c", m_dir.path() / "src/link.c");
+    }
+    TempDir m_dir;
+    std::string m_prefix;
+};
+
+TEST_F(CliTest, WalkOrderFilterAndDuplicates) {
+    MakeTree();
+    const ToolResult r = Run({"src", "src/b.c", m_dir.path().string() + "/SRC/../src/main.cpp"});
+    // Files of each level sorted without regard to case, then sub-folders in the same
+    // order; hidden names and linked folders left out; a linked file counts; paths
+    // already listed (in any case) come once.
+    const std::vector<std::string> entries = {E("src/b.c"),       E("src/link.c"),
+                                              E("src/main.cpp"),  E("src/Util.H"),
+                                              E("src/Alpha/a.c"), E("src/lib/z.hpp")};
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, GoReport(entries));
+    EXPECT_NE(r.out.find("\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(CliTest, FiltersPickTheirFiles) {
+    MakeTree();
+    struct Row {
+        const char* filter;
+        std::vector<std::string> names;
+    };
+    for (const Row& row :
+         {Row{"source", {"src/b.c", "src/link.c", "src/main.cpp", "src/Alpha/a.c"}},
+          Row{"header", {"src/Util.H", "src/lib/z.hpp"}}, Row{"resource", {"src/app.rc"}},
+          Row{"all",
+              {"src/app.rc", "src/b.c", "src/link.c", "src/main.cpp", "src/Util.H", "src/Alpha/a.c",
+               "src/lib/z.hpp"}}}) {
+        std::vector<std::string> entries;
+        for (const std::string& name : row.names) {
+            entries.push_back(E(name));
+        }
+        const ToolResult r = Run({"--filter", row.filter, "src"});
+        EXPECT_EQ(r.out, GoReport(entries)) << row.filter;
+    }
+}
+
+TEST_F(CliTest, SameReportForEveryNumberOfJobs) {
+    for (int i = 0; i < 300; ++i) {
+        m_dir.Write("many/f" + std::to_string(i) + ".c",
+                    std::string(static_cast<std::size_t>(i), '\n') + "x; // y\n");
+    }
+    const ToolResult one = Run({"-j", "1", "many"});
+    ASSERT_EQ(one.status, 0);
+    for (const char* jobs : {"2", "7", "64"}) {
+        EXPECT_EQ(Run({"--jobs", jobs, "many"}).out, one.out) << jobs;
+    }
+}
+
+TEST_F(CliTest, OpenFailuresAreRowsAndExitOne) {
+    m_dir.Write("ok.c", "x;\n");
+    ASSERT_EQ(::mkfifo((m_dir.path() / "fifo.c").c_str(), 0600), 0);
+    fs::create_directory(m_dir.path() / "dir.c");
+    const ToolResult r = Run({"ok.c", "gone.c", "fifo.c", "x:\\nowhere\\a.c", "c:\\dev\\zero"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "Lines\tCode\tComment\t\tFile\r\n\r\n"
+              "01\t01\t00\t\t" +
+                  E("ok.c") +
+                  "\r\n"
+                  "File Open Failed\t" +
+                  E("gone.c") +
+                  "\r\n"
+                  "File Open Failed\t" +
+                  E("fifo.c") +
+                  "\r\n"
+                  "File Open Failed\tx:\\nowhere\\a.c\r\n"
+                  "File Open Failed\tc:\\dev\\zero\r\n"
+                  "\r\n01\t01\t00\t\tTotal\r\n");
+}
+
+TEST_F(CliTest, ReadErrorCutsTheReportAndKeepsTheOldOutputFile) {
+    m_dir.Write("ok.c", "x;\n");
+    m_dir.Write("old.txt", "previous report");
+    if (::access("/proc/self/mem", R_OK) != 0) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    const ToolResult r = Run({"-o", "old.txt", "ok.c", "/proc/self/mem", "ok.c"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Lines\tCode\tComment\t\tFile\r\n\r\n01\t01\t00\t\t" + E("ok.c") + "\r\n");
+    EXPECT_NE(r.err.find("An unknown error occurred while accessing c:\\proc\\self\\mem."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Slurp(m_dir.path() / "old.txt"), "previous report");
+    for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".old.txt."), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, OutputFileGetsTheSameBytes) {
+    m_dir.Write("a.c", "a;\n");
+    m_dir.Write("out/report.txt", "stale");
+    const ToolResult r = Run({"a.c", "-o", "out/report.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Slurp(m_dir.path() / "out/report.txt"), r.out);
+    const ToolResult bad = Run({"a.c", "-o", "no/such/folder/report.txt"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("cannot write 'no/such/folder/report.txt'"), std::string::npos);
+}
+
+TEST_F(CliTest, FilesFromStandardInput) {
+    m_dir.Write("a.c", "a;\n");
+    m_dir.Write("b.c", "b;\n");
+    const ToolResult r = Run({"--files-from", "-"}, "b.c\r\n\na.c\n");
+    EXPECT_EQ(r.out, GoReport({E("b.c"), E("a.c")}));
+    const ToolResult missing = Run({"--files-from", "nothing.txt"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read 'nothing.txt'"), std::string::npos);
+}
+
+TEST_F(CliTest, EmptySelectionWritesNothing) {
+    fs::create_directory(m_dir.path() / "empty");
+    for (const auto& [format, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"report", ""},
+             {"csv", "kind,lines,code,comment,path\r\n"},
+             {"json", "{\n  \"files\": [],\n  \"total\": null\n}\n"}}) {
+        const ToolResult r = Run({"--format", format, "empty"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, expected) << format;
+    }
+}
+
+TEST_F(CliTest, JsonAndCsvCarryTheSameRows) {
+    m_dir.Write("a,b.c", "a; /* c */\n");
+    m_dir.Write(std::string("caf\xE9.c"), "x;\n");
+    const ToolResult csv = Run({"--format", "csv", "a,b.c", "gone.c", std::string("caf\xE9.c")});
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out,
+              "kind,lines,code,comment,path\r\n"
+              "file,1,1,1,\"" +
+                  E("a,b.c") +
+                  "\"\r\n"
+                  "failed,,,," +
+                  E("gone.c") +
+                  "\r\n"
+                  "file,1,1,0," +
+                  E(std::string("caf\xE9.c")) +
+                  "\r\n"
+                  "total,2,2,1,\r\n");
+    const ToolResult json = Run({"--format", "json", "a,b.c", std::string("caf\xE9.c")});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("{\"path\": \"c:\\\\"), std::string::npos);  // backslashes doubled
+    EXPECT_NE(json.out.find("\"lines\": 1, \"code\": 1, \"comment\": 1}"), std::string::npos);
+    EXPECT_NE(json.out.find("caf\xEF\xBF\xBD.c\", \"path_base64\": \""), std::string::npos);
+    EXPECT_NE(json.out.find("\"total\": {\"lines\": 2, \"code\": 2, \"comment\": 1}"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, HostileFilesAreCountedWithoutTrouble) {
+    // 100 MB of NUL bytes: one source line cut into 2046-character pieces, all blank.
+    {
+        const fs::path nul = m_dir.path() / "nul.c";
+        std::ofstream(nul).close();
+        fs::resize_file(nul, 100u << 20);
+    }
+    m_dir.Write("binary.c", std::string("\x7f"
+                                        "ELF\x02\x01\x01\0\0\0/*\xff\xfe\r\r\n",
+                                        17));
+    const ToolResult r = Run({"nul.c", "binary.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Lines\tCode\tComment\t\tFile\r\n\r\n"
+              "51251\t00\t00\t\t" +
+                  E("nul.c") +
+                  "\r\n"
+                  "01\t01\t00\t\t" +
+                  E("binary.c") +
+                  "\r\n"
+                  "\r\n51252\t01\t00\t\tTotal\r\n");
+}
+
+TEST_F(CliTest, UsageErrorsExitTwo) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"--bogus"}, {"-j", "0", "x.c"}, {"a\\b.c"}}) {
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("kelmora-count: ", 0), 0u) << r.err;
+    }
+    const ToolResult help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: kelmora-count"), std::string::npos);
+    EXPECT_EQ(Run({"--version"}).out.rfind("kelmora-count ", 0), 0u);
+}
+
+}  // namespace
