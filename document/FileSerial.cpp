@@ -1,6 +1,52 @@
 #include "FileSerial.h"
 
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "engine/Report.h"
+#include "form/FileView.h"
+#include "platform/Archive.h"
+#include "platform/CommandIds.h"
+#include "platform/CommandQueue.h"
+#include "platform/Edit.h"
+#include "platform/LineBuffer.h"
+#include "platform/ListBox.h"
+#include "platform/MessageBox.h"
+
 CFileSerial* g_pFileSerial = nullptr;
+
+namespace {
+
+#ifdef KELMORA_16BIT
+// The 16-bit edition reads at most this much of a project file; the rest is not loaded.
+constexpr std::size_t kLoadLimit = 32765;
+#endif
+
+// The file's text: everything up to the first NUL byte.
+std::string ReadText(CArchive& ar) {
+#ifdef KELMORA_16BIT
+    std::string buffer(kLoadLimit + 1, '\0');
+    ar.Read(buffer.data(), kLoadLimit);
+#else
+    // The whole file is read, however long it is.
+    std::string buffer;
+    std::size_t have = 0;
+    for (std::size_t block = 64 * 1024;; block *= 2) {
+        buffer.resize(have + block);
+        const std::size_t n = ar.Read(buffer.data() + have, block);
+        have += n;
+        if (n < block) {
+            break;
+        }
+    }
+    buffer.resize(have);
+#endif
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+}  // namespace
 
 CFileSerial::CFileSerial() {
     g_pFileSerial = this;
@@ -8,4 +54,59 @@ CFileSerial::CFileSerial() {
 
 CFileSerial::~CFileSerial() {
     g_pFileSerial = nullptr;
+}
+
+void CFileSerial::Serialize(CArchive& ar) {
+    CEdit unboundResults;
+    CListBox unboundSelected;
+    CEdit& results = g_pFileView != nullptr ? g_pFileView->m_results : unboundResults;
+    CListBox& selected = g_pFileView != nullptr ? g_pFileView->m_selectedFiles : unboundSelected;
+    if (!ar.IsLoading()) {
+        Store(ar, results);
+        return;
+    }
+    if (!Load(ar, results, selected)) {
+        AfxMessageBox(kRefusal, MB_OK);
+        // Queued behind this Open: the New runs once the framework has finished it.
+        CCommandQueue::Process().Post(ID_FILE_NEW);
+        ar.Refuse();
+    }
+}
+
+bool CFileSerial::Load(CArchive& ar, CEdit& results, CListBox& selected) {
+    results.SetWindowText(ReadText(ar));
+
+    PrepareLineFetch(g_szLineBuffer);
+    results.GetLine(0, g_szLineBuffer);
+    g_szLineBuffer[report::kHeaderLine.size()] = '\0';
+    if (report::kHeaderLine != g_szLineBuffer) {
+        results.SetWindowText("");
+        selected.ResetContent();
+        return false;
+    }
+
+    selected.SetRedraw(false);
+    selected.ResetContent();
+    const int lineCount = results.GetLineCount();
+    for (int i = 0; i < lineCount; ++i) {
+        PrepareLineFetch(g_szLineBuffer);
+        results.GetLine(i, g_szLineBuffer);
+        const char* colon = std::strchr(g_szLineBuffer, ':');
+        // The entry begins at the drive letter before the first ':'. A line that begins
+        // with its ':' names no drive, and so no path: it adds nothing.
+        if (colon != nullptr && colon != g_szLineBuffer) {
+            selected.AddString(colon - 1);
+        }
+    }
+    selected.SetRedraw(true);
+    return true;
+}
+
+void CFileSerial::Store(CArchive& ar, CEdit& results) {
+    std::string text = results.GetWindowText();
+    if (text.empty()) {
+        text = report::kEmptyReport;
+        results.SetWindowText(text);
+    }
+    ar.Write(text.data(), text.size());
 }

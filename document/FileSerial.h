@@ -1,15 +1,37 @@
 // CFileSerial: moves the Results box text into a project file and out of it, and on opening
 // rebuilds the Selected Files list from the paths in the report. Exactly one exists, a member
-// of the form view; g_pFileSerial points to it while it lives. (Placeholder: Load and Store
-// come with the project file.)
+// of the form view; g_pFileSerial points to it while it lives. Opening and creating the file,
+// and showing file errors, are the framework's.
 #pragma once
+
+#include <string_view>
+
+class CArchive;
+class CEdit;
+class CListBox;
 
 class CFileSerial {
   public:
     CFileSerial();
-    ~CFileSerial();
+    virtual ~CFileSerial();
     CFileSerial(const CFileSerial&) = delete;
     CFileSerial& operator=(const CFileSerial&) = delete;
+
+    // Loads or stores the project through the form view's Results box and Selected Files
+    // list. A file that is not a project is refused: both controls are emptied, the user is
+    // told "Unrecognized File Format!", a New is posted, and the archive is marked refused.
+    virtual void Serialize(CArchive& ar);
+
+    // Load over the two given controls: the file's text goes into `results`; if its first
+    // line begins with the report header, `selected` is rebuilt from the lines holding a
+    // ':'. Otherwise both controls are emptied and false is returned; telling the user is
+    // the caller's.
+    static bool Load(CArchive& ar, CEdit& results, CListBox& selected);
+    // Store from the given Results box: its whole text, or the empty report (which then also
+    // goes into the box) when it is empty.
+    static void Store(CArchive& ar, CEdit& results);
+
+    static constexpr std::string_view kRefusal = "Unrecognized File Format!";
 };
 
 extern CFileSerial* g_pFileSerial;

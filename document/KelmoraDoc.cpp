@@ -1,0 +1,22 @@
+#include "KelmoraDoc.h"
+
+#include "document/FileSerial.h"
+#include "form/FileView.h"
+
+void CKelmoraDoc::Serialize(CArchive& ar) {
+    if (g_pFileSerial != nullptr) {
+        g_pFileSerial->Serialize(ar);
+    }
+}
+
+bool CKelmoraDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) {
+        return false;
+    }
+    // At start-up the controls are not bound yet; the handles then do nothing.
+    if (g_pFileView != nullptr) {
+        g_pFileView->m_results.SetWindowText("");
+        g_pFileView->m_selectedFiles.ResetContent();
+    }
+    return true;
+}

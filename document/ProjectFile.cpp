@@ -1,0 +1,61 @@
+#include "ProjectFile.h"
+
+#include "document/FileSerial.h"
+#include "platform/Archive.h"
+#include "platform/Edit.h"
+#include "platform/File.h"
+#include "platform/FileException.h"
+#include "platform/ListBox.h"
+#include "platform/MemFile.h"
+#include "platform/MemoryEdit.h"
+#include "platform/MemoryListBox.h"
+#include "platform/SaveFile.h"
+
+ProjectEntries LoadProjectEntries(std::string_view bytes) {
+    ProjectEntries result;
+#ifndef KELMORA_16BIT
+    // Opening an empty file does not load it, so the list keeps what it held: nothing.
+    if (bytes.empty()) {
+        return result;
+    }
+#endif
+    MemoryEdit resultsBox;
+    MemoryListBox selectedBox;
+    CEdit results;
+    CListBox selected;
+    results.Attach(&resultsBox);
+    selected.Attach(&selectedBox);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    if (!CFileSerial::Load(ar, results, selected)) {
+        result.status = ProjectEntries::Status::refused;
+        result.message = CFileSerial::kRefusal;
+        return result;
+    }
+    result.entries = selectedBox.Texts();
+    return result;
+}
+
+ProjectEntries ReadProjectEntries(const std::string& path) {
+    std::string bytes;
+    CFileException error;
+    if (!CFile::ReadWholeFile(path.c_str(), bytes, &error)) {
+        ProjectEntries result;
+        result.status = ProjectEntries::Status::unreadable;
+        result.message = error.GetErrorMessage();
+        return result;
+    }
+    return LoadProjectEntries(bytes);
+}
+
+void WriteProjectFile(const std::string& path, std::string_view text) {
+    MemoryEdit resultsBox;
+    resultsBox.SetWindowText(text);
+    CEdit results;
+    results.Attach(&resultsBox);
+    CSaveFile file(path.c_str());
+    CArchive ar(&file, CArchive::store);
+    CFileSerial::Store(ar, results);
+    ar.Close();
+    file.Close();
+}
