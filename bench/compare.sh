@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Times kelmora-count against `wc -l` and `cloc` on the C and C++ headers under a folder
+# (default /usr/include), warm cache, and prints the ratios. Needs hyperfine; cloc is
+# optional. Usage: bench/compare.sh [FOLDER] [BUILD-FOLDER]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+folder="${1:-/usr/include}"
+build="${2:-$root/build}"
+tool="$build/cli/kelmora-count"
+[ -x "$tool" ] || { echo "build kelmora-count first ($tool)"; exit 2; }
+command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 2; }
+
+list="$(mktemp)"
+trap 'rm -f "$list" "$list".*' EXIT
+find "$folder" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) >"$list"
+echo "$(wc -l <"$list") files, $(tr '\n' '\0' <"$list" | xargs -0 cat | wc -c) bytes under $folder"
+
+run() { # name command...
+    local name="$1"; shift
+    hyperfine --warmup 3 --runs 10 --export-json "$list.$name.json" --style none -N "$@" >/dev/null 2>&1 ||
+        hyperfine --warmup 3 --runs 10 --export-json "$list.$name.json" --style none "$*" >/dev/null
+    python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['mean'])" "$list.$name.json"
+}
+
+wc_s=$(run wc "sh -c 'tr \"\\n\" \"\\0\" <$list | xargs -0 wc -l >/dev/null'")
+one_s=$(run one "$tool" -j 1 --files-from "$list")
+all_s=$(run all "$tool" --files-from "$list")
+walk_s=$(run walk "$tool" --filter code "$folder")
+printf '%-34s %8.3f s\n' "wc -l" "$wc_s" "kelmora-count --jobs 1" "$one_s" \
+    "kelmora-count (all cores)" "$all_s" "kelmora-count walking the folder" "$walk_s"
+python3 - "$wc_s" "$one_s" "$all_s" <<'PY'
+import sys
+wc, one, alls = map(float, sys.argv[1:4])
+print(f"--jobs 1 / wc -l:    {one / wc:5.2f}  (goal: at most 2)")
+print(f"all cores / wc -l:   {alls / wc:5.2f}  (goal: below 1)")
+PY
+if command -v cloc >/dev/null; then
+    cloc_s=$(run cloc "cloc --quiet --list-file=$list")
+    printf '%-34s %8.3f s\n' "cloc" "$cloc_s"
+    python3 -c "import sys; print(f'cloc / all cores:    {float(sys.argv[1]) / float(sys.argv[2]):5.1f}  (goal: at least 50)')" "$cloc_s" "$all_s"
+fi
+/usr/bin/time -f "peak memory, all cores: %M KiB" "$tool" --files-from "$list" >/dev/null
