@@ -1,0 +1,224 @@
+// The pieces the project tests share: scripted answers for the user's prompts, a recording
+// document observer, a fault-injecting set of file calls, and a fixture with the form view's
+// two project controls over memory, the project document and its template, all in a
+// temporary folder. Process-wide hooks are put back when a test ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/KelmoraDoc.h"
+#include "engine/FileTally.h"
+#include "engine/Report.h"
+#include "form/FileView.h"
+#include "platform/CommandQueue.h"
+#include "platform/DocTemplate.h"
+#include "platform/DocumentObserver.h"
+#include "platform/FileIo.h"
+#include "platform/MemoryEdit.h"
+#include "platform/MemoryListBox.h"
+#include "platform/MessageBox.h"
+#include "platform/UserPrompts.h"
+#include "tests/engine/TempDir.h"
+
+using Texts = std::vector<std::string>;
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    unsigned type = 0;
+};
+
+// Answers prompts from queues; an unexpected prompt fails the test.
+class ScriptedPrompts : public UserPrompts {
+  public:
+    ScriptedPrompts() : m_previous(UserPrompts::Install(this)) {}
+    ~ScriptedPrompts() override { UserPrompts::Install(m_previous); }
+
+    int MessageBox(std::string_view text, std::string_view caption, unsigned type) override {
+        shown.push_back({std::string(text), std::string(caption), type});
+        if (answers.empty()) {
+            if ((type & MB_TYPEMASK) == MB_OK) {
+                return IDOK;
+            }
+            ADD_FAILURE() << "unexpected question: " << text;
+            return IDCANCEL;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool PromptFileName(std::string& fileName, bool open, std::string_view filterName,
+                        std::string_view defaultExtension) override {
+        proposed.push_back(fileName);
+        EXPECT_EQ(filterName, "Kelmora Files (*.kmr)");
+        EXPECT_EQ(defaultExtension, ".kmr");
+        std::deque<std::string>& names = open ? openNames : saveNames;
+        if (names.empty()) {
+            ADD_FAILURE() << "unexpected " << (open ? "Open" : "Save As") << " dialog";
+            return false;
+        }
+        fileName = names.front();
+        names.pop_front();
+        return !fileName.empty();  // an empty name stands for Cancel
+    }
+
+    std::deque<int> answers;
+    std::deque<std::string> openNames;
+    std::deque<std::string> saveNames;
+    std::vector<ShownBox> shown;
+    std::vector<std::string> proposed;
+
+  private:
+    UserPrompts* m_previous;
+};
+
+class RecordingObserver : public DocumentObserver {
+  public:
+    void OnFileResult(FileAction action, const std::string& path, bool succeeded) override {
+        results.push_back(std::string(action == FileAction::open ? "open " : "save ") +
+                          (succeeded ? "ok " : "failed ") + path);
+    }
+    void OnInitialUpdate() override { ++initialUpdates; }
+
+    std::vector<std::string> results;
+    int initialUpdates = 0;
+};
+
+// File calls that fail on demand, the way a full disk or a broken device fails them.
+class FaultyIo : public FileIo {
+  public:
+    FaultyIo() : m_previous(FileIo::Install(this)) {}
+    ~FaultyIo() override { FileIo::Install(m_previous); }
+
+    ssize_t Write(int fd, const void* buffer, size_t count) override {
+        if (writeRoom >= 0) {
+            if (writeRoom == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            count = std::min<size_t>(count, static_cast<size_t>(writeRoom));
+            const ssize_t n = FileIo::Write(fd, buffer, count);
+            writeRoom -= n;
+            return n;
+        }
+        return FileIo::Write(fd, buffer, count);
+    }
+    ssize_t Read(int fd, void* buffer, size_t count) override {
+        if (failReads) {
+            errno = EIO;
+            return -1;
+        }
+        return FileIo::Read(fd, buffer, count);
+    }
+    int Fsync(int fd) override {
+        if (failFsync) {
+            errno = EIO;
+            return -1;
+        }
+        return FileIo::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        if (failRename) {
+            errno = EXDEV;
+            return -1;
+        }
+        return FileIo::Rename(from, to);
+    }
+
+    long long writeRoom = -1;  // bytes that still fit on the disk; -1: no limit
+    bool failReads = false;
+    bool failFsync = false;
+    bool failRename = false;
+
+  private:
+    FileIo* m_previous;
+};
+
+// One row of a report: a file that was counted, or one that failed to open.
+struct ReportRow {
+    std::string path;
+    bool opened = true;
+    FileTally tally{};
+};
+
+// The report a counting run writes for `rows`.
+inline std::string MakeReport(const std::vector<ReportRow>& rows) {
+    std::string text(report::kHeader);
+    FileTally totals;
+    char piece[report::kPieceCapacity];
+    for (const ReportRow& row : rows) {
+        if (row.opened) {
+            text.append(piece, report::FormatCounts(row.tally, piece));
+            totals += row.tally;
+        } else {
+            text += report::kOpenFailed;
+        }
+        text += row.path;
+        text += report::kLineEnd;
+    }
+    text.append(piece, report::FormatTotal(totals, piece));
+    return text;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The files in `folder`, hidden ones too.
+inline Texts FolderNames(const std::filesystem::path& folder) {
+    Texts names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ProjectTest : public testing::Test {
+  protected:
+    ProjectTest() {
+        view.m_results.Attach(&results);
+        view.m_selectedFiles.Attach(&selected);
+        docTemplate.SetObserver(&observer);
+        CCommandQueue::Process().Clear();
+        // The program starts with a New: an untitled project.
+        docTemplate.OnFileNew();
+        observer = RecordingObserver();
+    }
+    ~ProjectTest() override { CCommandQueue::Process().Clear(); }
+
+    // The message loop's turn: the posted commands run in the order they were posted.
+    void RunPosted() {
+        unsigned id = 0;
+        while (CCommandQueue::Process().Pop(id)) {
+            EXPECT_TRUE(docTemplate.OnCmdMsg(id)) << id;
+        }
+    }
+    // What a counting run leaves: a report in the box and the modified mark.
+    void CountingRun(const std::string& report) {
+        results.SetWindowText(report);
+        document.SetModifiedFlag();
+    }
+    std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    RecordingObserver observer;
+    MemoryEdit results;
+    MemoryListBox selected{{.sorted = false, .extendedSelection = true}};
+    CFileView view;
+    CKelmoraDoc document;
+    CSingleDocTemplate docTemplate{CKelmoraDoc::kDocString, document};
+};

@@ -1,0 +1,171 @@
+// Project files on disk: what Save writes comes back from Open byte for byte, and the
+// reading and writing that kelmora-count does give what the program's Open and Save give.
+#include "document/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DocumentFixture.h"
+#include "platform/FileException.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class RoundTripTest : public ProjectTest {
+  protected:
+    // Saves `report` as Save does, opens it again as Open does, and checks both the file
+    // and the reloaded box against it.
+    void RoundTrip(const std::string& report, const Texts& paths) {
+        CountingRun(report);
+        prompts.saveNames = {Path("round.kmr")};
+        ASSERT_TRUE(document.DoFileSave());
+        EXPECT_EQ(ReadBytes(Path("round.kmr")), report);
+        results.SetWindowText("");
+        selected.ResetContent();
+        ASSERT_NE(docTemplate.OpenDocumentFile(Path("round.kmr").c_str()), nullptr);
+        EXPECT_EQ(results.text(), report);
+        EXPECT_EQ(selected.Texts(), paths);
+        // kelmora-count reads the same entries.
+        const ProjectEntries read = ReadProjectEntries(Path("round.kmr"));
+        EXPECT_EQ(read.status, ProjectEntries::Status::loaded);
+        EXPECT_EQ(read.entries, paths);
+    }
+};
+
+TEST_F(RoundTripTest, FileRowsOpenFailureRowsAndPathsWithSpaces) {
+    const Texts paths = {"C:\\SRC\\MAIN.CPP", "c:\\my projects\\gone away.h",
+                         "d:\\work tree\\a b\\c d.rc", "c:\\src\\main.cpp"};
+    RoundTrip(MakeReport({{paths[0], true, {120, 85, 30}},
+                          {paths[1], false},
+                          {paths[2], true, {7, 5, 0}},
+                          {paths[3], true, {1234567, 0, 99}}}),
+              paths);
+}
+
+TEST_F(RoundTripTest, AHundredThousandLineReport) {
+    std::vector<ReportRow> rows;
+    Texts paths;
+    for (int i = 0; i < 100000; ++i) {
+        paths.push_back("c:\\tree " + std::to_string(i % 97) + "\\file" + std::to_string(i) +
+                        ".cpp");
+        rows.push_back({paths.back(), i % 10 != 3, {i, i / 2, i % 7}});
+    }
+    const std::string report = MakeReport(rows);
+    ASSERT_GT(report.size(), 32765u);
+#ifdef KELMORA_16BIT
+    CountingRun(report);
+    prompts.saveNames = {Path("round.kmr")};
+    ASSERT_TRUE(document.DoFileSave());
+    EXPECT_EQ(ReadBytes(Path("round.kmr")), report);  // saved whole, read back in part
+#else
+    RoundTrip(report, paths);
+#endif
+}
+
+TEST_F(RoundTripTest, TheEmptyReport) {
+    prompts.saveNames = {Path("round.kmr")};
+    ASSERT_TRUE(document.DoFileSave());
+    ASSERT_NE(docTemplate.OpenDocumentFile(Path("round.kmr").c_str()), nullptr);
+    EXPECT_EQ(results.text(), report::kEmptyReport);
+    EXPECT_EQ(selected.GetCount(), 0);
+}
+
+struct EntriesCase {
+    const char* name;
+    std::string bytes;
+    ProjectEntries::Status status;
+    Texts entries;
+};
+
+#ifdef KELMORA_16BIT
+constexpr ProjectEntries::Status kEmptyFileStatus = ProjectEntries::Status::refused;
+#else
+// An empty file is not loaded at all.
+constexpr ProjectEntries::Status kEmptyFileStatus = ProjectEntries::Status::loaded;
+#endif
+
+class ProjectEntriesTest : public testing::TestWithParam<EntriesCase> {};
+
+TEST_P(ProjectEntriesTest, GivesWhatOpeningWouldPutInTheList) {
+    TempDir dir;
+    const ProjectEntries read = ReadProjectEntries(dir.Write("p.kmr", GetParam().bytes).string());
+    EXPECT_EQ(read.status, GetParam().status);
+    EXPECT_EQ(read.entries, GetParam().entries);
+    EXPECT_EQ(read.message,
+              read.status == ProjectEntries::Status::refused ? "Unrecognized File Format!" : "");
+    // The bytes in memory give the same.
+    const ProjectEntries loaded = LoadProjectEntries(GetParam().bytes);
+    EXPECT_EQ(loaded.status, read.status);
+    EXPECT_EQ(loaded.entries, read.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProjectEntriesTest,
+    testing::Values(EntriesCase{"Report",
+                                MakeReport({{"c:\\a.c"}, {"c:\\gone.h", false}, {"c:\\a.c"}}),
+                                ProjectEntries::Status::loaded,
+                                {"c:\\a.c", "c:\\gone.h", "c:\\a.c"}},
+                    EntriesCase{"EmptyReport",
+                                std::string(report::kEmptyReport),
+                                ProjectEntries::Status::loaded,
+                                {}},
+                    EntriesCase{"EmptyFile", "", kEmptyFileStatus, {}},
+                    EntriesCase{"WrongCase",
+                                "LINES\tCODE\tCOMMENT\t\tFILE\r\nc:\\a.c\r\n",
+                                ProjectEntries::Status::refused,
+                                {}},
+                    EntriesCase{"NulInTheMiddle",
+                                "Lines\tCode\tComment\t\tFile\r\nc:\\a.c\r\n\0c:\\b.c"s,
+                                ProjectEntries::Status::loaded,
+                                {"c:\\a.c"}}),
+    [](const testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
+
+TEST(ProjectEntries, AFileThatCannotBeReadSaysWhy) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "missing.kmr").string();
+    const ProjectEntries read = ReadProjectEntries(missing);
+    EXPECT_EQ(read.status, ProjectEntries::Status::unreadable);
+    EXPECT_EQ(read.message, missing + " was not found.");
+    EXPECT_EQ(ReadProjectEntries(dir.path().string()).status,
+              ProjectEntries::Status::unreadable);  // a folder
+    FaultyIo io;
+    io.failReads = true;
+    const ProjectEntries broken = ReadProjectEntries(dir.Write("p.kmr", "x").string());
+    EXPECT_EQ(broken.status, ProjectEntries::Status::unreadable);
+    EXPECT_EQ(broken.message, "A hardware I/O error was reported while accessing " +
+                                  (dir.path() / "p.kmr").string() + ".");
+}
+
+TEST(WriteProjectFile, WritesWhatSaveWrites) {
+    TempDir dir;
+    const std::string path = (dir.path() / "out.kmr").string();
+    const std::string report = MakeReport({{"c:\\a b.c"}, {"c:\\gone.h", false}});
+    WriteProjectFile(path, report);
+    EXPECT_EQ(ReadBytes(path), report);
+    WriteProjectFile(path, "");
+    EXPECT_EQ(ReadBytes(path), report::kEmptyReport);
+    EXPECT_EQ(FolderNames(dir.path()), (Texts{"out.kmr"}));
+}
+
+TEST(WriteProjectFile, AFailedWriteRaisesAndKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.Write("out.kmr", "old").string();
+    FaultyIo io;
+    io.writeRoom = 5;
+    try {
+        WriteProjectFile(path, MakeReport({{"c:\\a.c"}}));
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        EXPECT_EQ(e.GetErrorMessage(), "Disk full while accessing " + path + ".");
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FolderNames(dir.path()), (Texts{"out.kmr"}));
+    EXPECT_THROW(WriteProjectFile((dir.path() / "no such folder" / "x.kmr").string(), "x"),
+                 CFileException);
+}
+
+}  // namespace
