@@ -39,6 +39,9 @@ bool OutputFile::AlsoTo(const std::string& target, std::string& error) {
 
 void OutputFile::Write(std::string_view text) {
     m_buffer.append(text);
+    if (m_copy != nullptr) {
+        m_copy->append(text);
+    }
     if (m_buffer.size() >= kFlushAt) {
         Flush();
     }

@@ -18,6 +18,9 @@ class OutputFile {
     // temporary file cannot be made.
     bool AlsoTo(const std::string& target, std::string& error);
 
+    // Also keeps a copy of everything written in `copy` from now on.
+    void AlsoKeep(std::string* copy) { m_copy = copy; }
+
     void Write(std::string_view text);
     // Flushes standard output; with a target, syncs the temporary file and renames it over
     // the target. False, with the reason in `error`, when any write failed.
@@ -30,6 +33,7 @@ class OutputFile {
     bool WriteAll(int fd, std::string_view text);
 
     std::string m_buffer;
+    std::string* m_copy = nullptr;
     std::string m_target;
     std::string m_temp;
     int m_tempFd = -1;

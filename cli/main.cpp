@@ -18,6 +18,7 @@
 #include "cli/ParallelCounter.h"
 #include "cli/Progress.h"
 #include "cli/ReportWriter.h"
+#include "document/ProjectFile.h"
 #include "engine/DriveMap.h"
 #include "platform/FileException.h"
 
@@ -33,6 +34,7 @@ constexpr int kTrouble = 2;
 
 const char kHelp[] =
     "Usage: kelmora-count [OPTION]... [FILE|FOLDER]...\n"
+    "  or:  kelmora-count [OPTION]... --project FILE.kmr\n"
     "Count the lines, code lines and comment lines of C and C++ sources and print the\n"
     "Results report: one row per file, then the total row.\n"
     "\n"
@@ -53,6 +55,8 @@ const char kHelp[] =
     "                         json or csv\n"
     "  -o, --output FILE      also write the output to FILE, replacing it only once the\n"
     "                         whole output is written\n"
+    "      --project FILE     count again the files that opening the project FILE (.kmr)\n"
+    "                         would select, in its order; with -o, write what Save writes\n"
     "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
     "      --progress         show progress on standard error when it is a terminal\n"
     "  -h, --help             show this help and exit\n"
@@ -141,11 +145,23 @@ int main(int argc, char** argv) {
             return Fail(error);
         }
     }
-    if (operands.empty() && options.filesFrom.empty()) {
+    if (options.project && !operands.empty()) {
+        return UsageError("--project takes no other files or folders");
+    }
+    if (!options.project && operands.empty() && options.filesFrom.empty()) {
         return UsageError("no files or folders to count");
     }
 
     EntryCollector collector(drives, options.filter, WorkingDirectory());
+    std::vector<std::string> projectEntries;
+    if (options.project) {
+        // The selection that opening the project rebuilds, duplicates and all.
+        ProjectEntries project = ReadProjectEntries(*options.project);
+        if (project.status != ProjectEntries::Status::loaded) {
+            return Fail(project.message);
+        }
+        projectEntries = std::move(project.entries);
+    }
     for (const std::string& operand : operands) {
         std::string error;
         if (!collector.AddOperand(operand, error)) {
@@ -155,10 +171,17 @@ int main(int argc, char** argv) {
     for (const std::string& folder : collector.unreadable()) {
         std::cerr << "kelmora-count: warning: cannot read folder '" << folder << "'\n";
     }
-    const std::vector<std::string>& entries = collector.entries();
+    const std::vector<std::string>& entries =
+        options.project ? projectEntries : collector.entries();
 
     OutputFile out;
-    if (options.outputFile) {
+    // With a project, -o writes the report as Save writes the Results box.
+    const bool saveAsProject =
+        options.project && options.outputFile && options.format == OutputFormat::Report;
+    std::string saved;
+    if (saveAsProject) {
+        out.AlsoKeep(&saved);
+    } else if (options.outputFile) {
         std::string error;
         if (!out.AlsoTo(*options.outputFile, error)) {
             return Fail(error);
@@ -213,6 +236,13 @@ int main(int argc, char** argv) {
     std::string error;
     if (!out.Commit(error)) {
         return Fail(error);
+    }
+    if (saveAsProject) {
+        try {
+            WriteProjectFile(*options.outputFile, saved);
+        } catch (const CFileException& e) {
+            return Fail(e.GetErrorMessage());
+        }
     }
     return status;
 }

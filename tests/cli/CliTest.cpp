@@ -233,6 +233,52 @@ TEST_F(CliTest, HostileFilesAreCountedWithoutTrouble) {
                   "\r\n51252\t01\t00\t\tTotal\r\n");
 }
 
+TEST_F(CliTest, ProjectCountsTheRebuiltSelectionAgain) {
+    m_dir.Write("a.c", "a;\n");
+    m_dir.Write("b.c", "b; // b\n");
+    // A project naming a.c twice and a missing file, as a hand-edited one might.
+    const std::string project =
+        "Lines\tCode\tComment\t\tFile\r\n\r\n"
+        "01\t01\t00\t\t" +
+        E("a.c") +
+        "\r\n"
+        "File Open Failed\t" +
+        E("gone.c") +
+        "\r\n"
+        "01\t01\t00\t\t" +
+        E("a.c") +
+        "\r\n"
+        "01\t01\t01\t\t" +
+        E("b.c") +
+        "\r\n"
+        "\r\n03\t03\t01\t\tTotal\r\n";
+    m_dir.Write("p.kmr", project);
+    m_dir.Write("b.c", "b; // b\nc;\n");  // changed since the project was saved
+    const ToolResult r = Run({"--project", "p.kmr", "-o", "again.kmr"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, GoReport({E("a.c"), E("gone.c"), E("a.c"), E("b.c")}));
+    EXPECT_EQ(Slurp(m_dir.path() / "again.kmr"), r.out);
+}
+
+TEST_F(CliTest, ProjectRefusedOrEmpty) {
+    m_dir.Write("foreign.kmr", "lines\tcode\tcomment\t\tfile\r\n");
+    const ToolResult refused = Run({"--project", "foreign.kmr"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("Unrecognized File Format!"), std::string::npos);
+
+    // The empty report names no file: nothing to count, and Save writes the empty report.
+    m_dir.Write("empty.kmr", "Lines\tCode\tComment\t\tFile\r\n\r\n0\t0\t0\t\tTotal\r\n");
+    const ToolResult empty = Run({"--project", "empty.kmr", "-o", "saved.kmr"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(Slurp(m_dir.path() / "saved.kmr"),
+              "Lines\tCode\tComment\t\tFile\r\n\r\n0\t0\t0\t\tTotal\r\n");
+
+    EXPECT_EQ(Run({"--project", "missing.kmr"}).status, 2);
+    EXPECT_EQ(Run({"--project", "empty.kmr", "a.c"}).status, 2);
+}
+
 TEST_F(CliTest, UsageErrorsExitTwo) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{}, {"--bogus"}, {"-j", "0", "x.c"}, {"a\\b.c"}}) {
