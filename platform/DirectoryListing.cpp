@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -62,34 +63,52 @@ std::optional<Folder> ResolveFolder(std::string_view directory) {
     return Folder{std::move(*path), directory.size() == 3};
 }
 
-// Sorts in NameLess order. Comparing the case-folded names bytewise, and the names themselves
-// on a tie, is that order; folding each name once keeps the comparisons to memcmp.
-void SortEntries(std::vector<std::string>& entries) {
-    struct Keyed {
-        std::string folded;
-        std::string* entry;
+// The entries found so far, their texts end to end in one buffer, with a case-folded copy
+// beside it for sorting.
+class EntryBuffer {
+  public:
+    void Add(std::string_view text) { Add("", text, ""); }
+    void Add(std::string_view before, std::string_view text, std::string_view after) {
+        const auto offset = static_cast<std::uint32_t>(m_texts.size());
+        m_texts.append(before).append(text).append(after);
+        m_spans.push_back({offset, static_cast<std::uint32_t>(m_texts.size() - offset)});
+    }
+
+    // In NameLess order: the case-folded texts compared bytewise, the texts themselves on a
+    // tie. Folding the buffer once keeps the comparisons to memcmp over contiguous memory.
+    std::vector<std::string> Sorted() {
+        std::string folded = m_texts;
+        for (char& c : folded) {
+            c = FoldChar(c);
+        }
+        const auto view = [](const std::string& buffer, const Span& span) {
+            return std::string_view(buffer).substr(span.offset, span.length);
+        };
+        std::sort(m_spans.begin(), m_spans.end(), [&](const Span& a, const Span& b) {
+            const int c = view(folded, a).compare(view(folded, b));
+            return c != 0 ? c < 0 : view(m_texts, a) < view(m_texts, b);
+        });
+        std::vector<std::string> entries;
+        entries.reserve(m_spans.size());
+        for (const Span& span : m_spans) {
+            entries.emplace_back(view(m_texts, span));
+        }
+        return entries;
+    }
+
+  private:
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(entries.size());
-    for (std::string& entry : entries) {
-        keyed.push_back({FoldCase(entry), &entry});
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : *a.entry < *b.entry;
-    });
-    std::vector<std::string> sorted;
-    sorted.reserve(entries.size());
-    for (Keyed& k : keyed) {
-        sorted.push_back(std::move(*k.entry));
-    }
-    entries = std::move(sorted);
-}
+    std::string m_texts;
+    std::vector<Span> m_spans;
+};
 
 }  // namespace
 
 std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pattern) {
-    std::vector<std::string> entries;
+    EntryBuffer entries;
     const bool drives = (attributes & DDL_DRIVES) != 0;
     const bool directories = (attributes & DDL_DIRECTORY) != 0;
     const bool files = (attributes & DDL_EXCLUSIVE) == 0;
@@ -98,7 +117,7 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
 
     if (drives) {
         for (char letter : DriveMap::Process().Letters()) {
-            entries.push_back(std::string("[-") + letter + "-]");
+            entries.Add("[-", std::string_view(&letter, 1), "-]");
         }
     }
 
@@ -119,19 +138,18 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
                 }
                 const Kind kind = KindOf(fd, *entry);
                 if (kind == Kind::Regular && files && !(bracketedFilesOut && name[0] == '[')) {
-                    entries.emplace_back(name);
+                    entries.Add(name);
                 } else if (kind == Kind::Directory && directories) {
-                    entries.push_back(std::string("[") + name + "]");
+                    entries.Add("[", name, "]");
                 }
             }
             ::closedir(stream);
             if (directories && !folder->driveRoot && MatchesPattern(wildcard, "..")) {
-                entries.emplace_back("[..]");
+                entries.Add("[..]");
             }
         }
     }
-    SortEntries(entries);
-    return entries;
+    return entries.Sorted();
 }
 
 int CListBox::Dir(unsigned attributes, const char* pattern) {

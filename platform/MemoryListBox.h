@@ -1,11 +1,13 @@
 // MemoryListBox: a list box held in memory, for tests and for kelmora-count. Sorted or not,
 // single or extended selection, with item data. The duplicate test (FindStringExact) is a
-// case-folded hash lookup kept up to date with the entries, so adding n entries stays linear.
+// case-folded hash lookup kept up to date with the entries, which also knows the first index
+// of each text, so adding n entries stays linear whether they are there already or not.
 // It records the redraw switches so that tests can see them.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +51,30 @@ class MemoryListBox : public ListBoxBackend {
         bool selected = false;
     };
     bool Valid(int index) const { return index >= 0 && index < GetCount(); }
-    void Forget(const std::string& text);
+    void Forget(int index);
+    void RebuildFirsts() const;
+
+    // Hashing and comparing texts without regard to case, looked up by string_view.
+    struct NoCaseHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    struct Occurrences {
+        int count = 0;  // entries equal to the key without regard to case
+        int first = 0;  // the lowest index among them, unless m_firstsStale
+    };
 
     Style m_style;
     std::vector<Item> m_items;
-    std::unordered_map<std::string, int> m_folded;  // folded text -> number of entries
-    int m_caret = kError;                           // the current entry of a single-selection list
+    // Keyed by the text of one of the entries; an entry added or deleted anywhere but at the
+    // end moves the indexes behind it, and the first indexes are then found again lazily.
+    mutable std::unordered_map<std::string, Occurrences, NoCaseHash, NoCaseEqual> m_occurrences;
+    mutable bool m_firstsStale = false;
+    int m_caret = kError;  // the current entry of a single-selection list
     bool m_redraw = true;
     int m_redrawOffCount = 0;
     int m_horizontalExtent = 0;

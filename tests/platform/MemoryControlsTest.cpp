@@ -11,6 +11,7 @@
 #include "platform/MemoryComboBox.h"
 #include "platform/MemoryEdit.h"
 #include "platform/MemoryListBox.h"
+#include "platform/NoCase.h"
 
 namespace {
 
@@ -142,5 +143,55 @@ TEST(MemoryEdit, CopyPutsTheSelectionOnTheClipboard) {
     EXPECT_EQ(clipboard.GetText(), "whole\r\ntext");
     EXPECT_EQ(edit.selectionStart(), edit.selectionEnd());
 }
+
+}  // namespace
+
+namespace {
+
+// The wrapping search of the list box message, done the slow way.
+int ReferenceFind(const std::vector<std::string>& texts, int start, const std::string& text) {
+    const int count = static_cast<int>(texts.size());
+    const int first = (start < 0 || start >= count) ? 0 : start + 1;
+    for (int k = 0; k < count; ++k) {
+        const int i = (first + k) % count;
+        if (EqualNoCase(texts[static_cast<std::size_t>(i)], text)) {
+            return i;
+        }
+    }
+    return kError;
+}
+
+class FindAfterChanges : public testing::TestWithParam<bool> {};
+
+// Adds and deletes anywhere, in sorted and unsorted lists, keep the hash's answers equal to a
+// scan's, from every start.
+TEST_P(FindAfterChanges, AgreesWithAScanFromEveryStart) {
+    MemoryListBox box({.sorted = GetParam(), .extendedSelection = true});
+    const std::vector<std::string> words = {"a.c", "A.C", "b.h", "B.h", "c.cpp", "[x]"};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const unsigned what = next(10);
+        if (what < 6 || box.GetCount() == 0) {
+            box.AddString(words[next(static_cast<unsigned>(words.size()))]);
+        } else if (what < 9) {
+            box.DeleteString(static_cast<int>(next(static_cast<unsigned>(box.GetCount()))));
+        } else if (step % 50 == 0) {
+            box.ResetContent();
+        }
+        const std::vector<std::string> texts = box.Texts();
+        for (const std::string& word : words) {
+            for (int start = -1; start <= box.GetCount(); ++start) {
+                ASSERT_EQ(box.FindStringExact(start, word), ReferenceFind(texts, start, word))
+                    << "step " << step << ", " << word << " from " << start;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SortedAndNot, FindAfterChanges, testing::Bool());
 
 }  // namespace
