@@ -5,15 +5,93 @@
 #include <string>
 #include <vector>
 
+#include "engine/CountingRun.h"
 #include "form/FilterSpec.h"
 #include "form/ListingEntry.h"
+#include "form/ResultsBox.h"
 #include "form/WaitGuard.h"
+#include "platform/CommandIds.h"
 #include "platform/DirectoryListing.h"
+#include "platform/Document.h"
+#include "platform/LineBuffer.h"
+#include "platform/MessageMap.h"
+#include "platform/StdioFile.h"
+#include "resources/ResourceIds.h"
 
 CFileView* g_pFileView = nullptr;
 
-CFileView::CFileView() {
+namespace {
+
+// The view's message map, in this order; what it does not match goes to the form view.
+const MessageMapEntry<CFileView> kMessageMap[] = {
+    {CBN_SELCHANGE, IDC_DRIVES, &CFileView::OnSelchangeDrives},
+    {LBN_DBLCLK, IDC_DIRECTORIES, &CFileView::OnDblclkDirectories},
+    {CBN_SELCHANGE, IDC_FILTERS, &CFileView::OnSelchangeFilters},
+    {LBN_DBLCLK, IDC_AVAILABLE_FILES, &CFileView::OnDblclkAvailableFiles},
+    {LBN_DBLCLK, IDC_SELECTED_FILES, &CFileView::OnDblclkSelectedFiles},
+    {BN_CLICKED, IDC_ADD_FILES, &CFileView::OnAddFiles},
+    {BN_CLICKED, IDC_REMOVE_FILES, &CFileView::OnRemoveFiles},
+    {BN_CLICKED, IDC_GO, &CFileView::OnGo},
+    {CN_COMMAND, ID_EDIT_COPY, &CFileView::OnEditCopy},
+    {CN_COMMAND, ID_FILE_PRINT, &CFileView::OnFilePrint},
+    {CN_COMMAND, ID_FILE_PRINT_PREVIEW, &CFileView::OnFilePrintPreview},
+};
+
+}  // namespace
+
+CFileView::CFileView() : CFormView(IDD_KELMORA_FORM) {
     g_pFileView = this;
+}
+
+void CFileView::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, IDC_DRIVES, m_drives);
+    DDX_Control(pDX, IDC_DIRECTORIES, m_directories);
+    DDX_Control(pDX, IDC_FILTERS, m_filters);
+    DDX_Control(pDX, IDC_AVAILABLE_FILES, m_availableFiles);
+    DDX_Control(pDX, IDC_SELECTED_FILES, m_selectedFiles);
+    DDX_Control(pDX, IDC_RESULTS, m_results);
+}
+
+bool CFileView::OnNotify(unsigned id, unsigned code) {
+    return DispatchMessage(*this, kMessageMap, code, id);
+}
+
+bool CFileView::OnCmdMsg(unsigned id) {
+    return DispatchMessage(*this, kMessageMap, CN_COMMAND, id);
+}
+
+bool CFileView::HandlesCommand(unsigned id) const {
+    return HasMessage(kMessageMap, CN_COMMAND, id);
+}
+
+void CFileView::OnInitialUpdate() {
+    CFormView::OnInitialUpdate();
+    CWaitGuard wait(*this);
+    FillDrivesBox();
+    FillFiltersBox();
+    m_availableFiles.SetHorizontalExtent(640);
+    m_selectedFiles.SetHorizontalExtent(640);
+    OnSelchangeDrives();
+}
+
+// ---- The counting run and Copy ----
+
+void CFileView::OnGo() {
+    CWaitGuard wait(*this);
+    if (CDocument* document = GetDocument()) {
+        document->SetModifiedFlag(true);
+    }
+    // One file object serves the whole run; a read error leaves through it.
+    CStdioFile file;
+    const SelectedFilesEntries entries(m_selectedFiles);
+    ResultsBoxSink sink(m_results);
+    RunCount(entries, file, sink, m_fileTally, m_runTotals, g_szLineBuffer);
+}
+
+void CFileView::OnEditCopy() {
+    m_results.SetSel(0, -1, kCopyNoScroll);
+    m_results.Copy();
+    m_results.SetSel(-1, -1, kCopyNoScroll);
 }
 
 // ---- Directory navigation ----

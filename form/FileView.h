@@ -1,7 +1,8 @@
-// CFileView: the one form view. It owns every control handle of the form, the navigation
-// state, the two tallies of the counting run and the project serializer, and its handlers do
-// the form's work. Binding the handles to real controls, the message map and the frame
-// around it are left to the platform and the shell.
+// CFileView: the one form view, on dialog template 101. It owns every control handle of the
+// form, the navigation state, the two tallies of the counting run and the project
+// serializer; its message map routes the controls' notifications and its commands to the
+// handlers that do the form's work. Making the controls and the frame around it are left to
+// the platform and the shell.
 #pragma once
 
 #include "document/FileSerial.h"
@@ -10,14 +11,27 @@
 #include "platform/ComboBox.h"
 #include "platform/CursorHost.h"
 #include "platform/Edit.h"
+#include "platform/FormView.h"
 #include "platform/ListBox.h"
 
-class CFileView {
+class CFileView : public CFormView {
   public:
     CFileView();
-    ~CFileView() = default;
-    CFileView(const CFileView&) = delete;
-    CFileView& operator=(const CFileView&) = delete;
+    ~CFileView() override = default;
+
+    // Binds controls 104 to 108 and 111 to the control members.
+    void DoDataExchange(CDataExchange* pDX) override;
+    // Binds the controls, fills the Drives and Filters boxes, chooses drive C and filter 0,
+    // and lists drive C's root.
+    void OnInitialUpdate() override;
+    bool OnNotify(unsigned id, unsigned code) override;
+    bool OnCmdMsg(unsigned id) override;
+    bool HandlesCommand(unsigned id) const override;
+
+    // The counting run: the Go button.
+    void OnGo();
+    // Edit > Copy: the whole Results box text to the clipboard, no selection left.
+    void OnEditCopy();
 
     // Steps of the initial update: the Drives box with drive C chosen, and the Filters box
     // with the five filters and the first one chosen.
