@@ -1,0 +1,83 @@
+#include "PageLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace page_layout {
+
+#ifdef KELMORA_16BIT
+
+PageInt LineHeight(const TEXTMETRIC& metrics) {
+    return static_cast<PageInt>(metrics.tmHeight + metrics.tmExternalLeading);
+}
+
+PageInt LinePitch(PageInt lineHeight) {
+    return static_cast<PageInt>(lineHeight + lineHeight / 6);
+}
+
+// Each slot's y directly as 3 + s * P, in 16 bits.
+PageInt SlotY(int slot, PageInt pitch) {
+    return static_cast<PageInt>(kTopY + static_cast<PageInt>(slot) * pitch);
+}
+
+#else
+
+namespace {
+// A pitch beyond this could not place all 54 slots in an int; no font comes near it.
+constexpr long long kLargestPitch = (INT_MAX - kTopY) / kSlotsPerPage;
+}  // namespace
+
+PageInt LineHeight(const TEXTMETRIC& metrics) {
+    const long long h = static_cast<long long>(metrics.tmHeight) + metrics.tmExternalLeading;
+    return static_cast<PageInt>(std::clamp<long long>(h, -kLargestPitch, kLargestPitch));
+}
+
+PageInt LinePitch(PageInt lineHeight) {
+    const long long pitch = static_cast<long long>(lineHeight) + lineHeight / 6;
+    return static_cast<PageInt>(std::clamp(pitch, -kLargestPitch, kLargestPitch));
+}
+
+PageInt SlotY(int slot, PageInt pitch) {
+    return kTopY + slot * pitch;
+}
+
+#endif
+
+PageInt LinePitch(const TEXTMETRIC& metrics) {
+    return LinePitch(LineHeight(metrics));
+}
+
+long long FirstBoxLine(unsigned page) {
+#ifdef KELMORA_16BIT
+    return static_cast<PageInt>((static_cast<PageInt>(page) - 1) * kReportLinesPerPage +
+                                kFirstReportLine);
+#else
+    return (static_cast<long long>(page) - 1) * kReportLinesPerPage + kFirstReportLine;
+#endif
+}
+
+bool IsPrintedLine(const char* line) {
+    return std::strstr(line, kPathMarker) != nullptr || std::strstr(line, kTotalMarker) != nullptr;
+}
+
+long long PageBottom(const TEXTMETRIC& metrics) {
+    const long long pitch = LinePitch(metrics);
+    return kTopY + (kSlotsPerPage - 1) * pitch + metrics.tmHeight;
+}
+
+int ChooseFontHeight(int printableHeight) {
+    const auto fits = [printableHeight](long long h) {
+        return kTopY + (kSlotsPerPage - 1) * (h + h / 6) + h <= printableHeight;
+    };
+    // The bottom grows with H, so the largest H that fits is found by halving.
+    long long low = 0;                                    // fits, or is the answer "none"
+    long long high = std::max(printableHeight, 0) + 1LL;  // never fits
+    while (high - low > 1) {
+        const long long mid = low + (high - low) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return static_cast<int>(low);
+}
+
+}  // namespace page_layout

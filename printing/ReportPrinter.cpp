@@ -1,0 +1,87 @@
+#include "ReportPrinter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/LineBuffer.h"
+#include "printing/PageLayout.h"
+
+using namespace page_layout;
+
+int ReportPageCount(int lineCount) {
+    const PageInt lines = static_cast<PageInt>(lineCount);
+    const PageInt pages = static_cast<PageInt>(lines / kReportLinesPerPage +
+                                               (lines % kReportLinesPerPage != 0 ? 1 : 0));
+    return std::max<int>(pages, 1);
+}
+
+void PrepareReportPrinting(CPrintInfo& info, const CEdit& results) {
+    info.SetMaxPage(static_cast<unsigned>(ReportPageCount(results.GetLineCount())));
+}
+
+namespace {
+
+// The page number as "%ld" prints it: a signed value of the build's page width.
+long PageNumber(unsigned page) {
+#ifdef KELMORA_16BIT
+    return static_cast<long>(static_cast<std::int16_t>(page));
+#else
+    return static_cast<long>(static_cast<std::int32_t>(page));
+#endif
+}
+
+void Draw(CDC& dc, PageInt y, const char* text) {
+    dc.TabbedTextOut(kLineX, y, text, static_cast<int>(std::strlen(text)), kTabCount, kTabStops,
+                     kTabOrigin);
+}
+
+}  // namespace
+
+void PrintReportPage(CDC& dc, const CPrintInfo& info, const CEdit& results,
+                     std::string_view title) {
+    TEXTMETRIC metrics;
+    dc.GetTextMetrics(&metrics);
+    const PageInt pitch = LinePitch(metrics);
+    const PageInt lineCount = static_cast<PageInt>(results.GetLineCount());
+    const long long first = FirstBoxLine(info.m_nCurPage);
+    char* const buffer = g_szLineBuffer;
+
+    PageInt y = kTopY;
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+#ifdef KELMORA_16BIT
+        y = SlotY(slot, pitch);  // the 16-bit build takes each slot's y directly
+#endif
+        if (slot == 0) {
+            // The page header "Kelmora %s Page %ld"; the title's length is bounded so that a
+            // title of any length stays inside the buffer.
+            const int titleLength =
+                static_cast<int>(std::min<std::size_t>(title.size(), kLineBufferBytes - 1));
+            std::snprintf(buffer, kLineBufferBytes, "Kelmora %.*s Page %ld", titleLength,
+                          title.data(), PageNumber(info.m_nCurPage));
+            Draw(dc, y, buffer);
+        } else if (slot == 2) {
+            std::memcpy(buffer, kColumnHeader.data(), kColumnHeader.size());
+            buffer[kColumnHeader.size()] = '\0';
+            Draw(dc, y, buffer);
+        } else if (slot >= kHeadingSlots) {
+#ifdef KELMORA_16BIT
+            const PageInt line = static_cast<PageInt>(first + (slot - kHeadingSlots));
+#else
+            const long long line = first + (slot - kHeadingSlots);
+#endif
+            if (line >= lineCount) {
+                break;  // the page ends at the first line beyond the box
+            }
+            PrepareLineFetch(buffer);
+            results.GetLine(static_cast<int>(line), buffer);
+            if (IsPrintedLine(buffer)) {
+                Draw(dc, y, buffer);
+            }
+        }
+#ifndef KELMORA_16BIT
+        y += pitch;
+#endif
+    }
+}
