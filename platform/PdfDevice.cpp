@@ -189,7 +189,8 @@ std::string CPdfDevice::GetBytes() const {
         out += "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox +
                " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(id + 1) +
                " 0 R >>\nendobj\n";
-        const std::string body = m_pages.empty() ? std::string() : m_pages[i];
+        static const std::string kNoPage;
+        const std::string& body = m_pages.empty() ? kNoPage : m_pages[i];
         const std::size_t length = prologue.size() + body.size() + 2;  // and "Q\n"
         beginObject(id + 1);
         out += "<< /Length " + std::to_string(length) + " >>\nstream\n";
