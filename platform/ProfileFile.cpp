@@ -43,6 +43,30 @@ bool IsWritableKey(std::string_view key) {
            trimmed.front() != ';' && trimmed.front() != '[';
 }
 
+// A value as GetProfileString gives it: without the quotes that wholly enclose it.
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// A value as it is stored so that it reads back as it is: in double quotes when reading
+// would otherwise lose its outer blanks or quotes.
+std::string Stored(std::string_view value) {
+    if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                           Unquoted(value).size() != value.size())) {
+        std::string quoted;
+        quoted.reserve(value.size() + 2);
+        quoted += '"';
+        quoted += value;
+        quoted += '"';
+        return quoted;
+    }
+    return std::string(value);
+}
+
 // The program's name without folders and extension.
 std::string_view ProgramStem(std::string_view name) {
     const std::string_view::size_type slash = name.rfind('/');
@@ -286,12 +310,7 @@ std::string CProfileFile::GetProfileString(std::string_view section, std::string
     if (line == nullptr) {
         return std::string(defaultValue);
     }
-    std::string_view value = line->value;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
+    return std::string(Unquoted(line->value));
 }
 
 int CProfileFile::GetProfileInt(std::string_view section, std::string_view key,
@@ -333,7 +352,7 @@ bool CProfileFile::WriteProfileString(std::string_view section, std::string_view
     }
     const std::string_view name = Trim(section);
     const std::string_view keyName = Trim(key);
-    const std::string_view text = Trim(value);
+    const std::string text = Stored(value);
     Section* found = FindSection(name);
     if (found == nullptr) {
         m_sections.push_back({std::string(name), {}});
@@ -396,7 +415,7 @@ std::vector<std::pair<std::string, std::string>> CProfileFile::GetSection(
     if (const Section* found = FindSection(section)) {
         for (const Line& line : found->lines) {
             if (!line.comment) {
-                entries.emplace_back(line.key, line.value);
+                entries.emplace_back(line.key, Unquoted(line.value));
             }
         }
     }

@@ -57,16 +57,18 @@ class CProfileFile {
     // empty.
     int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const;
     // WriteProfileString: sets `key` in `section`, making either at the end when missing (an
-    // existing key keeps its place and spelling). False, and nothing changed, for a name or
-    // value that the file could not hold (a line end, or in a name '=' / ']' / a leading
-    // ';' or '[').
+    // existing key keeps its place and spelling). A value with blanks at either end, or
+    // wholly in quotes, is written in double quotes, so that it reads back as it was. False,
+    // and nothing changed, for a name or value that the file could not hold (a line end, or
+    // in a name '=' / ']' / a leading ';' or '[').
     bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteProfileInt(std::string_view section, std::string_view key, int value);
     // Removes `key` from `section`; removes the whole section with its keys.
     void DeleteKey(std::string_view section, std::string_view key);
     void DeleteSection(std::string_view section);
 
-    // The sections' names in file order, and one section's keys and raw values.
+    // The sections' names in file order, and one section's keys and values in file order
+    // (the values as GetProfileString gives them).
     std::vector<std::string> GetSectionNames() const;
     std::vector<std::pair<std::string, std::string>> GetSection(std::string_view section) const;
     bool HasSection(std::string_view section) const;

@@ -132,6 +132,23 @@ TEST(ProfileFile, WritingKeepsPlaceAndSpellingOfAnExistingKey) {
               "[Recent File List]\nfile1=/new.kmr\nFile2=/b.kmr\n\n[Settings]\nPreviewPages=2\n");
 }
 
+class ProfileRoundTripTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ProfileRoundTripTest, AWrittenValueReadsBackAsItWas) {
+    CProfileFile written;
+    ASSERT_TRUE(written.WriteProfileString("Recent File List", "File1", GetParam()));
+    CProfileFile read;
+    read.Parse(written.Format());
+    EXPECT_EQ(read.GetProfileString("Recent File List", "File1", "<none>"), GetParam());
+    EXPECT_EQ(read.GetSection("Recent File List").at(0).second, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ProfileRoundTripTest,
+                         testing::Values("/home/ann/my project.kmr", "c:\\src\\a b.kmr", "a=b;c",
+                                         "", " leading blank", "trailing blank ", "\"in quotes\"",
+                                         "'in single quotes'", "\"", "x\"", "100%20done",
+                                         "\xE9t\xE9.kmr"));
+
 TEST(ProfileFile, WritingTheSameValueChangesNothing) {
     CProfileFile profile;
     profile.Parse("[S]\nK=v\n");
