@@ -16,6 +16,7 @@
 #include "platform/LineBuffer.h"
 #include "platform/MessageMap.h"
 #include "platform/StdioFile.h"
+#include "printing/ReportPrinter.h"
 #include "resources/ResourceIds.h"
 
 CFileView* g_pFileView = nullptr;
@@ -87,6 +88,23 @@ void CFileView::OnGo() {
     ResultsBoxSink sink(m_results);
     RunCount(entries, file, sink, m_fileTally, m_runTotals, g_szLineBuffer);
 }
+
+// ---- Printing ----
+
+bool CFileView::OnPreparePrinting(CPrintInfo* pInfo) {
+    PrepareReportPrinting(*pInfo, m_results);
+    return DoPreparePrinting(pInfo);
+}
+
+void CFileView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CFileView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    const CDocument* document = GetDocument();
+    PrintReportPage(*pDC, *pInfo, m_results,
+                    document != nullptr ? document->GetTitle() : std::string());
+}
+
+void CFileView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CFileView::OnEditCopy() {
     m_results.SetSel(0, -1, kCopyNoScroll);

@@ -9,7 +9,6 @@
 #include "engine/FileTally.h"
 #include "form/PathStack.h"
 #include "platform/ComboBox.h"
-#include "platform/CursorHost.h"
 #include "platform/Edit.h"
 #include "platform/FormView.h"
 #include "platform/ListBox.h"
@@ -32,6 +31,12 @@ class CFileView : public CFormView {
     void OnGo();
     // Edit > Copy: the whole Results box text to the clipboard, no selection left.
     void OnEditCopy();
+
+    // Printing: the page count before the first page, then the report page by page.
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // Steps of the initial update: the Drives box with drive C chosen, and the Filters box
     // with the five filters and the first one chosen.
@@ -62,14 +67,6 @@ class CFileView : public CFormView {
     FileTally m_runTotals;
     FileTally m_fileTally;
     CFileSerial m_fileSerial;
-
-    // The cursor and mouse capture of the view's window, for CWaitGuard. Whoever shows the
-    // view sets it; until then (and when set to nullptr) the host does nothing.
-    void SetCursorHost(CursorHost* host) { m_cursorHost = host; }
-    CursorHost& GetCursorHost() const { return m_cursorHost ? *m_cursorHost : NoCursorHost(); }
-
-  private:
-    CursorHost* m_cursorHost = nullptr;
 };
 
 // The one view, set by its constructor and never cleared.

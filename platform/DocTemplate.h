@@ -26,6 +26,7 @@ class CSingleDocTemplate {
 
     // `docString` holds the seven fields separated by newlines.
     CSingleDocTemplate(std::string_view docString, CDocument& document);
+    virtual ~CSingleDocTemplate() = default;
     CSingleDocTemplate(const CSingleDocTemplate&) = delete;
     CSingleDocTemplate& operator=(const CSingleDocTemplate&) = delete;
 

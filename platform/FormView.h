@@ -5,6 +5,7 @@
 // showing the view are left to the platform (ControlSite, PrintHost).
 #pragma once
 
+#include "platform/CursorHost.h"
 #include "platform/DataExchange.h"
 
 class CDC;
@@ -43,6 +44,11 @@ class CFormView {
     void SetControlSite(ControlSite* site) { m_pSite = site; }
     ControlSite* GetControlSite() const { return m_pSite; }
 
+    // The cursor and mouse capture of the view's window, for the wait guard. Whoever shows
+    // the view sets it; until then (and when set to nullptr) the host does nothing.
+    void SetCursorHost(CursorHost* host) { m_pCursorHost = host; }
+    CursorHost& GetCursorHost() const { return m_pCursorHost ? *m_pCursorHost : NoCursorHost(); }
+
     CDocument* GetDocument() const { return m_pDocument; }
     void SetDocument(CDocument* document) { m_pDocument = document; }
 
@@ -76,5 +82,6 @@ class CFormView {
   private:
     unsigned m_nTemplateId;
     ControlSite* m_pSite = nullptr;
+    CursorHost* m_pCursorHost = nullptr;
     CDocument* m_pDocument = nullptr;
 };

@@ -35,11 +35,11 @@ inline int NextTabX(int x, int tabPositions, const int* tabStops, int tabOrigin,
 }
 
 // Walks the first `count` characters of `text` from pen position `x`: for every non-empty run
-// between TABs calls emit(runX, run, runLength), advancing the pen by measure(run, runLength)
+// between TABs calls draw(runX, run, runLength), advancing the pen by measure(run, runLength)
 // after a run and by NextTabX at a TAB. Returns the pen position after the last character.
 template <typename Measure, typename Emit>
 int LayOutTabbedText(int x, const char* text, int count, int tabPositions, const int* tabStops,
-                     int tabOrigin, int aveCharWidth, Measure&& measure, Emit&& emit) {
+                     int tabOrigin, int aveCharWidth, Measure&& measure, Emit&& draw) {
     int pen = x;
     int runStart = 0;
     for (int i = 0; i <= count; ++i) {
@@ -47,7 +47,7 @@ int LayOutTabbedText(int x, const char* text, int count, int tabPositions, const
             continue;
         }
         if (i > runStart) {
-            emit(pen, text + runStart, i - runStart);
+            draw(pen, text + runStart, i - runStart);
             pen += measure(text + runStart, i - runStart);
         }
         if (i < count) {

@@ -1,0 +1,14 @@
+#include "QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "platform/qt/QtText.h"
+
+void QtClipboard::SetText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(ToQt(text));
+}
+
+std::string QtClipboard::GetText() const {
+    return FromQt(QGuiApplication::clipboard()->text());
+}

@@ -1,0 +1,10 @@
+// QtClipboard: the system clipboard, as plain text.
+#pragma once
+
+#include "platform/Clipboard.h"
+
+class QtClipboard : public Clipboard {
+  public:
+    void SetText(std::string_view text) override;
+    std::string GetText() const override;
+};

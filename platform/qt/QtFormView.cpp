@@ -1,0 +1,149 @@
+#include "QtFormView.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/MessageMap.h"
+#include "platform/qt/QtText.h"
+#include "resources/DialogTemplate.h"
+#include "resources/DialogUnits.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// The base units of the form's font.
+DialogBaseUnits BaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return DialogBaseUnits{AverageCharWidthFromAlphabet(letters), metrics.height()};
+}
+
+}  // namespace
+
+QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify notify,
+                       QWidget* parent)
+    : QScrollArea(parent), m_form(new QWidget), m_notify(std::move(notify)) {
+    // The template's "MS Sans Serif" 8 is the system's small sans-serif face.
+    QFont font(QStringLiteral("Sans Serif"), form.pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    m_form->setFont(font);
+    const DialogBaseUnits base = BaseUnits(font);
+    const DialogRect size = MapDialogControl(0, 0, form.cx, form.cy, base);
+    m_form->setFixedSize(size.right, size.bottom);
+    m_form->setAutoFillBackground(true);
+
+    for (const DialogControl& c : form.controls) {
+        const DialogRect r = MapDialogControl(c.x, c.y, c.cx, c.cy, base);
+        QWidget* widget = nullptr;
+        const auto id = static_cast<unsigned>(c.id);
+        switch (c.kind) {
+            case ControlKind::ComboBox: {
+                auto* combo = new QComboBox(m_form);
+                m_combos[c.id] = std::make_unique<QtComboBox>(combo, c.Has(style::CBS_SORT));
+                // The template's height includes the drop-down list; the box itself is one
+                // line high.
+                combo->setGeometry(r.left, r.top, r.right - r.left, combo->sizeHint().height());
+                combo->setMaxVisibleItems(
+                    std::max(1, (r.bottom - r.top) / std::max(1, combo->sizeHint().height())));
+                QObject::connect(combo, &QComboBox::activated,
+                                 [this, id](int) { m_notify(id, CBN_SELCHANGE); });
+                widget = combo;
+                break;
+            }
+            case ControlKind::ListBox: {
+                auto* list = new QListWidget(m_form);
+                list->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                m_lists[c.id] = std::make_unique<QtListBox>(
+                    list,
+                    MemoryListBox::Style{c.Has(style::LBS_SORT), c.Has(style::LBS_EXTENDEDSEL)});
+                if (c.Has(style::LBS_NOTIFY)) {
+                    QObject::connect(list, &QListWidget::itemDoubleClicked,
+                                     [this, id](QListWidgetItem*) { m_notify(id, LBN_DBLCLK); });
+                }
+                widget = list;
+                break;
+            }
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(ToQt(c.text), m_form);
+                button->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                button->setAutoDefault(false);
+                QObject::connect(button, &QPushButton::clicked,
+                                 [this, id] { m_notify(id, BN_CLICKED); });
+                widget = button;
+                break;
+            }
+            case ControlKind::Label:
+            case ControlKind::Icon: {
+                auto* label = new QLabel(ToQt(c.text), m_form);
+                label->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                widget = label;
+                break;
+            }
+            case ControlKind::EditBox: {
+                auto* edit = new QPlainTextEdit(m_form);
+                edit->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                edit->setReadOnly(c.Has(style::ES_READONLY));
+                edit->setLineWrapMode(c.Has(style::ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                                   : QPlainTextEdit::WidgetWidth);
+                edit->setTabChangesFocus(true);
+                edit->setTabStopDistance(DialogUnitsToPixelsX(kDefaultEditTabStop, base));
+                edit->setHorizontalScrollBarPolicy(
+                    c.Has(style::WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+                edit->setVerticalScrollBarPolicy(c.Has(style::WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                          : Qt::ScrollBarAsNeeded);
+                m_edits[c.id] = new QtEdit(edit, clipboard);
+                widget = edit;
+                break;
+            }
+        }
+        if (c.id != IDC_STATIC) {
+            m_widgets[c.id] = widget;
+        }
+        if (c.Has(style::WS_TABSTOP)) {
+            widget->setFocusPolicy(Qt::StrongFocus);
+            m_tabOrder.push_back(widget);
+        } else {
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    for (std::size_t i = 1; i < m_tabOrder.size(); ++i) {
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+    }
+    setWidget(m_form);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+}
+
+QtFormView::~QtFormView() = default;
+
+ListBoxBackend* QtFormView::FindListBox(int id) {
+    const auto it = m_lists.find(id);
+    return it != m_lists.end() ? it->second.get() : nullptr;
+}
+
+ComboBoxBackend* QtFormView::FindComboBox(int id) {
+    const auto it = m_combos.find(id);
+    return it != m_combos.end() ? it->second.get() : nullptr;
+}
+
+EditBackend* QtFormView::FindEdit(int id) {
+    const auto it = m_edits.find(id);
+    return it != m_edits.end() ? it->second : nullptr;
+}
+
+QWidget* QtFormView::Control(int id) const {
+    const auto it = m_widgets.find(id);
+    return it != m_widgets.end() ? it->second : nullptr;
+}
+
+void QtFormView::SyncEdits() {
+    for (auto& [id, edit] : m_edits) {
+        edit->Sync();
+    }
+}

@@ -1,0 +1,50 @@
+// QtFormView: a form view's window: the controls of its dialog template made as Qt widgets at
+// their places in dialog units (mapped through the form's 8-point sans-serif font), in tab
+// order, inside a scroll area so the form scrolls when the frame is smaller than it. It is
+// the view's ControlSite, and it passes the controls' notifications on by number.
+#pragma once
+
+#include <QScrollArea>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/DataExchange.h"
+#include "platform/qt/QtComboBox.h"
+#include "platform/qt/QtEdit.h"
+#include "platform/qt/QtListBox.h"
+
+struct DialogTemplate;
+class Clipboard;
+
+class QtFormView : public QScrollArea, public ControlSite {
+    Q_OBJECT
+  public:
+    // `notify` receives (control id, notification code) for every notification.
+    using Notify = std::function<void(unsigned id, unsigned code)>;
+
+    QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify notify,
+               QWidget* parent = nullptr);
+    ~QtFormView() override;
+
+    ListBoxBackend* FindListBox(int id) override;
+    ComboBoxBackend* FindComboBox(int id) override;
+    EditBackend* FindEdit(int id) override;
+
+    // The widget of control `id`, or nullptr.
+    QWidget* Control(int id) const;
+    QWidget* form() const { return m_form; }
+    // The controls that take the focus, in tab order.
+    const std::vector<QWidget*>& tabOrder() const { return m_tabOrder; }
+    // Shows the text of every edit control whose model changed.
+    void SyncEdits();
+
+  private:
+    QWidget* m_form;
+    Notify m_notify;
+    std::map<int, QWidget*> m_widgets;
+    std::map<int, std::unique_ptr<QtListBox>> m_lists;
+    std::map<int, std::unique_ptr<QtComboBox>> m_combos;
+    std::map<int, QtEdit*> m_edits;  // owned by their widgets
+    std::vector<QWidget*> m_tabOrder;
+};

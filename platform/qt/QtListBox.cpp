@@ -1,0 +1,105 @@
+#include "QtListBox.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/qt/QtText.h"
+
+QtListBox::QtListBox(QListWidget* widget, MemoryListBox::Style style)
+    : m_widget(widget), m_style(style), m_model(style) {
+    m_widget->setSelectionMode(style.extendedSelection ? QAbstractItemView::ExtendedSelection
+                                                       : QAbstractItemView::SingleSelection);
+    m_widget->setSortingEnabled(false);  // the model keeps the order
+    m_widget->setUniformItemSizes(true);
+}
+
+void QtListBox::ResetContent() {
+    m_model.ResetContent();
+    m_widget->clear();
+}
+
+int QtListBox::AddString(std::string_view text) {
+    const int at = m_model.AddString(text);
+    m_widget->insertItem(at, ToQt(text));
+    return at;
+}
+
+int QtListBox::DeleteString(int index) {
+    const int left = m_model.DeleteString(index);
+    if (left != kError) {
+        delete m_widget->takeItem(index);
+    }
+    return left;
+}
+
+int QtListBox::GetCurSel() const {
+    if (m_style.extendedSelection) {
+        return m_widget->currentRow();
+    }
+    const QList<QListWidgetItem*> selected = m_widget->selectedItems();
+    return selected.isEmpty() ? kError : m_widget->row(selected.front());
+}
+
+int QtListBox::SetCurSel(int index) {
+    if (m_style.extendedSelection) {
+        return kError;
+    }
+    if (index < 0 || index >= GetCount()) {
+        m_widget->clearSelection();
+        return kError;
+    }
+    m_widget->setCurrentRow(index);
+    return index;
+}
+
+int QtListBox::GetSelCount() const {
+    if (!m_style.extendedSelection) {
+        return kError;
+    }
+    return static_cast<int>(m_widget->selectedItems().size());
+}
+
+int QtListBox::GetSelItems(int max, int* indexes) const {
+    if (!m_style.extendedSelection) {
+        return kError;
+    }
+    std::vector<int> rows;
+    for (const QModelIndex& i : m_widget->selectionModel()->selectedIndexes()) {
+        rows.push_back(i.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    const int n = std::min(max, static_cast<int>(rows.size()));
+    std::copy_n(rows.begin(), n, indexes);
+    return n;
+}
+
+int QtListBox::SetSel(int index, bool select) {
+    if (!m_style.extendedSelection) {
+        return kError;
+    }
+    if (index == -1) {
+        if (select) {
+            m_widget->selectAll();
+        } else {
+            m_widget->clearSelection();
+        }
+        return 0;
+    }
+    QListWidgetItem* item = m_widget->item(index);
+    if (item == nullptr) {
+        return kError;
+    }
+    item->setSelected(select);
+    return 0;
+}
+
+void QtListBox::SetRedraw(bool redraw) {
+    m_model.SetRedraw(redraw);
+    m_widget->setUpdatesEnabled(redraw);
+}
+
+void QtListBox::SetHorizontalExtent(int pixels) {
+    m_model.SetHorizontalExtent(pixels);
+    // The list scrolls sideways over at least this width.
+    m_widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}

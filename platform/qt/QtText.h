@@ -1,0 +1,11 @@
+// Turning the program's 8-bit text into Qt's strings for display, and back. Names that are
+// valid UTF-8 (the usual case on Linux) show as such; any other text shows byte for byte as
+// Windows-1252 would. The program keeps its own bytes; what a widget shows is only a view.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+QString ToQt(std::string_view text);
+std::string FromQt(const QString& text);

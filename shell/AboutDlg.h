@@ -1,0 +1,10 @@
+// CAboutDlg: the About box, dialog template 102, with no data exchange and no handlers.
+#pragma once
+
+#include "platform/Dialog.h"
+#include "resources/ResourceIds.h"
+
+class CAboutDlg : public CDialog {
+  public:
+    CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+};

@@ -1,0 +1,54 @@
+#include "KelmoraApp.h"
+
+#include "document/KelmoraDoc.h"
+#include "form/FileView.h"
+#include "platform/CommandIds.h"
+#include "platform/MessageMap.h"
+#include "resources/StringTable.h"
+#include "shell/AboutDlg.h"
+#include "shell/MainFrame.h"
+
+CKelmoraApp theApp;
+
+namespace {
+
+const MessageMapEntry<CKelmoraApp> kMessageMap[] = {
+    {CN_COMMAND, ID_APP_ABOUT, &CKelmoraApp::OnAppAbout},
+    {CN_COMMAND, ID_FILE_NEW, &CKelmoraApp::OnFileNew},
+    {CN_COMMAND, ID_FILE_OPEN, &CKelmoraApp::OnFileOpen},
+    {CN_COMMAND, ID_FILE_PRINT_SETUP, &CKelmoraApp::OnFilePrintSetup},
+};
+
+}  // namespace
+
+#ifdef KELMORA_16BIT
+CKelmoraApp::CKelmoraApp() : CWinApp("kelmora16") {}
+#else
+CKelmoraApp::CKelmoraApp() : CWinApp("kelmora") {}
+#endif
+
+bool CKelmoraApp::InitInstance() {
+    SetDialogBkColor();  // light grey, black text
+#ifdef KELMORA_16BIT
+    LoadStdProfileSettings();  // the 16-bit framework takes no count and keeps four
+#else
+    LoadStdProfileSettings(4);
+#endif
+    AddDocTemplate(
+        std::make_unique<CAppDocTemplate<CKelmoraDoc, CMainFrame, CFileView>>(kDocumentString));
+    OnFileNew();
+    return true;
+}
+
+void CKelmoraApp::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+bool CKelmoraApp::OnCmdMsg(unsigned id) {
+    return DispatchMessage(*this, kMessageMap, CN_COMMAND, id) || CWinApp::OnCmdMsg(id);
+}
+
+bool CKelmoraApp::HandlesCommand(unsigned id) const {
+    return HasMessage(kMessageMap, CN_COMMAND, id) || CWinApp::HandlesCommand(id);
+}

@@ -1,0 +1,21 @@
+// CKelmoraApp: the application object. InitInstance sets the dialog colours, loads the
+// settings, registers the one document template (CKelmoraDoc, CMainFrame, CFileView) and
+// starts a new, untitled project; the command line is never read. Its message map takes New,
+// Open, Print Setup and About.
+#pragma once
+
+#include "platform/WinApp.h"
+
+class CKelmoraApp : public CWinApp {
+  public:
+    CKelmoraApp();
+    bool InitInstance() override;
+    void OnAppAbout();
+
+  protected:
+    bool OnCmdMsg(unsigned id) override;
+    bool HandlesCommand(unsigned id) const override;
+};
+
+// The one application object of the process.
+extern CKelmoraApp theApp;

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/DriveMap.h"
+#include "platform/CommandIds.h"
+#include "platform/CommandQueue.h"
+#include "platform/Document.h"
+#include "platform/MessageBox.h"
+#include "platform/UserPrompts.h"
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtFramework.h"
+#include "platform/qt/QtMainWindow.h"
+#include "resources/Menu.h"
+#include "resources/ResourceIds.h"
+#include "shell/KelmoraApp.h"
+#include "tests/engine/TempDir.h"
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Answers the framework's questions from queues and records every message box.
+class ScriptedPrompts : public UserPrompts {
+  public:
+    int MessageBox(std::string_view text, std::string_view caption, unsigned type) override {
+        shown.push_back(std::string(text));
+        captions.push_back(std::string(caption));
+        types.push_back(type);
+        if (answers.empty()) {
+            return IDOK;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool PromptFileName(std::string& fileName, bool open, std::string_view,
+                        std::string_view) override {
+        std::deque<std::string>& names = open ? openNames : saveNames;
+        if (names.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return false;
+        }
+        fileName = names.front();
+        names.pop_front();
+        return true;
+    }
+    std::deque<int> answers;
+    std::deque<std::string> openNames, saveNames;
+    std::vector<std::string> shown, captions;
+    std::vector<unsigned> types;
+};
+
+// One start of the desktop program over a temporary settings folder, with drive c standing
+// for a temporary tree (through the settings file's "Drives" section).
+class Desktop {
+  public:
+    Desktop(const TempDir& config, const TempDir& root) {
+        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        std::ofstream ini(config.path() / "kelmora.INI", std::ios::app);
+        ini << "\n[Drives]\nC=" << root.path().string() << "\n";
+        ini.close();
+        framework = std::make_unique<QtFramework>(app);
+        started = framework->Start();
+        UserPrompts::Install(&prompts);
+    }
+    ~Desktop() {
+        UserPrompts::Install(nullptr);
+        framework.reset();
+        CCommandQueue::Process().Clear();
+        DriveMap::Process() = DriveMap();
+    }
+    QtMainWindow* window() const { return framework->mainWindow(); }
+    QtFormView* form() const { return framework->formView(); }
+    template <class W>
+    W* control(int id) const {
+        return qobject_cast<W*>(form()->Control(id));
+    }
+    void Settle() const {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+    void Command(unsigned id) {
+        framework->Command(id);
+        Settle();
+    }
+    QString Results() const {
+        Settle();
+        return control<QPlainTextEdit>(IDC_RESULTS)->toPlainText();
+    }
+    QStringList Items(int id) const {
+        QStringList items;
+        auto* list = control<QListWidget>(id);
+        for (int i = 0; i < list->count(); ++i) {
+            items << list->item(i)->text();
+        }
+        return items;
+    }
+    void DoubleClick(int id, const QString& text) {
+        auto* list = control<QListWidget>(id);
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->setCurrentItem(found.front());
+        emit list->itemDoubleClicked(found.front());
+        Settle();
+    }
+    void Choose(int id, int index) {
+        auto* combo = control<QComboBox>(id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        Settle();
+    }
+    void Click(int id) {
+        QTest::mouseClick(control<QPushButton>(id), Qt::LeftButton);
+        Settle();
+    }
+    std::string Title() const { return window()->windowTitle().toStdString(); }
+
+    CKelmoraApp app;
+    std::unique_ptr<QtFramework> framework;
+    ScriptedPrompts prompts;
+    bool started = false;
+};
+
+class DesktopTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        root.Write("src/main.cpp", "int main() {\n  return 0; // ok\n}\n");
+        root.Write("src/util.h", "/* util */\nint util();\n");
+        root.Write("src/notes.txt", "not code\n");
+        root.Write("top.c", "x;\n");
+    }
+    TempDir config;
+    TempDir root;
+};
+
+TEST_F(DesktopTest, StartsUntitledWithDriveCListed) {
+    Desktop d(config, root);
+    ASSERT_TRUE(d.started);
+    EXPECT_EQ(d.Title(), "Kelmor - Kelmora");
+    EXPECT_EQ(d.control<QComboBox>(IDC_DRIVES)->currentText(), "[-c-]");
+    EXPECT_EQ(d.control<QComboBox>(IDC_FILTERS)->currentText(), "Source *.cpp;*.c");
+    EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[src]"});
+    EXPECT_EQ(d.Items(IDC_AVAILABLE_FILES), QStringList{"top.c"});
+    EXPECT_TRUE(d.control<QPlainTextEdit>(IDC_RESULTS)->isReadOnly());
+    EXPECT_EQ(d.control<QPlainTextEdit>(IDC_RESULTS)->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(DesktopTest, TabOrderFollowsTheTemplate) {
+    Desktop d(config, root);
+    const std::vector<int> order = {
+        IDC_DRIVES,    IDC_DIRECTORIES,  IDC_FILTERS, IDC_AVAILABLE_FILES, IDC_SELECTED_FILES,
+        IDC_ADD_FILES, IDC_REMOVE_FILES, IDC_GO,      IDC_RESULTS};
+    ASSERT_EQ(d.form()->tabOrder().size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(d.form()->tabOrder()[i], d.form()->Control(order[i])) << i;
+    }
+    // The focus chain visits them in that order.
+    QWidget* w = d.form()->Control(IDC_DRIVES);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        do {
+            w = w->nextInFocusChain();
+        } while (w->focusPolicy() == Qt::NoFocus || !d.form()->form()->isAncestorOf(w));
+        EXPECT_EQ(w, d.form()->Control(order[i])) << i;
+    }
+}
+
+TEST_F(DesktopTest, MenuTextsAndStates) {
+    Desktop d(config, root);
+    for (const MenuPopup& popup : GetMainMenu()) {
+        for (const MenuItem& item : popup.items) {
+            if (item.kind == MenuItem::Separator) {
+                continue;
+            }
+            QAction* action = d.window()->MenuAction(item.command);
+            ASSERT_NE(action, nullptr) << item.text;
+            EXPECT_EQ(action->text().toStdString(), item.text);
+        }
+    }
+    d.window()->UpdateCommandStates();
+    EXPECT_FALSE(d.window()->MenuAction(ID_FILE_MRU_FILE1)->isEnabled());  // the placeholder
+    EXPECT_TRUE(d.window()->MenuAction(ID_VIEW_TOOLBAR)->isChecked());
+    d.Command(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(d.window()->MenuAction(ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_TRUE(d.window()->toolBar()->isHidden());
+    EXPECT_FALSE(d.app.IsCommandEnabled(ID_NEXT_PANE));
+    EXPECT_FALSE(d.app.IsCommandEnabled(ID_PREV_PANE));
+    EXPECT_EQ(d.window()->toolBar()->actions().size(), 8);
+}
+
+TEST_F(DesktopTest, FullUseRoundTrip) {
+    Desktop d(config, root);
+    d.DoubleClick(IDC_DIRECTORIES, "[src]");
+    EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[..]"});
+    d.Choose(IDC_FILTERS, 2);  // Code
+    EXPECT_EQ(d.Items(IDC_AVAILABLE_FILES), (QStringList{"main.cpp", "util.h"}));
+    d.control<QListWidget>(IDC_AVAILABLE_FILES)->selectAll();
+    d.Click(IDC_ADD_FILES);
+    const std::string c = "c:\\src\\";
+    EXPECT_EQ(d.Items(IDC_SELECTED_FILES), (QStringList{QString::fromStdString(c + "main.cpp"),
+                                                        QString::fromStdString(c + "util.h")}));
+    EXPECT_EQ(d.prompts.shown.size(), 0u);
+    d.Click(IDC_GO);
+    const std::string report =
+        "Lines\tCode\tComment\t\tFile\r\n\r\n03\t03\t01\t\tc:\\src\\main.cpp\r\n"
+        "02\t01\t01\t\tc:\\src\\util.h\r\n\r\n05\t04\t02\t\tTotal\r\n";
+    QString shown = QString::fromStdString(report);
+    shown.replace("\r\n", "\n");
+    EXPECT_EQ(d.Results(), shown);
+
+    // Copy through the accelerator while the Results box has the focus.
+    auto* results = d.control<QPlainTextEdit>(IDC_RESULTS);
+    results->setFocus();
+    QTest::keyClick(results, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), report);
+    EXPECT_FALSE(results->textCursor().hasSelection());
+
+    // Save: the untitled project goes through Save As.
+    const std::string project = (root.path() / "count.kmr").string();
+    d.prompts.saveNames.push_back(project);
+    d.Command(ID_FILE_SAVE);
+    EXPECT_EQ(Slurp(project), report);
+    EXPECT_EQ(d.Title(), "count.kmr - Kelmora");
+
+    // New asks nothing after a save; the box and the list are emptied.
+    d.Command(ID_FILE_NEW);
+    EXPECT_EQ(d.prompts.shown.size(), 0u);
+    EXPECT_EQ(d.Title(), "Kelmor - Kelmora");
+    EXPECT_EQ(d.Results(), "");
+    EXPECT_TRUE(d.Items(IDC_SELECTED_FILES).isEmpty());
+
+    // Open: the report comes back and the selection is rebuilt from it.
+    d.prompts.openNames.push_back(project);
+    d.Command(ID_FILE_OPEN);
+    EXPECT_EQ(d.Results(), shown);
+    EXPECT_EQ(d.Items(IDC_SELECTED_FILES), (QStringList{QString::fromStdString(c + "main.cpp"),
+                                                        QString::fromStdString(c + "util.h")}));
+    EXPECT_EQ(d.Title(), "count.kmr - Kelmora");
+    // The initial update put the navigation back to drive C and filter 0.
+    EXPECT_EQ(d.control<QComboBox>(IDC_FILTERS)->currentText(), "Source *.cpp;*.c");
+    EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[src]"});
+}
+
+TEST_F(DesktopTest, SaveQuestionOnlyAfterACountingRun) {
+    Desktop d(config, root);
+    d.control<QListWidget>(IDC_AVAILABLE_FILES)->selectAll();
+    d.Click(IDC_ADD_FILES);
+    d.control<QListWidget>(IDC_SELECTED_FILES)->selectAll();
+    d.Click(IDC_REMOVE_FILES);
+    d.Command(ID_FILE_NEW);
+    EXPECT_EQ(d.prompts.shown.size(), 0u);  // Add and Remove alone do not mark the project
+
+    d.Click(IDC_GO);
+    d.prompts.answers.push_back(IDCANCEL);
+    d.Command(ID_FILE_NEW);
+    ASSERT_EQ(d.prompts.shown.size(), 1u);
+    EXPECT_EQ(d.prompts.captions[0], "Kelmora");
+    EXPECT_EQ(d.prompts.types[0] & MB_TYPEMASK, MB_YESNOCANCEL);
+    EXPECT_TRUE(d.app.GetDocument()->IsModified());  // Cancel abandoned the New
+}
+
+TEST_F(DesktopTest, RefusedFileEndsUntitledAndStaysOutOfTheRecentList) {
+    root.Write("foreign.kmr", "not a report\r\n");
+    Desktop d(config, root);
+    d.prompts.openNames.push_back((root.path() / "foreign.kmr").string());
+    d.Command(ID_FILE_OPEN);
+    ASSERT_EQ(d.prompts.shown.size(), 1u);
+    EXPECT_EQ(d.prompts.shown[0], "Unrecognized File Format!");
+    EXPECT_EQ(d.prompts.types[0] & MB_ICONMASK, MB_ICONEXCLAMATION);
+    d.Settle();  // the posted New runs after the Open
+    EXPECT_EQ(d.Title(), "Kelmor - Kelmora");
+    EXPECT_EQ(d.Results(), "");
+    EXPECT_TRUE(d.app.GetRecentFileList().IsEmpty());
+}
+
+TEST_F(DesktopTest, RecentFilesAcrossTwoStarts) {
+    const std::string project = (root.path() / "kept.kmr").string();
+    {
+        Desktop d(config, root);
+        d.Click(IDC_GO);
+        d.prompts.saveNames.push_back(project);
+        d.Command(ID_FILE_SAVE_AS);
+        d.Command(ID_APP_EXIT);
+        d.Settle();
+        EXPECT_EQ(d.framework->mainWindow(), nullptr);  // the window is gone
+    }
+    const std::string ini = Slurp(config.path() / "kelmora.INI");
+    EXPECT_NE(ini.find("[Recent File List]\nFile1=" + project), std::string::npos) << ini;
+    {
+        Desktop d(config, root);
+        ASSERT_EQ(d.app.GetRecentFileList().GetCount(), 1);
+        EXPECT_EQ(d.app.GetRecentFileList()[0], project);
+        // Opening it from the menu; then, with the file gone, the entry is dropped.
+        d.Command(ID_FILE_MRU_FILE1);
+        EXPECT_EQ(d.Title(), "kept.kmr - Kelmora");
+        std::filesystem::remove(project);
+        d.Command(ID_FILE_MRU_FILE1);
+        EXPECT_TRUE(d.app.GetRecentFileList().IsEmpty());
+    }
+}
+
+TEST_F(DesktopTest, AcceleratorsAndLockIndicators) {
+    Desktop d(config, root);
+    auto* drives = d.control<QComboBox>(IDC_DRIVES);
+    drives->setFocus();
+    // F6 has nothing to do: a single pane.
+    QTest::keyClick(drives, Qt::Key_F6);
+    QTest::keyClick(drives, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(d.Title(), "Kelmor - Kelmora");
+    // Ctrl+N from any control runs New.
+    d.Click(IDC_GO);
+    d.prompts.answers.push_back(IDNO);
+    QTest::keyClick(drives, Qt::Key_N, Qt::ControlModifier);
+    d.Settle();
+    EXPECT_EQ(d.prompts.shown.size(), 1u);
+    EXPECT_FALSE(d.app.GetDocument()->IsModified());
+    QLabel* caps = d.window()->indicator(ID_INDICATOR_CAPS);
+    ASSERT_NE(caps, nullptr);
+    EXPECT_EQ(caps->text(), "");
+    QTest::keyClick(drives, Qt::Key_CapsLock);
+    EXPECT_EQ(caps->text(), "CAP");
+    QTest::keyClick(drives, Qt::Key_CapsLock);
+    EXPECT_EQ(caps->text(), "");
+}
+
+}  // namespace
