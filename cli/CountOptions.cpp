@@ -121,6 +121,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v))
                 return result;
             o.project = v;
+        } else if (name == "--pdf") {
+            if (!value(v))
+                return result;
+            if (v.empty()) {
+                result.error = "option '--pdf' needs a file name";
+                return result;
+            }
+            o.pdfFile = v;
         } else if (name == "--drive") {
             if (!value(v))
                 return result;

@@ -17,6 +17,7 @@ struct CountOptions {
     OutputFormat format = OutputFormat::Report;
     std::optional<std::string> outputFile;
     std::optional<std::string> project;
+    std::optional<std::string> pdfFile;
     std::vector<std::pair<char, std::string>> drives;  // extra drive letters
     bool progress = false;
     bool help = false;

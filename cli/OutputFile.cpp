@@ -62,7 +62,7 @@ bool OutputFile::WriteAll(int fd, std::string_view text) {
 }
 
 bool OutputFile::Flush() {
-    if (m_stdoutErrno == 0 && !WriteAll(STDOUT_FILENO, m_buffer)) {
+    if (m_toStandardOutput && m_stdoutErrno == 0 && !WriteAll(STDOUT_FILENO, m_buffer)) {
         m_stdoutErrno = errno;
     }
     if (m_tempFd >= 0 && m_fileErrno == 0 && !WriteAll(m_tempFd, m_buffer)) {

@@ -9,7 +9,8 @@
 
 class OutputFile {
   public:
-    OutputFile() = default;
+    // Without `toStandardOutput`, only the file and the copy (AlsoTo, AlsoKeep) take the text.
+    explicit OutputFile(bool toStandardOutput = true) : m_toStandardOutput(toStandardOutput) {}
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -34,6 +35,7 @@ class OutputFile {
 
     std::string m_buffer;
     std::string* m_copy = nullptr;
+    bool m_toStandardOutput;
     std::string m_target;
     std::string m_temp;
     int m_tempFd = -1;

@@ -110,7 +110,46 @@ class CsvReport : public ReportWriter {
     OutputFile& m_out;
 };
 
+class TeeReport : public ReportWriter {
+  public:
+    TeeReport(std::unique_ptr<ReportWriter> a, std::unique_ptr<ReportWriter> b)
+        : m_a(std::move(a)), m_b(std::move(b)) {}
+    void Begin() override {
+        m_a->Begin();
+        m_b->Begin();
+    }
+    void FileRow(const std::string& entry, const FileTally& tally) override {
+        m_a->FileRow(entry, tally);
+        m_b->FileRow(entry, tally);
+    }
+    void FailedRow(const std::string& entry, int error) override {
+        m_a->FailedRow(entry, error);
+        m_b->FailedRow(entry, error);
+    }
+    void Total(const FileTally& totals) override {
+        m_a->Total(totals);
+        m_b->Total(totals);
+    }
+    void Cut(const std::string& entry, const std::string& message) override {
+        m_a->Cut(entry, message);
+        m_b->Cut(entry, message);
+    }
+    void Empty() override {
+        m_a->Empty();
+        m_b->Empty();
+    }
+
+  private:
+    std::unique_ptr<ReportWriter> m_a;
+    std::unique_ptr<ReportWriter> m_b;
+};
+
 }  // namespace
+
+std::unique_ptr<ReportWriter> ReportWriter::Tee(std::unique_ptr<ReportWriter> first,
+                                                std::unique_ptr<ReportWriter> second) {
+    return std::make_unique<TeeReport>(std::move(first), std::move(second));
+}
 
 std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile& out) {
     switch (format) {

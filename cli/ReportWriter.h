@@ -24,6 +24,9 @@ class ReportWriter {
     virtual void Empty() = 0;
 
     static std::unique_ptr<ReportWriter> Make(OutputFormat format, OutputFile& out);
+    // A writer that hands every row to `first`, then to `second`.
+    static std::unique_ptr<ReportWriter> Tee(std::unique_ptr<ReportWriter> first,
+                                             std::unique_ptr<ReportWriter> second);
 };
 
 // JSON string contents for 8-bit text: valid UTF-8 passes, an invalid byte becomes U+FFFD.

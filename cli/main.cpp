@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "document/ProjectFile.h"
 #include "engine/DriveMap.h"
 #include "platform/FileException.h"
+#include "printing/ReportPdf.h"
 
 #ifndef KELMORA_VERSION
 #define KELMORA_VERSION "0.0.0"
@@ -57,6 +59,7 @@ const char kHelp[] =
     "                         whole output is written\n"
     "      --project FILE     count again the files that opening the project FILE (.kmr)\n"
     "                         would select, in its order; with -o, write what Save writes\n"
+    "      --pdf FILE         also write the report's printed pages to the PDF file FILE\n"
     "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
     "      --progress         show progress on standard error when it is a terminal\n"
     "  -h, --help             show this help and exit\n"
@@ -178,16 +181,21 @@ int main(int argc, char** argv) {
     // With a project, -o writes the report as Save writes the Results box.
     const bool saveAsProject =
         options.project && options.outputFile && options.format == OutputFormat::Report;
-    std::string saved;
-    if (saveAsProject) {
-        out.AlsoKeep(&saved);
-    } else if (options.outputFile) {
+    if (options.outputFile && !saveAsProject) {
         std::string error;
         if (!out.AlsoTo(*options.outputFile, error)) {
             return Fail(error);
         }
     }
-    const std::unique_ptr<ReportWriter> writer = ReportWriter::Make(options.format, out);
+    std::unique_ptr<ReportWriter> writer = ReportWriter::Make(options.format, out);
+    // The report as the Results box would hold it, for the project file and the PDF pages.
+    std::string reportText;
+    OutputFile reportCopy(/*toStandardOutput=*/false);
+    if (saveAsProject || options.pdfFile) {
+        reportCopy.AlsoKeep(&reportText);
+        writer = ReportWriter::Tee(std::move(writer),
+                                   ReportWriter::Make(OutputFormat::Report, reportCopy));
+    }
     int status = kCounted;
     if (entries.empty()) {
         writer->Empty();
@@ -239,8 +247,18 @@ int main(int argc, char** argv) {
     }
     if (saveAsProject) {
         try {
-            WriteProjectFile(*options.outputFile, saved);
+            WriteProjectFile(*options.outputFile, reportText);
         } catch (const CFileException& e) {
+            return Fail(e.GetErrorMessage());
+        }
+    }
+    if (options.pdfFile) {
+        // The page header carries the project's name, as the document's title would.
+        const std::string title = options.project
+                                      ? std::filesystem::path(*options.project).filename().string()
+                                      : std::string(kUntitledProjectTitle);
+        CFileException e;
+        if (!WriteReportPdf(*options.pdfFile, reportText, title, &e)) {
             return Fail(e.GetErrorMessage());
         }
     }

@@ -279,6 +279,28 @@ TEST_F(CliTest, ProjectRefusedOrEmpty) {
     EXPECT_EQ(Run({"--project", "empty.kmr", "a.c"}).status, 2);
 }
 
+TEST_F(CliTest, PdfCarriesTheReportPages) {
+    m_dir.Write("a.c", "a; // x\n");
+    m_dir.Write("p.kmr", GoReport({E("a.c")}));
+    const ToolResult r = Run({"--format", "csv", "--project", "p.kmr", "--pdf", "out.pdf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(m_dir.path() / "out.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(r.out.rfind("kind,lines", 0), 0u);  // standard output keeps its own format
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    const std::string text = (m_dir.path() / "out.txt").string();
+    ASSERT_EQ(
+        std::system(
+            ("pdftotext -layout " + (m_dir.path() / "out.pdf").string() + " " + text).c_str()),
+        0);
+    const std::string pages = Slurp(text);
+    EXPECT_NE(pages.find("Kelmora p.kmr Page 1"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("a.c"), std::string::npos);
+    EXPECT_NE(pages.find("Total"), std::string::npos);
+    EXPECT_EQ(Run({"a.c", "--pdf", "no/such/folder/x.pdf"}).status, 2);
+}
+
 TEST_F(CliTest, UsageErrorsExitTwo) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{}, {"--bogus"}, {"-j", "0", "x.c"}, {"a\\b.c"}}) {
