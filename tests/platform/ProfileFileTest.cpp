@@ -78,18 +78,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProfileReadTest, testing::ValuesIn(kReadRows),
 
 TEST(ProfileFile, MalformedLinesAreSkipped) {
     CProfileFile profile;
-    profile.Parse(
-        std::string("Orphan=before any section\n"
-                    "[Good]\n"
-                    "no equals sign here\n"
-                    "=no key\n"
-                    "A=1\n"
-                    "[Unterminated\n"
-                    "B=lost\n"
-                    "\x01\x02\xFF\x00garbage\n"
-                    "[Good]\n"
-                    "C=3\n",
-                    126));
+    // The text holds a NUL byte, so its length comes from the array, not from strlen.
+    static const char kText[] =
+        "Orphan=before any section\n"
+        "[Good]\n"
+        "no equals sign here\n"
+        "=no key\n"
+        "A=1\n"
+        "[Unterminated\n"
+        "B=lost\n"
+        "\x01\x02\xFF\x00garbage\n"
+        "[Good]\n"
+        "C=3\n";
+    profile.Parse(std::string(kText, sizeof kText - 1));
     EXPECT_EQ(profile.GetProfileString("Good", "A"), "1");
     EXPECT_EQ(profile.GetProfileString("Good", "C"), "3");
     EXPECT_EQ(profile.GetProfileString("Good", "Orphan", "-"), "-");
