@@ -23,11 +23,15 @@ namespace {
 constexpr std::size_t kLoadLimit = 32765;
 #endif
 
-// The file's text: everything up to the first NUL byte.
-std::string ReadText(CArchive& ar) {
+// The file's text: everything up to the first NUL byte. `cut` tells whether the file went
+// on beyond what was read.
+std::string ReadText(CArchive& ar, bool& cut) {
+    cut = false;
 #ifdef KELMORA_16BIT
     std::string buffer(kLoadLimit + 1, '\0');
     ar.Read(buffer.data(), kLoadLimit);
+    char more = 0;
+    cut = ar.Read(&more, 1) == 1;
 #else
     // The whole file is read, however long it is.
     std::string buffer;
@@ -65,16 +69,25 @@ void CFileSerial::Serialize(CArchive& ar) {
         Store(ar, results);
         return;
     }
-    if (!Load(ar, results, selected)) {
+    bool cut = false;
+    if (!Load(ar, results, selected, &cut)) {
         AfxMessageBox(kRefusal, MB_OK);
         // Queued behind this Open: the New runs once the framework has finished it.
         CCommandQueue::Process().Post(ID_FILE_NEW);
         ar.Refuse();
+    } else if (cut) {
+        // Only the 16-bit edition stops reading early; the user must know before a save
+        // writes the shortened project over the whole one.
+        AfxMessageBox(kTruncated, MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
-bool CFileSerial::Load(CArchive& ar, CEdit& results, CListBox& selected) {
-    results.SetWindowText(ReadText(ar));
+bool CFileSerial::Load(CArchive& ar, CEdit& results, CListBox& selected, bool* cut) {
+    bool wasCut = false;
+    results.SetWindowText(ReadText(ar, wasCut));
+    if (cut != nullptr) {
+        *cut = wasCut;
+    }
 
     PrepareLineFetch(g_szLineBuffer);
     results.GetLine(0, g_szLineBuffer);

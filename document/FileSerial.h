@@ -26,12 +26,16 @@ class CFileSerial {
     // line begins with the report header, `selected` is rebuilt from the lines holding a
     // ':'. Otherwise both controls are emptied and false is returned; telling the user is
     // the caller's.
-    static bool Load(CArchive& ar, CEdit& results, CListBox& selected);
+    // `cut`, when given, tells whether the file went on beyond what could be read.
+    static bool Load(CArchive& ar, CEdit& results, CListBox& selected, bool* cut = nullptr);
     // Store from the given Results box: its whole text, or the empty report (which then also
     // goes into the box) when it is empty.
     static void Store(CArchive& ar, CEdit& results);
 
     static constexpr std::string_view kRefusal = "Unrecognized File Format!";
+    // Told when a project is longer than the 16-bit edition can read.
+    static constexpr std::string_view kTruncated =
+        "Only the first 32,765 bytes of this project were opened. Saving it will lose the rest.";
 };
 
 extern CFileSerial* g_pFileSerial;

@@ -101,6 +101,14 @@ void CDocument::Serialize(CArchive& /*ar*/) {}
 void CDocument::SetPathName(const std::string& path) {
     m_strPathName = FullPath(path);
     m_strTitle = std::filesystem::path(m_strPathName).filename().string();
+#ifdef KELMORA_16BIT
+    // The 16-bit framework gives the title it takes from a file's name in capital letters.
+    for (char& c : m_strTitle) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+#endif
 }
 
 bool CDocument::SaveModified() {

@@ -79,6 +79,7 @@ class CWinApp : public DocumentObserver {
 
     void SetWindowFactory(WindowFactory* factory) { m_pFactory = factory; }
     void SetProgramName(std::string programName) { m_programName = std::move(programName); }
+    const std::string& GetProgramName() const { return m_programName; }
 
     // The framework's services for InitInstance.
     void SetDialogBkColor(unsigned background = RGB(192, 192, 192), unsigned text = RGB(0, 0, 0));
