@@ -4,8 +4,6 @@
 // and the modified mark are the framework's (CDocument).
 #pragma once
 
-#include <string_view>
-
 #include "platform/Document.h"
 
 class CKelmoraDoc : public CDocument {
@@ -14,10 +12,4 @@ class CKelmoraDoc : public CDocument {
 
     void Serialize(CArchive& ar) override;
     bool OnNewDocument() override;
-
-    // The document string of the project's template: window title, untitled name, new-file
-    // name, filter, extension and the two file type names.
-    static constexpr std::string_view kDocString =
-        "Kelmora\nKelmor\nKelmor Document\nKelmora Files (*.kmr)\n.kmr\nKelmor.Document\n"
-        "Kelmor Document";
 };

@@ -184,10 +184,10 @@ void CFileView::RefreshDirectories() {
 
 namespace {
 
-void AddFilter(CComboBox& box, int index, const CFilterSpec& spec) {
-    box.AddString(spec.m_strCaption);
+void AddFilter(CComboBox& box, int index, const CFilterSpec& filter) {
+    box.AddString(filter.m_strCaption);
     // By the table index: the box does not sort, so it is the entry just added.
-    box.SetItemData(index, reinterpret_cast<std::uintptr_t>(&spec));
+    box.SetItemData(index, reinterpret_cast<std::uintptr_t>(&filter));
 }
 
 }  // namespace
@@ -224,10 +224,10 @@ void CFileView::RefreshFiles() {
     if (data == 0) {
         return;
     }
-    const auto* spec = reinterpret_cast<const CFilterSpec*>(data);
+    const auto* filter = reinterpret_cast<const CFilterSpec*>(data);
     m_availableFiles.SetRedraw(false);
     m_availableFiles.ResetContent();
-    for (const std::string& wildcard : spec->m_strPatterns) {
+    for (const std::string& wildcard : filter->m_strPatterns) {
         if (!wildcard.empty()) {
             const std::string pattern = directory + wildcard;
             m_availableFiles.Dir(DDL_READWRITE, pattern.c_str());

@@ -27,7 +27,9 @@
 #include "platform/MemoryListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/UserPrompts.h"
+#include "resources/StringTable.h"
 #include "tests/engine/TempDir.h"
+#include "tests/platform/FaultyIo.h"
 
 using Texts = std::vector<std::string>;
 
@@ -91,56 +93,6 @@ class RecordingObserver : public DocumentObserver {
 
     std::vector<std::string> results;
     int initialUpdates = 0;
-};
-
-// File calls that fail on demand, the way a full disk or a broken device fails them.
-class FaultyIo : public FileIo {
-  public:
-    FaultyIo() : m_previous(FileIo::Install(this)) {}
-    ~FaultyIo() override { FileIo::Install(m_previous); }
-
-    ssize_t Write(int fd, const void* buffer, size_t count) override {
-        if (writeRoom >= 0) {
-            if (writeRoom == 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            count = std::min<size_t>(count, static_cast<size_t>(writeRoom));
-            const ssize_t n = FileIo::Write(fd, buffer, count);
-            writeRoom -= n;
-            return n;
-        }
-        return FileIo::Write(fd, buffer, count);
-    }
-    ssize_t Read(int fd, void* buffer, size_t count) override {
-        if (failReads) {
-            errno = EIO;
-            return -1;
-        }
-        return FileIo::Read(fd, buffer, count);
-    }
-    int Fsync(int fd) override {
-        if (failFsync) {
-            errno = EIO;
-            return -1;
-        }
-        return FileIo::Fsync(fd);
-    }
-    int Rename(const char* from, const char* to) override {
-        if (failRename) {
-            errno = EXDEV;
-            return -1;
-        }
-        return FileIo::Rename(from, to);
-    }
-
-    long long writeRoom = -1;  // bytes that still fit on the disk; -1: no limit
-    bool failReads = false;
-    bool failFsync = false;
-    bool failRename = false;
-
-  private:
-    FileIo* m_previous;
 };
 
 // One row of a report: a file that was counted, or one that failed to open.
@@ -220,5 +172,5 @@ class ProjectTest : public testing::Test {
     MemoryListBox selected{{.sorted = false, .extendedSelection = true}};
     CFileView view;
     CKelmoraDoc document;
-    CSingleDocTemplate docTemplate{CKelmoraDoc::kDocString, document};
+    CSingleDocTemplate docTemplate{kDocumentString, document};
 };

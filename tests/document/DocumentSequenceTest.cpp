@@ -27,7 +27,7 @@ class SequenceTest : public ProjectTest {
 TEST_F(SequenceTest, StartUpNewRunsBeforeAnyControlIsBound) {
     CFileView fresh;  // nothing bound, as at start-up
     CKelmoraDoc doc;
-    CSingleDocTemplate start(CKelmoraDoc::kDocString, doc);
+    CSingleDocTemplate start(kDocumentString, doc);
     start.SetObserver(&observer);
     ASSERT_TRUE(start.OnFileNew());
     EXPECT_EQ(doc.GetTitle(), "Kelmor");

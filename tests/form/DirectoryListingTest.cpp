@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "ProcessState.h"
-#include "TempDir.h"
 #include "Unreadable.h"
 #include "engine/DriveMap.h"
 #include "platform/ComboBox.h"
 #include "platform/ListBox.h"
 #include "platform/MemoryComboBox.h"
 #include "platform/MemoryListBox.h"
+#include "tests/engine/TempDir.h"
 
 namespace {
 

@@ -64,11 +64,11 @@ TEST_F(Filters, TheBoxHoldsTheFiveRecordsInTableOrder) {
     std::uintptr_t first[5];
     for (int i = 0; i < 5; ++i) {
         first[i] = filters.GetItemData(i);
-        const auto* spec = reinterpret_cast<const CFilterSpec*>(first[i]);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->m_strCaption, kFilterTable[static_cast<std::size_t>(i)].caption);
+        const auto* filter = reinterpret_cast<const CFilterSpec*>(first[i]);
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->m_strCaption, kFilterTable[static_cast<std::size_t>(i)].caption);
         for (std::size_t p = 0; p < 4; ++p) {
-            EXPECT_EQ(spec->m_strPatterns[p],
+            EXPECT_EQ(filter->m_strPatterns[p],
                       kFilterTable[static_cast<std::size_t>(i)].patterns[p]);
         }
     }

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ProcessState.h"
-#include "TempDir.h"
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
 #include "platform/MemoryComboBox.h"
 #include "platform/MemoryEdit.h"
 #include "platform/MemoryListBox.h"
 #include "platform/RecordingCursorHost.h"
+#include "tests/engine/TempDir.h"
 
 using Texts = std::vector<std::string>;
 

@@ -25,6 +25,8 @@
 #include "platform/RecordingDC.h"
 #include "printing/PageLayout.h"
 #include "printing/ReportPrinter.h"
+#include "tests/engine/TempDir.h"
+#include "tests/platform/FaultyIo.h"
 
 // The path of row `row` (from 1) of the reports below.
 inline std::string RowPath(int row) {
@@ -137,38 +139,6 @@ class PageFixture : public ::testing::Test {
     CRecordingDC m_dc;
 };
 
-// A temporary folder for one test, removed with everything in it at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelmora-print-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-  private:
-    std::filesystem::path m_path;
-};
-
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -179,39 +149,3 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// File calls that fail on demand, as a full disk or a broken device fails them.
-class FaultyIo : public FileIo {
-  public:
-    FaultyIo() : m_previous(FileIo::Install(this)) {}
-    ~FaultyIo() override { FileIo::Install(m_previous); }
-
-    ssize_t Write(int fd, const void* buffer, size_t count) override {
-        if (failWrite) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return FileIo::Write(fd, buffer, count);
-    }
-    int Fsync(int fd) override {
-        if (failFsync) {
-            errno = EIO;
-            return -1;
-        }
-        return FileIo::Fsync(fd);
-    }
-    int Rename(const char* from, const char* to) override {
-        if (failRename) {
-            errno = EXDEV;
-            return -1;
-        }
-        return FileIo::Rename(from, to);
-    }
-
-    bool failWrite = false;
-    bool failFsync = false;
-    bool failRename = false;
-
-  private:
-    FileIo* m_previous;
-};
