@@ -43,11 +43,6 @@ void CFrameWnd::UpdateFrameTitle(const std::string& appTitle, const std::string&
     }
 }
 
-bool CFrameWnd::HandlesCommand(unsigned id) const {
-    return id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR || id == ID_NEXT_PANE ||
-           id == ID_PREV_PANE;
-}
-
 bool CFrameWnd::OnCmdMsg(unsigned id) {
     if (id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR) {
         // The bars' window ids are the commands' numbers.

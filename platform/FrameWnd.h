@@ -71,7 +71,6 @@ class CFrameWnd {
 
     // The frame's commands: the View commands and the pane commands.
     bool OnCmdMsg(unsigned id);
-    bool HandlesCommand(unsigned id) const;
     // The state a command's menu item and button show.
     bool IsCommandEnabled(unsigned id) const;
     bool IsCommandChecked(unsigned id) const;

@@ -133,10 +133,6 @@ void CWinApp::OnFrameClosed() {
     ExitInstance();
 }
 
-bool CWinApp::HandlesCommand(unsigned id) const {
-    return id == ID_APP_EXIT || (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4);
-}
-
 bool CWinApp::OnCmdMsg(unsigned id) {
     if (id == ID_APP_EXIT) {
         OnAppExit();

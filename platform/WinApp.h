@@ -128,7 +128,6 @@ class CWinApp : public DocumentObserver {
   protected:
     // The application's own commands; the derived class adds its message map.
     virtual bool OnCmdMsg(unsigned id);
-    virtual bool HandlesCommand(unsigned id) const;
 
     void OnFileResult(FileAction action, const std::string& path, bool succeeded) override;
     void OnInitialUpdate() override;

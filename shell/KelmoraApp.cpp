@@ -48,7 +48,3 @@ void CKelmoraApp::OnAppAbout() {
 bool CKelmoraApp::OnCmdMsg(unsigned id) {
     return DispatchMessage(*this, kMessageMap, CN_COMMAND, id) || CWinApp::OnCmdMsg(id);
 }
-
-bool CKelmoraApp::HandlesCommand(unsigned id) const {
-    return HasMessage(kMessageMap, CN_COMMAND, id) || CWinApp::HandlesCommand(id);
-}

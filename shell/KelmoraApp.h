@@ -14,7 +14,6 @@ class CKelmoraApp : public CWinApp {
 
   protected:
     bool OnCmdMsg(unsigned id) override;
-    bool HandlesCommand(unsigned id) const override;
 };
 
 // The one application object of the process.
