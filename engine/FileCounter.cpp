@@ -21,7 +21,11 @@ FileCounter::Outcome FileCounter::Count(const char* linuxPath) {
     std::size_t size = 0;
     TextModeReader::Status status;
     while ((status = m_reader.Next(data, size)) == TextModeReader::Status::Piece) {
-        classifier.ClassifyLine(data, size, outcome.tally);
+        if (m_reader.MayHoldNul()) {
+            classifier.ClassifyLine(data, size, outcome.tally);
+        } else {
+            classifier.ClassifyNulFreeLine(data, size, outcome.tally);
+        }
     }
     if (status == TextModeReader::Status::Error) {
         outcome.status = Status::ReadFailed;

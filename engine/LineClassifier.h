@@ -25,6 +25,12 @@ class LineClassifier {
     // The line still ends at its first NUL byte, if it holds one.
     void ClassifyLine(const char* data, std::size_t size, FileTally& tally);
 
+    // The same for a piece known to hold no NUL byte (the reader can tell): the search for
+    // one is skipped.
+    void ClassifyNulFreeLine(const char* data, std::size_t size, FileTally& tally) {
+        ClassifyText(data, size, tally);
+    }
+
     // The scan of a trimmed, non-empty line that starts inside a block comment or opens
     // one before any "//". Only ClassifyLine calls it.
     void ScanBlockComment(const char* s, std::size_t n, FileTally& tally);

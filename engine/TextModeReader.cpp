@@ -26,7 +26,7 @@ void TextModeReader::Reset(ByteSource& source) {
     m_source = &source;
     m_pos = m_end = 0;
     m_bytesRead = 0;
-    m_eof = m_error = false;
+    m_eof = m_error = m_sawNul = false;
 }
 
 void TextModeReader::Refill(std::size_t wanted) {
@@ -47,15 +47,19 @@ void TextModeReader::Refill(std::size_t wanted) {
             break;
         }
         const auto got = static_cast<std::size_t>(n);
+        std::size_t kept = got;
         if (const void* z = std::memchr(buf + m_end, kCtrlZ, got)) {
-            const auto kept = static_cast<std::size_t>(static_cast<const char*>(z) - (buf + m_end));
-            m_bytesRead += kept;
-            m_end += kept;
+            kept = static_cast<std::size_t>(static_cast<const char*>(z) - (buf + m_end));
             m_eof = true;  // the Ctrl-Z and everything after it are never read
+        }
+        if (!m_sawNul && std::memchr(buf + m_end, '\0', kept) != nullptr) {
+            m_sawNul = true;
+        }
+        m_bytesRead += kept;
+        m_end += kept;
+        if (m_eof) {
             break;
         }
-        m_bytesRead += got;
-        m_end += got;
     }
 }
 

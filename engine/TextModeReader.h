@@ -33,6 +33,10 @@ class TextModeReader {
     // call. End when no character is left; Error after a read error (errno is kept).
     Status Next(const char*& data, std::size_t& size, std::size_t limit = kPieceLimit);
 
+    // False when no NUL byte was read since the last Reset: the pieces handed out so far
+    // hold none, so a caller may skip looking for one.
+    bool MayHoldNul() const { return m_sawNul; }
+
     // Raw bytes taken from the source so far (up to a Ctrl-Z, if the file holds one).
     std::uint64_t BytesRead() const { return m_bytesRead; }
 
@@ -46,4 +50,5 @@ class TextModeReader {
     std::uint64_t m_bytesRead = 0;
     bool m_eof = false;
     bool m_error = false;
+    bool m_sawNul = false;
 };
