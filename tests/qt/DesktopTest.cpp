@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -19,14 +21,17 @@
 #include <vector>
 
 #include "engine/DriveMap.h"
+#include "form/FileView.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandQueue.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintInfo.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtFramework.h"
 #include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtPrintHost.h"
 #include "resources/Menu.h"
 #include "resources/ResourceIds.h"
 #include "shell/KelmoraApp.h"
@@ -141,6 +146,13 @@ class Desktop {
     ScriptedPrompts prompts;
     bool started = false;
 };
+
+// The page count the view sets before printing, without the print dialog.
+void PrepareForTest(CFormView& view, CPrintInfo& info) {
+    PrintHost* host = PrintHost::Install(nullptr);
+    view.OnPreparePrinting(&info);  // no host: no dialog, and the page count is set
+    PrintHost::Install(host);
+}
 
 class DesktopTest : public testing::Test {
   protected:
@@ -317,6 +329,49 @@ TEST_F(DesktopTest, RecentFilesAcrossTwoStarts) {
         d.Command(ID_FILE_MRU_FILE1);
         EXPECT_TRUE(d.app.GetRecentFileList().IsEmpty());
     }
+}
+
+TEST_F(DesktopTest, ReadErrorDuringGoIsShownOnceWithTheStopIcon) {
+    if (::access("/proc/self/mem", R_OK) != 0) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    Desktop d(config, root);
+    DriveMap::Process().Map('p', "/proc/self");  // reading a process's memory at 0 fails
+    auto* view = dynamic_cast<CFileView*>(d.app.GetView());
+    ASSERT_NE(view, nullptr);
+    view->m_selectedFiles.AddString("c:\\top.c");
+    view->m_selectedFiles.AddString("p:\\mem");
+    d.Click(IDC_GO);
+    ASSERT_EQ(d.prompts.shown.size(), 1u);
+    EXPECT_EQ(d.prompts.shown[0], "An unknown error occurred while accessing p:\\mem.");
+    EXPECT_EQ(d.prompts.types[0] & MB_ICONMASK, MB_ICONHAND);
+    EXPECT_EQ(d.Results(), "Lines\tCode\tComment\t\tFile\n\n01\t01\t00\t\tc:\\top.c\n");
+    EXPECT_TRUE(d.app.GetDocument()->IsModified());
+}
+
+TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    Desktop d(config, root);
+    d.control<QListWidget>(IDC_AVAILABLE_FILES)->selectAll();
+    d.Click(IDC_ADD_FILES);
+    d.Click(IDC_GO);
+    // The print loop over a printer that writes a PDF file.
+    QPrinter printer(QPrinter::HighResolution);
+    const std::string pdf = (root.path() / "printed.pdf").string();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    CPrintInfo info;
+    CFormView& view = *d.app.GetView();
+    PrepareForTest(view, info);
+    QtPrintHost::RenderPages(view, info, printer, 1, info.GetMaxPage());
+    const std::string text = (root.path() / "printed.txt").string();
+    ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + text).c_str()), 0);
+    const std::string pages = Slurp(text);
+    EXPECT_NE(pages.find("Kelmora Kelmor Page 1"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("c:\\top.c"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("Total"), std::string::npos) << pages;
 }
 
 TEST_F(DesktopTest, AcceleratorsAndLockIndicators) {
