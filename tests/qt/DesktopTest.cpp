@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -218,6 +219,14 @@ TEST_F(DesktopTest, MenuTextsAndStates) {
     EXPECT_FALSE(d.app.IsCommandEnabled(ID_NEXT_PANE));
     EXPECT_FALSE(d.app.IsCommandEnabled(ID_PREV_PANE));
     EXPECT_EQ(d.window()->toolBar()->actions().size(), 8);
+    // A highlighted menu item shows its prompt in the message pane; otherwise "Ready".
+    QAction* save = d.window()->MenuAction(ID_FILE_SAVE);
+    save->showStatusText(d.window());
+    EXPECT_EQ(d.window()->statusBar()->currentMessage(), "Save the Kelmora project");
+    d.window()->statusBar()->clearMessage();
+    const QList<QLabel*> labels = d.window()->statusBar()->findChildren<QLabel*>();
+    EXPECT_TRUE(
+        std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Ready"; }));
 }
 
 TEST_F(DesktopTest, FullUseRoundTrip) {
