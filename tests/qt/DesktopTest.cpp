@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -29,10 +30,12 @@
 #include "platform/MessageBox.h"
 #include "platform/PrintInfo.h"
 #include "platform/UserPrompts.h"
+#include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtFramework.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPrintHost.h"
+#include "resources/DialogTemplate.h"
 #include "resources/Menu.h"
 #include "resources/ResourceIds.h"
 #include "shell/KelmoraApp.h"
@@ -381,6 +384,25 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     EXPECT_NE(pages.find("Kelmora Kelmor Page 1"), std::string::npos) << pages;
     EXPECT_NE(pages.find("c:\\top.c"), std::string::npos) << pages;
     EXPECT_NE(pages.find("Total"), std::string::npos) << pages;
+}
+
+TEST_F(DesktopTest, AboutBoxFromItsTemplate) {
+    Desktop d(config, root);
+    std::unique_ptr<QDialog> about(QtDialogHost::Build(GetAboutTemplate(), d.window()));
+    EXPECT_EQ(about->windowTitle(), "About Kelmora");
+    EXPECT_TRUE(about->isModal());
+    QStringList texts;
+    bool hasIcon = false;
+    for (QLabel* label : about->findChildren<QLabel*>()) {
+        texts << label->text();
+        hasIcon = hasIcon || !label->pixmap().isNull();
+    }
+    EXPECT_TRUE(texts.contains("Kelmora Application Version 1.0"));
+    EXPECT_TRUE(hasIcon);
+    const QList<QPushButton*> buttons = about->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "OK");
+    EXPECT_TRUE(buttons[0]->isDefault());
 }
 
 TEST_F(DesktopTest, AcceleratorsAndLockIndicators) {
