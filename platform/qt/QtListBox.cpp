@@ -1,5 +1,6 @@
 #include "QtListBox.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <vector>
 
@@ -21,7 +22,21 @@ void QtListBox::ResetContent() {
 int QtListBox::AddString(std::string_view text) {
     const int at = m_model.AddString(text);
     m_widget->insertItem(at, ToQt(text));
+    if (m_extent > 0) {
+        ApplyExtent(m_widget->item(at));
+    }
     return at;
+}
+
+void QtListBox::ApplyExtent(QListWidgetItem* item) const {
+    const QFontMetrics metrics(m_widget->font());
+    const QString text = item->text();
+    int width = m_extent;
+    // Only a name that might be wider than the extent is measured.
+    if (text.size() * metrics.maxWidth() > m_extent) {
+        width = std::max(width, metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth());
+    }
+    item->setSizeHint(QSize(width, metrics.height() + 2));
 }
 
 int QtListBox::DeleteString(int index) {
@@ -100,6 +115,10 @@ void QtListBox::SetRedraw(bool redraw) {
 
 void QtListBox::SetHorizontalExtent(int pixels) {
     m_model.SetHorizontalExtent(pixels);
-    // The list scrolls sideways over at least this width.
-    m_widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list scrolls sideways over at least this width: every entry is made that wide.
+    m_extent = pixels;
+    m_widget->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int i = 0; i < m_widget->count(); ++i) {
+        ApplyExtent(m_widget->item(i));
+    }
 }

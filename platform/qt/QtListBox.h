@@ -36,7 +36,11 @@ class QtListBox : public ListBoxBackend {
     QListWidget* widget() const { return m_widget; }
 
   private:
+    // The entry's width: at least the horizontal extent, so the list scrolls over it.
+    void ApplyExtent(QListWidgetItem* item) const;
+
     QListWidget* m_widget;
     MemoryListBox::Style m_style;
     MemoryListBox m_model;
+    int m_extent = 0;
 };

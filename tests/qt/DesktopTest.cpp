@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -180,6 +181,10 @@ TEST_F(DesktopTest, StartsUntitledWithDriveCListed) {
     EXPECT_EQ(d.Items(IDC_AVAILABLE_FILES), QStringList{"top.c"});
     EXPECT_TRUE(d.control<QPlainTextEdit>(IDC_RESULTS)->isReadOnly());
     EXPECT_EQ(d.control<QPlainTextEdit>(IDC_RESULTS)->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The Available Files list scrolls sideways over 640 pixels.
+    auto* available = d.control<QListWidget>(IDC_AVAILABLE_FILES);
+    d.Settle();
+    EXPECT_GE(available->horizontalScrollBar()->maximum() + available->viewport()->width(), 640);
 }
 
 TEST_F(DesktopTest, TabOrderFollowsTheTemplate) {
