@@ -152,24 +152,27 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
     return entries.Sorted();
 }
 
-int CListBox::Dir(unsigned attributes, const char* pattern) {
-    if (m_backend == nullptr) {
+namespace {
+
+// Adds the listing's entries to a list or combo box backend; the index of the last one.
+template <class Backend>
+int AddListing(Backend* backend, unsigned attributes, const char* pattern) {
+    if (backend == nullptr) {
         return kError;
     }
     int last = kError;
     for (const std::string& entry : ListDirectory(attributes, pattern)) {
-        last = m_backend->AddString(entry);
+        last = backend->AddString(entry);
     }
     return last;
 }
 
+}  // namespace
+
+int CListBox::Dir(unsigned attributes, const char* pattern) {
+    return AddListing(m_backend, attributes, pattern);
+}
+
 int CComboBox::Dir(unsigned attributes, const char* pattern) {
-    if (m_backend == nullptr) {
-        return kError;
-    }
-    int last = kError;
-    for (const std::string& entry : ListDirectory(attributes, pattern)) {
-        last = m_backend->AddString(entry);
-    }
-    return last;
+    return AddListing(m_backend, attributes, pattern);
 }
