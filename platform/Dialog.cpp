@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "platform/InstalledService.h"
 #include "platform/MessageBox.h"
 
 namespace {

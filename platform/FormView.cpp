@@ -1,5 +1,7 @@
 #include "FormView.h"
 
+#include "platform/InstalledService.h"
+
 namespace {
 PrintHost* g_pPrintHost = nullptr;
 }

@@ -1,17 +1,11 @@
 #include "UserPrompts.h"
 
-namespace {
-
-UserPrompts* g_pUserPrompts = nullptr;
-
-}  // namespace
+#include "platform/InstalledService.h"
 
 UserPrompts* UserPrompts::Process() {
-    return g_pUserPrompts;
+    return InstalledService<UserPrompts>::Get();
 }
 
 UserPrompts* UserPrompts::Install(UserPrompts* prompts) {
-    UserPrompts* previous = g_pUserPrompts;
-    g_pUserPrompts = prompts;
-    return previous;
+    return InstalledService<UserPrompts>::Install(prompts);
 }

@@ -27,8 +27,6 @@ CWinApp::~CWinApp() {
 }
 
 void CWinApp::SetDialogBkColor(unsigned background, unsigned text) {
-    m_dialogBackground = background;
-    m_dialogText = text;
     if (m_pFactory != nullptr) {
         m_pFactory->SetDialogColors(background, text);
     }

@@ -123,7 +123,6 @@ class CWinApp : public DocumentObserver {
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
     CProfileFile& GetProfile() { return m_profile; }
     int GetPreviewPages() const { return m_nPreviewPages; }
-    unsigned GetDialogBackground() const { return m_dialogBackground; }
 
   protected:
     // The application's own commands; the derived class adds its message map.
@@ -147,7 +146,5 @@ class CWinApp : public DocumentObserver {
     CProfileFile m_profile;
     CRecentFileList m_recentFiles;
     int m_nPreviewPages = 0;
-    unsigned m_dialogBackground = RGB(255, 255, 255);
-    unsigned m_dialogText = RGB(0, 0, 0);
     bool m_bShown = false;
 };

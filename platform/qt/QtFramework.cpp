@@ -67,7 +67,6 @@ int QtFramework::Run() {
     if (!Start()) {
         return 1;
     }
-    m_running = true;
     return QApplication::exec();
 }
 

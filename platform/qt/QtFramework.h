@@ -66,5 +66,4 @@ class QtFramework : public QObject, public WindowFactory {
     bool m_pumpQueued = false;
     const QEvent* m_lastKeyEvent = nullptr;
     QPointer<QWidget> m_lastKeyReceiver;
-    bool m_running = false;
 };

@@ -123,7 +123,6 @@ bool QtMainWindow::SetToolBarButtons(const unsigned* commands, int count) {
         const QIcon icon(QPixmap::fromImage(ToolBarButtonImage(m_toolBarImages, image++)));
         QAction* action = m_toolBar->addAction(icon, QString());
         action->setData(id);
-        action->installEventFilter(this);
         connect(action, &QAction::triggered, this, [this, id] { m_hooks.command(id); });
     }
     return true;
