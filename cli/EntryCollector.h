@@ -28,8 +28,12 @@ class EntryCollector {
     // Folders that could not be read during walks, for warnings.
     const std::vector<std::string>& unreadable() const { return m_unreadable; }
 
-    // "/a/./b/../c" relative to `cwd`, made absolute without looking at the file system.
+    // "/a/./b/../c" relative to `cwd`, made absolute without looking at the file system
+    // (on Windows "C:\\a\\.\\b\\..\\c", either slash, from the drive of `cwd` when it
+    // names none).
     static std::string MakeAbsolute(std::string_view path, std::string_view cwd);
+    // `name` in the folder `folder`, in the system's form.
+    static std::string JoinPath(const std::string& folder, std::string_view name);
 
   private:
     bool Matches(std::string_view name) const;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileIo.h"
+
 namespace {
 constexpr std::size_t kFlushAt = 1 << 20;
 }
@@ -27,10 +29,12 @@ bool OutputFile::AlsoTo(const std::string& target, std::string& error) {
         error = "cannot write '" + target + "': " + std::strerror(errno);
         return false;
     }
+#ifndef _WIN32
     // mkstemp makes the file private; give it the mode a newly created file would have.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
+#endif
     m_target = target;
     m_temp = pattern;
     m_tempFd = fd;
@@ -75,14 +79,14 @@ bool OutputFile::Flush() {
 bool OutputFile::Commit(std::string& error) {
     Flush();
     if (m_tempFd >= 0) {
-        if (m_fileErrno == 0 && ::fsync(m_tempFd) != 0) {
+        if (m_fileErrno == 0 && FileIo::Process().Fsync(m_tempFd) != 0) {
             m_fileErrno = errno;
         }
         if (::close(m_tempFd) != 0 && m_fileErrno == 0) {
             m_fileErrno = errno;
         }
         m_tempFd = -1;
-        if (m_fileErrno == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (m_fileErrno == 0 && FileIo::Process().Rename(m_temp.c_str(), m_target.c_str()) != 0) {
             m_fileErrno = errno;
         }
         if (m_fileErrno != 0) {

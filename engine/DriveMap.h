@@ -1,7 +1,10 @@
-// DriveMap: which Linux folder each drive letter stands for. Paths of the program are in
-// drive form (c:\src\main.cpp); they are turned into Linux paths (/src/main.cpp) only where
-// a file is opened or listed. Drive c is the file system root unless mapped elsewhere.
-// Letters are kept in lower case and compared without regard to case.
+// DriveMap: which folder each drive letter stands for. Paths of the program are in drive
+// form (c:\src\main.cpp); they are turned into the system's paths only where a file is
+// opened or listed. On Linux drive c is the file system root unless mapped elsewhere, and
+// "Linux path" means /src/main.cpp. On Windows every drive the system has stands for itself
+// (c:\src\main.cpp opens as it is) unless mapped to a folder or removed, and the "Linux
+// path" is the Windows path. Letters are kept in lower case and compared without regard
+// to case.
 #pragma once
 
 #include <array>
@@ -12,7 +15,7 @@
 
 class DriveMap {
   public:
-    DriveMap();  // c stands for "/"
+    DriveMap();  // Linux: c stands for "/"; Windows: each drive for itself
 
     // Maps `letter` to the absolute folder `root`; an empty root removes the letter.
     void Map(char letter, std::string root);
@@ -32,6 +35,9 @@ class DriveMap {
 
     // The drive map of this process: what CStdioFile and the listings open through.
     static DriveMap& Process();
+
+    // 0 to 25 for a letter of either case, -1 for anything else.
+    static int Index(char letter);
 
   private:
     std::array<std::string, 26> m_roots;

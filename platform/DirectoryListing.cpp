@@ -1,8 +1,5 @@
 #include "DirectoryListing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,36 +10,12 @@
 
 #include "engine/DriveMap.h"
 #include "platform/ComboBox.h"
+#include "platform/FolderReader.h"
 #include "platform/ListBox.h"
 #include "platform/NoCase.h"
 #include "platform/Wildcard.h"
 
 namespace {
-
-enum class Kind { Regular, Directory, Other };
-
-// What an entry of an open folder is; links count as what they lead to.
-Kind KindOf(int folder, const dirent& entry) {
-    switch (entry.d_type) {
-        case DT_REG:
-            return Kind::Regular;
-        case DT_DIR:
-            return Kind::Directory;
-        case DT_LNK:
-        case DT_UNKNOWN:
-            break;
-        default:
-            return Kind::Other;
-    }
-    struct stat info {};
-    if (::fstatat(folder, entry.d_name, &info, 0) != 0) {
-        return Kind::Other;  // a dangling link, or gone since it was read
-    }
-    if (S_ISREG(info.st_mode)) {
-        return Kind::Regular;
-    }
-    return S_ISDIR(info.st_mode) ? Kind::Directory : Kind::Other;
-}
 
 struct Folder {
     std::string linuxPath;
@@ -53,7 +26,9 @@ struct Folder {
 std::optional<Folder> ResolveFolder(std::string_view directory) {
     if (directory.empty()) {
         char cwd[PATH_MAX];
-        const bool atRoot = ::getcwd(cwd, sizeof cwd) != nullptr && std::strcmp(cwd, "/") == 0;
+        // "/", or a Windows drive's root ("C:\\").
+        const bool atRoot = ::getcwd(cwd, sizeof cwd) != nullptr &&
+                            (std::strcmp(cwd, "/") == 0 || (IsDriveForm(cwd) && cwd[3] == '\0'));
         return Folder{".", atRoot};
     }
     std::optional<std::string> path = DriveMap::Process().ToLinuxPath(directory);
@@ -128,22 +103,19 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
         cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
     const std::optional<Folder> folder = ResolveFolder(directory);
     if (folder && (files || directories)) {
-        if (DIR* stream = ::opendir(folder->linuxPath.c_str())) {
-            const int fd = ::dirfd(stream);
-            while (const dirent* entry = ::readdir(stream)) {
-                const char* name = entry->d_name;
-                if (name[0] == '.' || std::strchr(name, '\\') != nullptr ||
-                    !MatchesPattern(wildcard, name)) {
-                    continue;
-                }
-                const Kind kind = KindOf(fd, *entry);
-                if (kind == Kind::Regular && files && !(bracketedFilesOut && name[0] == '[')) {
-                    entries.Add(name);
-                } else if (kind == Kind::Directory && directories) {
-                    entries.Add("[", name, "]");
-                }
+        const auto wanted = [&](const char* name) {
+            return name[0] != '.' && std::strchr(name, '\\') == nullptr &&
+                   MatchesPattern(wildcard, name);
+        };
+        const auto take = [&](const FolderEntry& entry) {
+            if (entry.kind == FolderEntry::Kind::regular && files &&
+                !(bracketedFilesOut && entry.name[0] == '[')) {
+                entries.Add(entry.name);
+            } else if (entry.kind == FolderEntry::Kind::directory && directories) {
+                entries.Add("[", entry.name, "]");
             }
-            ::closedir(stream);
+        };
+        if (ReadFolder(folder->linuxPath, wanted, take)) {
             if (directories && !folder->driveRoot && MatchesPattern(wildcard, "..")) {
                 entries.Add("[..]");
             }

@@ -66,7 +66,9 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
         case EBADF:
             return invalidFile;
         case ENOSPC:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
         case EFBIG:
             return diskFull;
         case EIO:

@@ -1,44 +1,11 @@
 #include "FileIo.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
 
 FileIo g_plainIo;
 FileIo* g_pFileIo = &g_plainIo;
 
 }  // namespace
-
-int FileIo::Open(const char* path, int flags, mode_t mode) {
-    return ::open(path, flags, mode);
-}
-
-ssize_t FileIo::Read(int fd, void* buffer, size_t count) {
-    return ::read(fd, buffer, count);
-}
-
-ssize_t FileIo::Write(int fd, const void* buffer, size_t count) {
-    return ::write(fd, buffer, count);
-}
-
-int FileIo::Fsync(int fd) {
-    return ::fsync(fd);
-}
-
-int FileIo::Close(int fd) {
-    return ::close(fd);
-}
-
-int FileIo::Rename(const char* from, const char* to) {
-    return std::rename(from, to);
-}
-
-int FileIo::Unlink(const char* path) {
-    return ::unlink(path);
-}
 
 FileIo& FileIo::Process() {
     return *g_pFileIo;

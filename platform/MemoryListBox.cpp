@@ -1,15 +1,19 @@
 #include "MemoryListBox.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/NoCase.h"
 
 std::size_t MemoryListBox::NoCaseHash::operator()(std::string_view text) const noexcept {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the folded bytes
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded bytes
     for (char c : text) {
         hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 1099511628211ull;
     }
-    return hash;
+    if constexpr (sizeof(std::size_t) < sizeof hash) {
+        hash ^= hash >> 32;  // a 32-bit build keeps the high half's bits too
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 bool MemoryListBox::NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {

@@ -1,9 +1,5 @@
 #include "platform/ProfileFile.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -67,9 +63,15 @@ std::string Stored(std::string_view value) {
     return std::string(value);
 }
 
+}  // namespace
+
 // The program's name without folders and extension.
-std::string_view ProgramStem(std::string_view name) {
+std::string_view CProfileFile::ProgramStem(std::string_view name) {
+#ifdef _WIN32
+    const std::string_view::size_type slash = name.find_last_of("/\\");
+#else
     const std::string_view::size_type slash = name.rfind('/');
+#endif
     if (slash != std::string_view::npos) {
         name.remove_prefix(slash + 1);
     }
@@ -78,88 +80,6 @@ std::string_view ProgramStem(std::string_view name) {
         name = name.substr(0, dot);
     }
     return name;
-}
-
-std::string WithoutTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder;
-}
-
-// Makes `folder` and the folders on the way to it, for the user alone as the base
-// directory rules ask. False when it is not there afterwards.
-bool MakeFolders(const std::string& folder) {
-    struct stat st {};
-    if (folder.empty() || ::stat(folder.c_str(), &st) == 0) {
-        return folder.empty() || S_ISDIR(st.st_mode);
-    }
-    for (std::string::size_type pos = 1; pos <= folder.size(); ++pos) {
-        if (pos == folder.size() || folder[pos] == '/') {
-            const std::string part = folder.substr(0, pos);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-    }
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {};
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
-std::string CProfileFile::SettingsFilePath(std::string_view programName,
-                                           const EnvironmentLookup& getEnv) {
-    const std::string_view stem = ProgramStem(programName);
-    if (stem.empty()) {
-        return {};
-    }
-    std::string folder;
-    const char* configHome = getEnv ? getEnv("XDG_CONFIG_HOME") : nullptr;
-    if (configHome != nullptr && configHome[0] == '/') {
-        folder = WithoutTrailingSlashes(configHome);
-    } else {
-        const char* home = getEnv ? getEnv("HOME") : nullptr;
-        if (home == nullptr || home[0] == '\0') {
-            return {};
-        }
-        folder = WithoutTrailingSlashes(home);
-        if (folder != "/") {
-            folder += '/';
-        }
-        folder += ".config";
-    }
-    if (folder != "/") {
-        folder += '/';
-    }
-    folder += stem;
-    folder += ".INI";
-    return folder;
-}
-
-std::string CProfileFile::SettingsFilePath(std::string_view programName) {
-    return SettingsFilePath(programName, [](const char* name) -> const char* {
-        const char* value = ::getenv(name);
-        if ((value == nullptr || value[0] == '\0') && std::string_view(name) == "HOME") {
-            static std::string passwordHome;
-            struct passwd entry {};
-            struct passwd* found = nullptr;
-            char buffer[4096];
-            if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 &&
-                found != nullptr && found->pw_dir != nullptr) {
-                passwordHome = found->pw_dir;
-                return passwordHome.c_str();
-            }
-        }
-        return value;
-    });
 }
 
 void CProfileFile::Load(const std::string& path) {
@@ -273,7 +193,7 @@ bool CProfileFile::Save(CFileException* error) {
         }
         return false;
     }
-    if (!MakeFolders(FolderOf(m_path))) {
+    if (!MakeFolderFor(m_path)) {
         const int reason = errno != 0 ? errno : ENOTDIR;
         if (error != nullptr) {
             *error = CFileException(CFileException::CauseFromErrno(reason), reason, m_path);

@@ -76,7 +76,14 @@ class CProfileFile {
     const std::string& GetPath() const { return m_path; }
     bool IsModified() const { return m_modified; }
 
+    // The program's name without folders and extension ("kelmora").
+    static std::string_view ProgramStem(std::string_view programName);
+
   private:
+    // Makes the folder that is to hold the file `path` when it is missing. False when it
+    // is not there afterwards, with errno set.
+    static bool MakeFolderFor(const std::string& path);
+
     struct Line {
         bool comment;       // a ';' line kept as it stands in `key`
         std::string key;    // spelled as the file has it

@@ -1,0 +1,71 @@
+// The folder's entries through readdir; a link or an entry of unknown type is looked up
+// with fstatat in the open folder.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+
+#include "FolderReader.h"
+
+namespace {
+
+FolderEntry::Kind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FolderEntry::Kind::regular;
+    }
+    return S_ISDIR(mode) ? FolderEntry::Kind::directory : FolderEntry::Kind::other;
+}
+
+// What the entry leads to; other when it is gone or dangling.
+FolderEntry::Kind Followed(int folder, const char* name) {
+    struct stat info {};
+    if (::fstatat(folder, name, &info, 0) != 0) {
+        return FolderEntry::Kind::other;
+    }
+    return KindOfMode(info.st_mode);
+}
+
+}  // namespace
+
+bool ReadFolder(const std::string& folder, const std::function<bool(const char* name)>& wanted,
+                const std::function<void(const FolderEntry& entry)>& take) {
+    std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.c_str()), ::closedir);
+    if (!stream) {
+        return false;
+    }
+    const int fd = ::dirfd(stream.get());
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || !wanted(name)) {
+            continue;
+        }
+        FolderEntry found{name, FolderEntry::Kind::other, false};
+        switch (entry->d_type) {
+            case DT_REG:
+                found.kind = FolderEntry::Kind::regular;
+                break;
+            case DT_DIR:
+                found.kind = FolderEntry::Kind::directory;
+                break;
+            case DT_LNK:
+                found.link = true;
+                found.kind = Followed(fd, name);
+                break;
+            case DT_UNKNOWN: {
+                struct stat info {};
+                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                    continue;  // gone since it was read
+                }
+                found.link = S_ISLNK(info.st_mode);
+                found.kind = found.link ? Followed(fd, name) : KindOfMode(info.st_mode);
+                break;
+            }
+            default:
+                break;
+        }
+        take(found);
+    }
+    return true;
+}
