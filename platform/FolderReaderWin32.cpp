@@ -13,8 +13,9 @@ bool ReadFolder(const std::string& folder, const std::function<bool(const char* 
     }
     pattern += '*';
     WIN32_FIND_DATAA data{};
-    const HANDLE find = ::FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &data,
-                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE find =
+        ::FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         // An empty folder still holds "." and ".."; only a drive root can hold nothing.
         return ::GetLastError() == ERROR_FILE_NOT_FOUND;

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/ProfileFile.h"
 #include "engine/WindowsApi.h"
+#include "platform/ProfileFile.h"
 
 namespace {
 

@@ -21,8 +21,8 @@ std::string::size_type LastSlash(const std::string& path) {
 std::string RandomSuffix() {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
-    unsigned v = seed ^ (static_cast<unsigned>(::_getpid()) << 12) ^
-                 (counter.fetch_add(1) * 2654435761u);
+    unsigned v =
+        seed ^ (static_cast<unsigned>(::_getpid()) << 12) ^ (counter.fetch_add(1) * 2654435761u);
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string suffix;
     for (int i = 0; i < 6; ++i) {
@@ -83,6 +83,14 @@ bool CSaveFile::Open(const char* target, CFileException* error) {
     }
     if (fd < 0) {
         m_tempPath.clear();
+        // The C run time says ENOENT for a folder that is a file; POSIX says ENOTDIR, and
+        // the framework's message tells the two apart ("incorrect path", "not found").
+        struct _stat64 folderInfo {};
+        if (reason == ENOENT && !folder.empty() &&
+            ::_stat64(folder.substr(0, folder.size() - 1).c_str(), &folderInfo) == 0 &&
+            (folderInfo.st_mode & _S_IFDIR) == 0) {
+            reason = ENOTDIR;
+        }
         return fail(reason);
     }
     m_fd = fd;

@@ -10,6 +10,7 @@
 
 #include "DocumentFixture.h"
 #include "platform/CommandIds.h"
+#include "tests/support/SystemOnly.h"
 
 namespace {
 
@@ -285,18 +286,22 @@ TEST_F(SequenceTest, AFailedSaveAsDoesNotRemoveTheFileItWouldHaveReplaced) {
 }
 
 TEST_F(SequenceTest, SavingIntoAReadOnlyFolderFails) {
+    KELMORA_POSIX_ONLY("a folder's write permission");
+#ifndef _WIN32
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";
     }
+#endif
     const auto folder = dir.path() / "locked";
     std::filesystem::create_directory(folder);
     const std::string target = (folder / "p.kmr").string();
     dir.Write("locked/p.kmr", "old");
-    ::chmod(folder.c_str(), 0555);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     CountingRun(kReport);
     prompts.saveNames = {target};
     EXPECT_FALSE(document.DoFileSave());
-    ::chmod(folder.c_str(), 0755);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(FolderNames(folder), (Texts{"p.kmr"}));
     EXPECT_TRUE(document.IsModified());
@@ -307,7 +312,7 @@ TEST_F(SequenceTest, SavingIntoAReadOnlyFolderFails) {
 TEST_F(SequenceTest, SavingWhereNoFolderCanBeFails) {
     // A folder that is a file: no one may write there, root included.
     dir.Write("plain", "x");
-    const std::string target = Path("plain") + "/p.kmr";
+    const std::string target = (dir.path() / "plain" / "p.kmr").string();
     CountingRun(kReport);
     prompts.saveNames = {target};
     EXPECT_FALSE(document.DoFileSave());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DocumentFixture.h"
+#include "tests/support/SystemOnly.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST(SaveFile, TheTargetIsReplacedOnlyByClose) {
     TempDir dir;
     const auto target = dir.Write("p.kmr", "old");
     CSaveFile file;
-    ASSERT_TRUE(file.Open(target.c_str()));
+    ASSERT_TRUE(file.Open(target.string().c_str()));
     file.Write("new ", 4);
     file.Write("text", 4);
     EXPECT_EQ(file.GetLength(), 8u);
@@ -32,7 +33,7 @@ TEST(SaveFile, AnAbandonedFileLeavesNothingBehind) {
     const auto target = dir.Write("p.kmr", "old");
     {
         CSaveFile file;
-        ASSERT_TRUE(file.Open(target.c_str()));
+        ASSERT_TRUE(file.Open(target.string().c_str()));
         file.Write("half", 4);
     }
     EXPECT_EQ(ReadBytes(target), "old");
@@ -40,19 +41,20 @@ TEST(SaveFile, AnAbandonedFileLeavesNothingBehind) {
 }
 
 TEST(SaveFile, AReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
+    KELMORA_POSIX_ONLY("permission bits and symbolic links");
     TempDir dir;
     const auto real = dir.Write("real.kmr", "old");
-    ::chmod(real.c_str(), 0640);
+    ::chmod(real.string().c_str(), 0640);
     const auto link = dir.path() / "link.kmr";
     std::filesystem::create_symlink(real, link);
     CSaveFile file;
-    ASSERT_TRUE(file.Open(link.c_str()));
+    ASSERT_TRUE(file.Open(link.string().c_str()));
     file.Write("new", 3);
     file.Close();
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), "new");
     struct stat st {};
-    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    ASSERT_EQ(::stat(real.string().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 

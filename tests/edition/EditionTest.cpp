@@ -137,7 +137,7 @@ std::string OpenLongProject() {
     CSingleDocTemplate docTemplate(kDocumentString, document);
     RecordingPrompts prompts;
     UserPrompts* previous = UserPrompts::Install(&prompts);
-    docTemplate.OpenDocumentFile(file.c_str());
+    docTemplate.OpenDocumentFile(file.string().c_str());
     UserPrompts::Install(previous);
     return std::to_string(results.text().size()) + " bytes" +
            (prompts.shown.empty() ? "" : ": " + prompts.shown);
@@ -166,10 +166,13 @@ std::string ProjectTitle() {
 
 std::string SettingsFile() {
     const CKelmoraApp app;
-    return CProfileFile::SettingsFilePath(
-        app.GetProgramName(), [](const char* name) -> const char* {
-            return std::string(name) == "XDG_CONFIG_HOME" ? "/cfg" : nullptr;
-        });
+    return CProfileFile::SettingsFilePath(app.GetProgramName(),
+                                          [](const char* name) -> const char* {
+                                              const std::string variable = name;
+                                              return variable == "XDG_CONFIG_HOME" ? "/cfg"
+                                                     : variable == "windir"        ? "C:\\cfg"
+                                                                                   : nullptr;
+                                          });
 }
 
 const Difference kDifferences[] = {
@@ -191,7 +194,11 @@ const Difference kDifferences[] = {
     {"title of an opened project", ProjectTitle, "count.kmr", "COUNT.KMR"},
     {"main window title", [] { return CFrameWnd::ComposeTitle("Kelmora", "Kelmor"); },
      "Kelmor - Kelmora", "Kelmora - Kelmor"},
+#ifdef _WIN32
+    {"settings file", SettingsFile, "C:\\cfg\\kelmora.INI", "C:\\cfg\\kelmora16.INI"},
+#else
     {"settings file", SettingsFile, "/cfg/kelmora.INI", "/cfg/kelmora16.INI"},
+#endif
 };
 
 class EditionDifferences : public testing::TestWithParam<Difference> {};

@@ -12,6 +12,7 @@
 #include "engine/FileCounter.h"
 #include "platform/FileException.h"
 #include "platform/StdioFile.h"
+#include "tests/support/SystemOnly.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_P(FileCases, RowCounts) {
                                     "\t\tTotal\r\n");
     // The fast counter of kelmora-count agrees with the run.
     FileCounter counter;
-    const FileCounter::Outcome outcome = counter.Count((m_dir.path() / "f.c").c_str());
+    const FileCounter::Outcome outcome = counter.Count((m_dir.path() / "f.c").string().c_str());
     ASSERT_EQ(outcome.status, FileCounter::Status::Counted);
     EXPECT_EQ(outcome.tally, m_fileTally);
 }
@@ -122,17 +123,28 @@ TEST_F(CountingRunTest, OpenBlockCommentDoesNotReachTheNextFile) {
 
 TEST_F(CountingRunTest, SamePathTwiceCountsTwice) {
     m_dir.Write("a b.c", "x;\n");
+#ifdef _WIN32
+    // Windows finds a file whatever the case of its name.
+    EXPECT_EQ(Run({"c:\\a b.c", "C:\\A B.C", "c:\\a b.c"}),
+              "Lines\tCode\tComment\t\tFile\r\n\r\n"
+              "01\t01\t00\t\tc:\\a b.c\r\n"
+              "01\t01\t00\t\tC:\\A B.C\r\n"
+              "01\t01\t00\t\tc:\\a b.c\r\n"
+              "\r\n03\t03\t00\t\tTotal\r\n");
+#else
     EXPECT_EQ(Run({"c:\\a b.c", "C:\\A B.C", "c:\\a b.c"}),
               "Lines\tCode\tComment\t\tFile\r\n\r\n"
               "01\t01\t00\t\tc:\\a b.c\r\n"
               "File Open Failed\tC:\\A B.C\r\n"
               "01\t01\t00\t\tc:\\a b.c\r\n"
               "\r\n02\t02\t00\t\tTotal\r\n");
+#endif
 }
 
 TEST_F(CountingRunTest, OnlyRegularFilesOpen) {
+    KELMORA_POSIX_ONLY("FIFOs and /dev/zero");
     std::filesystem::create_directory(m_dir.path() / "dir");
-    ASSERT_EQ(::mkfifo((m_dir.path() / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(m_dir.MakeFifo("fifo"));
     // A FIFO with no writer would block a plain open, and /dev/zero never ends.
     DriveMap::Process().Map('z', "/dev");
     EXPECT_EQ(Run({"c:\\dir", "c:\\fifo", "z:\\zero"}),

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,26 @@
 class TempDir {
   public:
     TempDir() {
+#ifdef _WIN32
+        // No mkdtemp: a new folder of a random name, made exclusively by create_directory.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto path =
+                std::filesystem::temp_directory_path() / ("kelmora-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path)) {
+                m_path = path;
+            }
+        }
+        if (m_path.empty()) {
+            std::abort();
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
         m_path = pattern;
+#endif
     }
     ~TempDir() {
         std::error_code ec;
@@ -35,9 +51,13 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const {
+        return m_path;
+    }
     // The path of `name` in the folder, and the names the folder holds.
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string File(const std::string& name) const {
+        return (m_path / name).string();
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
@@ -58,13 +78,23 @@ class TempDir {
         std::filesystem::create_directories(m_path / name);
         return m_path / name;
     }
-    void MakeFifo(const std::string& name) const {
+    // Makes a FIFO; false where the system has none (Windows).
+    bool MakeFifo(const std::string& name) const {
+#ifdef _WIN32
+        static_cast<void>(name);
+        return false;
+#else
         if (::mkfifo((m_path / name).c_str(), 0600) != 0) {
             std::abort();
         }
+        return true;
+#endif
     }
-    void MakeLink(const std::string& name, const std::string& target) const {
-        std::filesystem::create_symlink(target, m_path / name);
+    // Makes a symbolic link; false where the system would not make one.
+    bool MakeLink(const std::string& name, const std::string& target) const {
+        std::error_code ec;
+        std::filesystem::create_symlink(target, m_path / name, ec);
+        return !ec;
     }
 
   private:

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProcessState.h"
@@ -13,6 +15,7 @@
 #include "platform/MemoryComboBox.h"
 #include "platform/MemoryListBox.h"
 #include "tests/engine/TempDir.h"
+#include "tests/support/SystemOnly.h"
 
 namespace {
 
@@ -26,16 +29,18 @@ class DirectoryListing : public testing::Test {
         c.Write("Util.H");
         c.Write("readme");
         c.Write(".hidden.cpp");
+#ifndef _WIN32
+        // Windows names hold no backslash: there these would be a folder "back".
         c.Write("back\\slash.cpp");
+        c.MakeDir("back\\dir");
+#endif
         c.Write("[bracketed].cpp");
         c.MakeDir("src");
         c.Write("src/lib/list.hpp");
         c.MakeDir(".git");
-        c.MakeDir("back\\dir");
         c.MakeFifo("pipe.cpp");
-        c.MakeLink("link.cpp", "main.cpp");
+        links = c.MakeLink("link.cpp", "main.cpp") && c.MakeLink("srclink", "src");
         c.MakeLink("dangling.cpp", "nowhere.cpp");
-        c.MakeLink("srclink", "src");
         d.Write("d.c");
         DriveMap::Process().Map('c', c.path().string());
         DriveMap::Process().Map('d', d.path().string());
@@ -44,6 +49,7 @@ class DirectoryListing : public testing::Test {
     ScopedDriveMap savedMap;
     TempDir c;
     TempDir d;
+    bool links = false;  // the system made the symbolic links (Wine makes none)
 };
 
 struct ListingRow {
@@ -56,7 +62,16 @@ struct ListingRow {
 class ListingForms : public DirectoryListing, public testing::WithParamInterface<ListingRow> {};
 
 TEST_P(ListingForms, GiveTheEntriesInListOrder) {
-    EXPECT_EQ(ListDirectory(GetParam().attributes, GetParam().pattern), GetParam().entries);
+    Entries expected = GetParam().entries;
+    if (!links) {
+        if (std::string_view(GetParam().pattern).find("link") != std::string_view::npos) {
+            GTEST_SKIP() << "this system made no symbolic link";
+        }
+        std::erase_if(expected, [](const std::string& entry) {
+            return entry == "[srclink]" || entry == "link.cpp";
+        });
+    }
+    EXPECT_EQ(ListDirectory(GetParam().attributes, GetParam().pattern), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +126,11 @@ TEST_F(DirectoryListing, DriveLettersAreLowerCaseAndFollowTheMap) {
 }
 
 TEST_F(DirectoryListing, DriveMappedToTheFileSystemRootHasNoParentEntry) {
+#ifdef _WIN32
+    DriveMap::Process().Map('r', "C:\\");
+#else
     DriveMap::Process().Map('r', "/");
+#endif
     const Entries entries = ListDirectory(DDL_DIRECTORY | DDL_EXCLUSIVE, "r:\\*");
     EXPECT_FALSE(entries.empty());
     for (const std::string& entry : entries) {
@@ -120,6 +139,7 @@ TEST_F(DirectoryListing, DriveMappedToTheFileSystemRootHasNoParentEntry) {
 }
 
 TEST_F(DirectoryListing, UnreadableFolderListsNothing) {
+    KELMORA_POSIX_ONLY("a folder without permissions");
     const auto locked = c.MakeDir("locked");
     c.Write("locked/inside.cpp");
     c.MakeDir("locked/deeper");
@@ -132,14 +152,21 @@ TEST_F(DirectoryListing, UnreadableFolderListsNothing) {
 
 // In the sorted lists' order, so a sorted list appends each entry at its end.
 TEST_F(DirectoryListing, NamesComeInTheSortedListsOrder) {
+    // Windows keeps no two names that differ only in case: "a.c" would be "A.c".
+    const bool caseSensitive = !std::filesystem::exists(d.path() / "D.C");
     for (const char* name : {"b.c", "A.c", "a.c", "_x.c", "C.c", "1.c", "~.c", "[y.c", "\xe9.c"}) {
-        d.Write(name);
+        if (caseSensitive || std::string_view(name) != "a.c") {
+            d.Write(name);
+        }
     }
     d.MakeDir("B");
     d.MakeDir("_");
     const Entries listed = ListDirectory(DDL_READWRITE, "d:\\*.c");
-    EXPECT_EQ(listed,
-              (Entries{"1.c", "[y.c", "_x.c", "A.c", "a.c", "b.c", "C.c", "d.c", "~.c", "\xe9.c"}));
+    Entries expected{"1.c", "[y.c", "_x.c", "A.c", "a.c", "b.c", "C.c", "d.c", "~.c", "\xe9.c"};
+    if (!caseSensitive) {
+        expected.erase(expected.begin() + 4);
+    }
+    EXPECT_EQ(listed, expected);
     MemoryListBox sorted({.sorted = true, .extendedSelection = false});
     CListBox handle;
     handle.Attach(&sorted);

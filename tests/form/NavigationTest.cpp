@@ -5,6 +5,7 @@
 
 #include "FormFixture.h"
 #include "Unreadable.h"
+#include "tests/support/SystemOnly.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_F(Navigation, FolderThatVanishedListsNothingAndKeepsTheStack) {
 }
 
 TEST_F(Navigation, UnreadableFolderListsNothing) {
+    KELMORA_POSIX_ONLY("a folder without permissions");
     c.Write("locked/inside.cpp");
     c.MakeDir("locked/deeper");
     Start();

@@ -10,8 +10,18 @@
 
 class ScopedDriveMap {
   public:
-    ScopedDriveMap() : m_saved(DriveMap::Process()) {}
-    ~ScopedDriveMap() { DriveMap::Process() = m_saved; }
+    // On Windows every drive of the system stands for itself; a test sees only the drives
+    // it maps, as on Linux.
+    ScopedDriveMap() : m_saved(DriveMap::Process()) {
+#ifdef _WIN32
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            DriveMap::Process().Map(letter, "");
+        }
+#endif
+    }
+    ~ScopedDriveMap() {
+        DriveMap::Process() = m_saved;
+    }
     ScopedDriveMap(const ScopedDriveMap&) = delete;
     ScopedDriveMap& operator=(const ScopedDriveMap&) = delete;
 

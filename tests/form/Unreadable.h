@@ -2,15 +2,12 @@
 // worked: for root (or with CAP_DAC_OVERRIDE) the folder still reads, and the test skips.
 #pragma once
 
-#include <dirent.h>
-
 #include <filesystem>
+#include <system_error>
 
 inline bool MakeUnreadable(const std::filesystem::path& folder) {
     std::filesystem::permissions(folder, std::filesystem::perms::none);
-    if (DIR* stream = ::opendir(folder.c_str())) {
-        ::closedir(stream);
-        return false;
-    }
-    return true;
+    std::error_code ec;
+    std::filesystem::directory_iterator listing(folder, ec);
+    return static_cast<bool>(ec);
 }

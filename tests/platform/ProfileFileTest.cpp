@@ -15,6 +15,7 @@
 
 #include "platform/FileIo.h"
 #include "tests/engine/TempDir.h"
+#include "tests/support/SystemOnly.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ TEST_F(ProfileFileOnDisk, RoundTripKeepsWhatTheProgramDoesNotKnow) {
 }
 
 TEST_F(ProfileFileOnDisk, SaveReplacesTheFileWhole) {
+    KELMORA_POSIX_ONLY("symbolic links");
     WriteText("[S]\nK=old\n");
     std::filesystem::create_symlink(Path(), m_dir.path() / "link.INI");
     CProfileFile profile;
@@ -268,8 +270,9 @@ TEST_F(ProfileFileOnDisk, SaveReplacesTheFileWhole) {
 }
 
 TEST_F(ProfileFileOnDisk, AFileThatCannotBeReadIsNotOverwritten) {
+    KELMORA_POSIX_ONLY("a FIFO");
     std::filesystem::create_directories(Path().parent_path());
-    ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);  // there, but no regular file to read
+    ASSERT_TRUE(m_dir.MakeFifo("config/kelmora.INI"));  // there, but no regular file to read
     CProfileFile profile;
     profile.Load(Path().string());
     EXPECT_TRUE(profile.GetSectionNames().empty());
@@ -285,7 +288,8 @@ TEST_F(ProfileFileOnDisk, AnUnwritableFolderFailsTheSave) {
     WriteText("[S]\nK=old\n");
     std::filesystem::permissions(Path().parent_path(), std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_exec);
-    if (::access(Path().parent_path().c_str(), W_OK) == 0) {
+    KELMORA_POSIX_ONLY("a folder's write permission");
+    if (::access(Path().parent_path().string().c_str(), W_OK) == 0) {
         GTEST_SKIP() << "permissions do not bind this user";
     }
     CProfileFile profile;
@@ -340,6 +344,7 @@ struct PathRow {
 class SettingsPathTest : public testing::TestWithParam<PathRow> {};
 
 TEST_P(SettingsPathTest, NamedAfterTheProgramInTheConfigFolder) {
+    KELMORA_POSIX_ONLY("the XDG configuration folder");
     const PathRow& row = GetParam();
     std::map<std::string, const char*> environment;
     if (row.configHome != nullptr) {
@@ -368,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PathRow{"", "/tmp/cfg", "/home/ann", ""}));
 
 TEST(SettingsPath, FromTheProcessEnvironment) {
+    KELMORA_POSIX_ONLY("the XDG configuration folder");
     const std::string path = CProfileFile::SettingsFilePath("/opt/kelmora/bin/kelmora");
     const std::string suffix = "/kelmora.INI";
     ASSERT_GT(path.size(), suffix.size());
