@@ -78,7 +78,7 @@ bool CDocument::OnSaveDocument(const char* path) {
     CSaveFile file;
     CFileException error;
     if (!file.Open(path, &error)) {
-        ReportSaveLoadException(error);
+        ReportSaveLoadException(error, /*saving=*/true);
         return false;
     }
     CArchive saveArchive(&file, CArchive::store);
@@ -89,7 +89,7 @@ bool CDocument::OnSaveDocument(const char* path) {
         file.Close();  // the old file is replaced only here, whole
     } catch (const CFileException& e) {
         file.Abort();
-        ReportSaveLoadException(e);
+        ReportSaveLoadException(e, /*saving=*/true);
         return false;
     }
     SetModifiedFlag(false);
@@ -170,8 +170,9 @@ bool CDocument::DoFileSave() {
     return DoSave(m_strPathName.c_str());
 }
 
-void CDocument::ReportSaveLoadException(const CFileException& error) const {
-    AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+void CDocument::ReportSaveLoadException(const CFileException& error, bool saving) const {
+    AfxMessageBox(saving ? error.GetMessageWithReason() : error.GetErrorMessage(),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDocument::ReportFileResult(FileAction action, const std::string& path, bool succeeded) const {
