@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/SaveFile.h"
+#include "platform/files/SaveFile.h"
 
 class OutputFile {
   public:

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempDir.h"
 #include "RunTool.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
