@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DocumentFixture.h"
+#include "engine/Edition.h"
 #include "platform/commands/CommandIds.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(SequenceTest, SaveTakesThePathAndTitleAndClearsTheMark) {
     prompts.saveNames = {Path("proj.kmr")};
     docTemplate.OnCmdMsg(ID_FILE_SAVE);
     EXPECT_EQ(document.GetPathName(), Path("proj.kmr"));
-    EXPECT_EQ(document.GetTitle(), "proj.kmr");
+    EXPECT_EQ(document.GetTitle(), FileTitle("proj.kmr"));
     EXPECT_FALSE(document.IsModified());
     // A titled project is saved again without a dialog.
     CountingRun(kReport + "more\r\n");
@@ -112,7 +113,7 @@ TEST_F(SequenceTest, SaveTakesThePathAndTitleAndClearsTheMark) {
     prompts.saveNames = {Path("copy.kmr")};
     docTemplate.OnCmdMsg(ID_FILE_SAVE_AS);
     EXPECT_EQ(prompts.proposed, (Texts{"Kelmor.kmr", Path("proj.kmr")}));
-    EXPECT_EQ(document.GetTitle(), "copy.kmr");
+    EXPECT_EQ(document.GetTitle(), FileTitle("copy.kmr"));
     EXPECT_EQ(observer.results, (Texts{"save ok " + Path("proj.kmr"), "save ok " + Path("proj.kmr"),
                                        "save ok " + Path("copy.kmr")}));
 }
@@ -143,7 +144,7 @@ TEST_F(SequenceTest, OpenLoadsTheProjectAfterAskingAboutTheModifiedOne) {
     EXPECT_EQ(results.text(), kReport);
     EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\main.cpp", "c:\\src\\gone.h"}));
     EXPECT_EQ(document.GetPathName(), file.string());
-    EXPECT_EQ(document.GetTitle(), "saved.kmr");
+    EXPECT_EQ(document.GetTitle(), FileTitle("saved.kmr"));
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(observer.results, (Texts{"open ok " + file.string()}));
     EXPECT_EQ(observer.initialUpdates, 1);
@@ -180,22 +181,22 @@ TEST_F(SequenceTest, AnEmptyFile) {
     prompts.openNames = {file.string()};
     prompts.answers = {IDNO};
     ASSERT_TRUE(docTemplate.OnFileOpen());
-#ifdef KELMORA_16BIT
-    // The 16-bit edition loads it, and refuses it.
-    EXPECT_EQ(prompts.shown.back().text, "Unrecognized File Format!");
-    RunPosted();
-    ExpectUntitled();
-    EXPECT_EQ(results.text(), "");
-#else
-    // Nothing is loaded: the report and the selection stay, under the empty file's name.
-    EXPECT_EQ(results.text(), kReport);
-    EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\main.cpp"}));
-    EXPECT_EQ(document.GetPathName(), file.string());
-    EXPECT_EQ(document.GetTitle(), "empty.kmr");
-    EXPECT_FALSE(document.IsModified());
-    EXPECT_EQ(observer.results, (Texts{"open ok " + file.string()}));
-    EXPECT_TRUE(CCommandQueue::Process().IsEmpty());
-#endif
+    if constexpr (edition::kEmptyFileLoads) {
+        // The 16-bit edition loads it, and refuses it.
+        EXPECT_EQ(prompts.shown.back().text, "Unrecognized File Format!");
+        RunPosted();
+        ExpectUntitled();
+        EXPECT_EQ(results.text(), "");
+    } else {
+        // Nothing is loaded: the report and the selection stay, under the empty file's name.
+        EXPECT_EQ(results.text(), kReport);
+        EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\main.cpp"}));
+        EXPECT_EQ(document.GetPathName(), file.string());
+        EXPECT_EQ(document.GetTitle(), FileTitle("empty.kmr"));
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(observer.results, (Texts{"open ok " + file.string()}));
+        EXPECT_TRUE(CCommandQueue::Process().IsEmpty());
+    }
 }
 
 TEST_F(SequenceTest, AFileThatCannotBeOpenedChangesNothing) {
