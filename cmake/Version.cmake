@@ -7,5 +7,8 @@ if(NOT PROJECT_VERSION_TWEAK MATCHES "^[0-9]+$")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/resources/Version.h.in
     ${PROJECT_BINARY_DIR}/generated/resources/Version.h @ONLY)
-add_library(kelmora_version INTERFACE)
-target_include_directories(kelmora_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
+# Both editions carry the same number; the twin is there for the targets built twice.
+foreach(edition IN ITEMS "" 16)
+    add_library(kelmora_version${edition} INTERFACE)
+    target_include_directories(kelmora_version${edition} INTERFACE ${PROJECT_BINARY_DIR}/generated)
+endforeach()
