@@ -7,7 +7,6 @@
 # Man pages are written in scdoc (docs/man/) and turned into roff at build time.
 include(GNUInstallDirs)
 
-set(KELMORA_APP_ID example.kelmora.Kelmora)
 set(KELMORA_DEBIAN_REVISION 1)
 set(KELMORA_PACKAGE_VERSION ${PROJECT_VERSION}-${KELMORA_DEBIAN_REVISION})
 set(kelmora_doc_out ${PROJECT_BINARY_DIR}/doc)
