@@ -21,7 +21,7 @@
 #include "cli/ReportWriter.h"
 #include "document/ProjectFile.h"
 #include "engine/DriveMap.h"
-#include "platform/FileException.h"
+#include "platform/files/FileException.h"
 #include "printing/ReportPdf.h"
 
 #ifndef KELMORA_VERSION

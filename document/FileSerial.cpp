@@ -5,14 +5,13 @@
 #include <string>
 
 #include "engine/Report.h"
-#include "form/FileView.h"
-#include "platform/Archive.h"
-#include "platform/CommandIds.h"
-#include "platform/CommandQueue.h"
-#include "platform/Edit.h"
-#include "platform/LineBuffer.h"
-#include "platform/ListBox.h"
-#include "platform/MessageBox.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/CommandQueue.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/files/Archive.h"
+#include "platform/files/LineBuffer.h"
+#include "platform/framework/MessageBox.h"
 
 CFileSerial* g_pFileSerial = nullptr;
 
@@ -52,7 +51,8 @@ std::string ReadText(CArchive& ar, bool& cut) {
 
 }  // namespace
 
-CFileSerial::CFileSerial() {
+CFileSerial::CFileSerial(CEdit& results, CListBox& selected)
+    : m_results(results), m_selected(selected) {
     g_pFileSerial = this;
 }
 
@@ -60,17 +60,18 @@ CFileSerial::~CFileSerial() {
     g_pFileSerial = nullptr;
 }
 
+void CFileSerial::Empty() {
+    m_results.SetWindowText("");
+    m_selected.ResetContent();
+}
+
 void CFileSerial::Serialize(CArchive& ar) {
-    CEdit unboundResults;
-    CListBox unboundSelected;
-    CEdit& results = g_pFileView != nullptr ? g_pFileView->m_results : unboundResults;
-    CListBox& selected = g_pFileView != nullptr ? g_pFileView->m_selectedFiles : unboundSelected;
     if (!ar.IsLoading()) {
-        Store(ar, results);
+        Store(ar, m_results);
         return;
     }
     bool cut = false;
-    if (!Load(ar, results, selected, &cut)) {
+    if (!Load(ar, m_results, m_selected, &cut)) {
         AfxMessageBox(kRefusal, MB_OK);
         // Queued behind this Open: the New runs once the framework has finished it.
         CCommandQueue::Process().Post(ID_FILE_NEW);

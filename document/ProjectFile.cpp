@@ -1,15 +1,15 @@
 #include "ProjectFile.h"
 
 #include "document/FileSerial.h"
-#include "platform/Archive.h"
-#include "platform/Edit.h"
-#include "platform/File.h"
-#include "platform/FileException.h"
-#include "platform/ListBox.h"
-#include "platform/MemFile.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
-#include "platform/SaveFile.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/files/Archive.h"
+#include "platform/files/File.h"
+#include "platform/files/FileException.h"
+#include "platform/files/MemFile.h"
+#include "platform/files/SaveFile.h"
 
 ProjectEntries LoadProjectEntries(std::string_view bytes) {
     ProjectEntries result;

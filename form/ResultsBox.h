@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/CountingRun.h"
-#include "platform/Edit.h"
-#include "platform/ListBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 
 // Whether the Copy command's selections pass the edit control's no-scroll flag (the 16-bit
 // edition's does; the 32-bit selection never scrolls of itself).

@@ -14,12 +14,12 @@
 
 #include "document/FileSerial.h"
 #include "engine/Report.h"
-#include "platform/Archive.h"
-#include "platform/Edit.h"
-#include "platform/ListBox.h"
-#include "platform/MemFile.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/files/Archive.h"
+#include "platform/files/MemFile.h"
 
 namespace {
 

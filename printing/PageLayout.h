@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/DeviceContext.h"
+#include "platform/print/DeviceContext.h"
 
 // The 16-bit build does the page arithmetic, the pitch and the y positions in signed 16-bit
 // integers.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/LineBuffer.h"
+#include "platform/files/LineBuffer.h"
 #include "printing/PageLayout.h"
 
 using namespace page_layout;

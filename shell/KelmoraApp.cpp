@@ -2,8 +2,8 @@
 
 #include "document/KelmoraDoc.h"
 #include "form/FileView.h"
-#include "platform/CommandIds.h"
-#include "platform/MessageMap.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/MessageMap.h"
 #include "resources/StringTable.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"

@@ -2,7 +2,7 @@
 // each. The listing is the control's own CB_DIR.
 #pragma once
 
-#include "platform/ControlBackends.h"
+#include "platform/controls/ControlBackends.h"
 #include "platform/win32/Win32Handles.h"
 
 class Win32ComboBox : public ComboBoxBackend {

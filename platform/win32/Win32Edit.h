@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/ControlBackends.h"
+#include "platform/controls/ControlBackends.h"
 #include "platform/win32/Win32Handles.h"
 
 class Win32Edit : public EditBackend {

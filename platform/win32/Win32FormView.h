@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/DataExchange.h"
+#include "platform/framework/DataExchange.h"
 #include "platform/win32/Win32ComboBox.h"
 #include "platform/win32/Win32Edit.h"
 #include "platform/win32/Win32Handles.h"

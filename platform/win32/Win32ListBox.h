@@ -2,7 +2,7 @@
 // is the control's own LB_DIR. The window is the form's; this holds only its handle.
 #pragma once
 
-#include "platform/ControlBackends.h"
+#include "platform/controls/ControlBackends.h"
 #include "platform/win32/Win32Handles.h"
 
 class Win32ListBox : public ListBoxBackend {

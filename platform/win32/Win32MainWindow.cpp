@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 #include "platform/win32/Win32FormView.h"
 #include "platform/win32/Win32Resources.h"
 #include "resources/Bitmaps.h"

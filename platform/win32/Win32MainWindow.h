@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameWnd.h"
-#include "platform/RecentFileList.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/settings/RecentFileList.h"
 #include "platform/win32/Win32Handles.h"
 
 class Win32FormView;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "DocumentFixture.h"
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 
 namespace {
 

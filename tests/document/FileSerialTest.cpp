@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "platform/Archive.h"
-#include "platform/CommandIds.h"
-#include "platform/MemFile.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/files/Archive.h"
+#include "platform/files/MemFile.h"
 
 namespace {
 

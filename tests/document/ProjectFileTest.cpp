@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "platform/FileException.h"
+#include "platform/files/FileException.h"
 
 namespace {
 

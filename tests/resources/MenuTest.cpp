@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 #include "resources/Accelerators.h"
 #include "resources/FrameBars.h"
 #include "resources/Menu.h"
