@@ -2,6 +2,7 @@
 
 #include <string>
 
+// After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
 
 namespace {

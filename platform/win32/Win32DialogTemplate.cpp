@@ -49,8 +49,8 @@ constexpr StyleValue kStaticStyles[] = {
 };
 
 constexpr StyleValue kEditStyles[] = {
-    {style::ES_LEFT, 0x0000u},         {style::ES_MULTILINE, 0x0004u},
-    {style::ES_AUTOVSCROLL, 0x0040u},  {style::ES_AUTOHSCROLL, 0x0080u},
+    {style::ES_LEFT, 0x0000u},        {style::ES_MULTILINE, 0x0004u},
+    {style::ES_AUTOVSCROLL, 0x0040u}, {style::ES_AUTOHSCROLL, 0x0080u},
     {style::ES_READONLY, 0x0800u},
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+// After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
 
 namespace {

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "resources/DialogTemplate.h"
 #include "platform/win32/Win32DialogColors.h"
 #include "platform/win32/Win32DialogTemplate.h"
+#include "resources/DialogTemplate.h"
+
+// After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
 
 namespace {

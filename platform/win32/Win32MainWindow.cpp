@@ -10,6 +10,8 @@
 #include "resources/Menu.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
+
+// After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
 
 namespace {
@@ -19,8 +21,7 @@ constexpr const char* kFrameClass = "KelmoraFrame";
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* window = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (window != nullptr && window->hwnd() == hwnd) {
@@ -121,10 +122,12 @@ void Win32MainWindow::UpdatePopup(HMENU popup) {
             continue;  // a separator or a sub-menu
         }
         if (m_hooks.enabled) {
-            EnableMenuItem(popup, id, MF_BYCOMMAND | (m_hooks.enabled(id) ? MF_ENABLED : MF_GRAYED));
+            EnableMenuItem(popup, id,
+                           MF_BYCOMMAND | (m_hooks.enabled(id) ? MF_ENABLED : MF_GRAYED));
         }
         if (m_hooks.checked && (id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR)) {
-            CheckMenuItem(popup, id, MF_BYCOMMAND | (m_hooks.checked(id) ? MF_CHECKED : MF_UNCHECKED));
+            CheckMenuItem(popup, id,
+                          MF_BYCOMMAND | (m_hooks.checked(id) ? MF_CHECKED : MF_UNCHECKED));
         }
     }
 }
@@ -151,12 +154,13 @@ bool Win32MainWindow::LoadToolBarBitmap(unsigned resource) {
     if (m_toolBar == nullptr || bitmap == nullptr || resource != IDR_MAINFRAME) {
         return false;
     }
-    SendMessageA(m_toolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kToolBarImageWidth, kToolBarImageHeight));
+    SendMessageA(m_toolBar, TB_SETBITMAPSIZE, 0,
+                 MAKELPARAM(kToolBarImageWidth, kToolBarImageHeight));
     TBADDBITMAP add{};
     add.hInst = nullptr;
     add.nID = reinterpret_cast<UINT_PTR>(bitmap);
-    m_toolBarBitmap =
-        SendMessageA(m_toolBar, TB_ADDBITMAP, kToolBarImageCount, reinterpret_cast<LPARAM>(&add)) >= 0;
+    m_toolBarBitmap = SendMessageA(m_toolBar, TB_ADDBITMAP, kToolBarImageCount,
+                                   reinterpret_cast<LPARAM>(&add)) >= 0;
     return m_toolBarBitmap;
 }
 
@@ -178,7 +182,8 @@ bool Win32MainWindow::SetToolBarButtons(const unsigned* commands, int count) {
         }
         buttons.push_back(button);
     }
-    SendMessageA(m_toolBar, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageA(m_toolBar, TB_ADDBUTTONSA, buttons.size(),
+                 reinterpret_cast<LPARAM>(buttons.data()));
     SendMessageA(m_toolBar, TB_AUTOSIZE, 0, 0);
     Layout();
     return true;
@@ -188,10 +193,10 @@ bool Win32MainWindow::CreateStatusBar(unsigned id, unsigned style) {
     if (m_hwnd == nullptr) {
         return false;
     }
-    m_statusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | (style & WS_VISIBLE) | SBARS_SIZEGRIP,
-                                  0, 0, 0, 0, m_hwnd,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                  GetModuleHandleA(nullptr), nullptr);
+    m_statusBar =
+        CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | (style & WS_VISIBLE) | SBARS_SIZEGRIP,
+                        0, 0, 0, 0, m_hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                        GetModuleHandleA(nullptr), nullptr);
     return m_statusBar != nullptr;
 }
 
@@ -217,7 +222,8 @@ void Win32MainWindow::SetPaneParts() {
     // Each indicator's pane is as wide as its text with a margin; the message pane takes
     // the rest.
     HDC dc = GetDC(m_statusBar);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(m_statusBar, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(m_statusBar, WM_GETFONT, 0, 0)));
     std::vector<int> widths;
     for (std::size_t i = 1; i < m_indicators.size(); ++i) {
         const std::string text(LoadResourceString(m_indicators[i]));
@@ -237,7 +243,8 @@ void Win32MainWindow::SetPaneParts() {
     }
     SendMessageA(m_statusBar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (std::size_t i = 1; i < m_indicators.size(); ++i) {
-        const std::string text = m_lockOn[i] ? std::string(LoadResourceString(m_indicators[i])) : "";
+        const std::string text =
+            m_lockOn[i] ? std::string(LoadResourceString(m_indicators[i])) : "";
         SendMessageA(m_statusBar, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
@@ -313,7 +320,8 @@ void Win32MainWindow::Show() {
         return;
     }
     if (m_form != nullptr && m_form->hwnd() != nullptr) {
-        RECT wanted{0, 0, m_form->width(), m_form->height() + WindowHeight(m_toolBar) + WindowHeight(m_statusBar)};
+        RECT wanted{0, 0, m_form->width(),
+                    m_form->height() + WindowHeight(m_toolBar) + WindowHeight(m_statusBar)};
         AdjustWindowRect(&wanted, WS_OVERLAPPEDWINDOW, TRUE);
         RECT work{};
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -392,6 +400,11 @@ std::intptr_t Win32MainWindow::OnMessage(unsigned message, std::uintptr_t wParam
         case WM_CLOSE:
             if (!m_hooks.close || m_hooks.close()) {
                 DestroyWindow();
+            }
+            return 0;
+        case kPostedMessage:
+            if (m_hooks.posted) {
+                m_hooks.posted();
             }
             return 0;
         case WM_DESTROY:

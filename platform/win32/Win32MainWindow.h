@@ -26,7 +26,12 @@ class Win32MainWindow : public FrameHost {
         std::function<std::vector<CRecentFileList::MenuEntry>()> recentFiles;
         // True when the window may close.
         std::function<bool()> close;
+        // The message that the framework posts to itself (kPostedMessage) has arrived.
+        std::function<void()> posted;
     };
+
+    // WM_APP + 1: the framework's note to itself that commands wait in the queue.
+    static constexpr unsigned kPostedMessage = 0x8001;
 
     explicit Win32MainWindow(Hooks hooks);
     ~Win32MainWindow() override;

@@ -6,6 +6,8 @@
 
 #include "resources/Bitmaps.h"
 #include "resources/ResourceIds.h"
+
+// After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
 
 namespace {
