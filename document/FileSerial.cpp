@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/Edition.h"
 #include "engine/Report.h"
 #include "platform/commands/CommandIds.h"
 #include "platform/commands/CommandQueue.h"
@@ -17,34 +18,29 @@ CFileSerial* g_pFileSerial = nullptr;
 
 namespace {
 
-#ifdef KELMORA_16BIT
-// The 16-bit edition reads at most this much of a project file; the rest is not loaded.
-constexpr std::size_t kLoadLimit = 32765;
-#endif
-
 // The file's text: everything up to the first NUL byte. `cut` tells whether the file went
 // on beyond what was read.
 std::string ReadText(CArchive& ar, bool& cut) {
     cut = false;
-#ifdef KELMORA_16BIT
-    std::string buffer(kLoadLimit + 1, '\0');
-    ar.Read(buffer.data(), kLoadLimit);
-    char more = 0;
-    cut = ar.Read(&more, 1) == 1;
-#else
-    // The whole file is read, however long it is.
     std::string buffer;
-    std::size_t have = 0;
-    for (std::size_t block = 64 * 1024;; block *= 2) {
-        buffer.resize(have + block);
-        const std::size_t n = ar.Read(buffer.data() + have, block);
-        have += n;
-        if (n < block) {
-            break;
+    if constexpr (edition::kProjectLoadIsLimited) {
+        buffer.assign(edition::kProjectLoadLimit + 1, '\0');
+        ar.Read(buffer.data(), edition::kProjectLoadLimit);
+        char more = 0;
+        cut = ar.Read(&more, 1) == 1;
+    } else {
+        // The whole file is read, however long it is.
+        std::size_t have = 0;
+        for (std::size_t block = 64 * 1024;; block *= 2) {
+            buffer.resize(have + block);
+            const std::size_t n = ar.Read(buffer.data() + have, block);
+            have += n;
+            if (n < block) {
+                break;
+            }
         }
+        buffer.resize(have);
     }
-    buffer.resize(have);
-#endif
     buffer.resize(std::strlen(buffer.c_str()));
     return buffer;
 }

@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "document/FileSerial.h"
+#include "engine/Edition.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/MemoryEdit.h"
@@ -13,12 +14,10 @@
 
 ProjectEntries LoadProjectEntries(std::string_view bytes) {
     ProjectEntries result;
-#ifndef KELMORA_16BIT
-    // Opening an empty file does not load it, so the list keeps what it held: nothing.
-    if (bytes.empty()) {
+    // Where opening an empty file does not load it, the list keeps what it held: nothing.
+    if (!edition::kEmptyFileLoads && bytes.empty()) {
         return result;
     }
-#endif
     MemoryEdit resultsBox;
     MemoryListBox selectedBox;
     CEdit results;

@@ -2,6 +2,8 @@
 // the toolbar and the accelerators that issue them belong to the shell.
 #pragma once
 
+#include "engine/Edition.h"
+
 inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_FILE_CLOSE = 57602;
@@ -11,11 +13,7 @@ inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 // The rest of the standard commands that the menu, the toolbar and the accelerators issue.
 inline constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
 inline constexpr unsigned ID_FILE_PRINT = 57607;
-#ifdef KELMORA_16BIT
-inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57608;  // the 16-bit framework's number
-#else
-inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
-#endif
+inline constexpr unsigned ID_FILE_PRINT_PREVIEW = edition::kPrintPreviewCommand;
 inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
 inline constexpr unsigned ID_FILE_MRU_FILE2 = 57617;
 inline constexpr unsigned ID_FILE_MRU_FILE3 = 57618;

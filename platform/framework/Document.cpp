@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/Edition.h"
 #include "platform/files/Archive.h"
 #include "platform/files/File.h"
 #include "platform/files/FileException.h"
@@ -53,14 +54,10 @@ bool CDocument::OnOpenDocument(const char* path) {
     CArchive loadArchive(&file, CArchive::load);
     loadArchive.m_pDocument = this;
     try {
-#ifdef KELMORA_16BIT
-        Serialize(loadArchive);
-#else
-        // An empty file is not handed to Serialize: nothing is loaded from it.
-        if (file.GetLength() != 0) {
+        // The 32-bit framework does not hand an empty file to Serialize: nothing is loaded.
+        if (edition::kEmptyFileLoads || file.GetLength() != 0) {
             Serialize(loadArchive);
         }
-#endif
         loadArchive.Close();
         file.Close();
     } catch (const CFileException& e) {
@@ -78,7 +75,7 @@ bool CDocument::OnSaveDocument(const char* path) {
     CSaveFile file;
     CFileException error;
     if (!file.Open(path, &error)) {
-        ReportSaveLoadException(error);
+        ReportSaveLoadException(error, /*saving=*/true);
         return false;
     }
     CArchive saveArchive(&file, CArchive::store);
@@ -89,7 +86,7 @@ bool CDocument::OnSaveDocument(const char* path) {
         file.Close();  // the old file is replaced only here, whole
     } catch (const CFileException& e) {
         file.Abort();
-        ReportSaveLoadException(e);
+        ReportSaveLoadException(e, /*saving=*/true);
         return false;
     }
     SetModifiedFlag(false);
@@ -101,14 +98,13 @@ void CDocument::Serialize(CArchive& /*ar*/) {}
 void CDocument::SetPathName(const std::string& path) {
     m_strPathName = FullPath(path);
     m_strTitle = std::filesystem::path(m_strPathName).filename().string();
-#ifdef KELMORA_16BIT
-    // The 16-bit framework gives the title it takes from a file's name in capital letters.
-    for (char& c : m_strTitle) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
+    if constexpr (edition::kUpperCaseTitles) {
+        for (char& c : m_strTitle) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
         }
     }
-#endif
 }
 
 bool CDocument::SaveModified() {
@@ -170,8 +166,9 @@ bool CDocument::DoFileSave() {
     return DoSave(m_strPathName.c_str());
 }
 
-void CDocument::ReportSaveLoadException(const CFileException& error) const {
-    AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+void CDocument::ReportSaveLoadException(const CFileException& error, bool saving) const {
+    AfxMessageBox(saving ? error.GetMessageWithReason() : error.GetErrorMessage(),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDocument::ReportFileResult(FileAction action, const std::string& path, bool succeeded) const {

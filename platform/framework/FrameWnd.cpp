@@ -1,5 +1,6 @@
 #include "FrameWnd.h"
 
+#include "engine/Edition.h"
 #include "platform/commands/CommandIds.h"
 
 bool CToolBar::Create(CFrameWnd* parent, unsigned style, unsigned id) {
@@ -29,11 +30,10 @@ int CFrameWnd::OnCreate() {
 }
 
 std::string CFrameWnd::ComposeTitle(const std::string& appTitle, const std::string& docTitle) {
-#ifdef KELMORA_16BIT
-    return appTitle + " - " + docTitle;  // the 16-bit framework puts the application first
-#else
+    if constexpr (edition::kAppTitleFirst) {
+        return appTitle + " - " + docTitle;
+    }
     return docTitle + " - " + appTitle;
-#endif
 }
 
 void CFrameWnd::UpdateFrameTitle(const std::string& appTitle, const std::string& docTitle) {

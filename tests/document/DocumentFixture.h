@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "document/KelmoraDoc.h"
+#include "engine/Edition.h"
 #include "engine/FileTally.h"
 #include "engine/Report.h"
 #include "form/FileView.h"
@@ -32,6 +34,16 @@
 #include "tests/support/TempDir.h"
 
 using Texts = std::vector<std::string>;
+
+// The title a document takes from the file `name`: the 16-bit framework shows it in
+// capital letters.
+inline std::string FileTitle(std::string name) {
+    if constexpr (edition::kUpperCaseTitles) {
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+    return name;
+}
 
 struct ShownBox {
     std::string text;

@@ -11,6 +11,7 @@
 
 #include "document/KelmoraDoc.h"
 #include "document/ProjectFile.h"
+#include "engine/Edition.h"
 #include "engine/LineClassifier.h"
 #include "form/FileView.h"
 #include "form/ResultsBox.h"
@@ -32,11 +33,7 @@
 
 namespace {
 
-#ifdef KELMORA_16BIT
-constexpr bool kSixteenBit = true;
-#else
-constexpr bool kSixteenBit = false;
-#endif
+constexpr bool kSixteenBit = edition::kSixteenBit;
 
 struct Difference {
     const char* name;
