@@ -34,7 +34,7 @@ list(APPEND kelmora_doc_files ${kelmora_doc_out}/changelog.Debian.gz ${kelmora_d
 
 # Man pages: page name, then the component that installs it.
 set(kelmora_man_pages kelmora-count:kelmora-count)
-if(KELMORA_BUILD_GUI)
+if(TARGET kelmora)
     list(APPEND kelmora_man_pages kelmora:kelmora kelmora16:kelmora)
 endif()
 find_program(KELMORA_SCDOC scdoc)
@@ -70,10 +70,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/cli/completions/kelmora-count.fish
     DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT kelmora-count)
 
 set(kelmora_components kelmora-count)
-if(KELMORA_BUILD_GUI)
+if(TARGET kelmora)
     list(APPEND kelmora_components kelmora)
     install(TARGETS kelmora kelmora16 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT kelmora)
+endif()
+# The desktop's files: the entry, the metadata and the icon theme.
+if(TARGET kelmora AND NOT WIN32)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KELMORA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT kelmora)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KELMORA_APP_ID}.metainfo.xml
