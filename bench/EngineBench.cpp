@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/ClassifyFile.h"
 #include "engine/LineClassifier.h"
+#include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
 
 namespace {
@@ -103,6 +105,42 @@ void BM_ClassifyOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ClassifyOnly);
+
+// The same text through the reader and the line scan, as kelmora-count and Go read a file.
+void BM_ReadAndClassifyLines(benchmark::State& state) {
+    const std::string text = SyntheticSource(8u << 20);
+    TextModeReader reader;
+    for (auto _ : state) {
+        MemorySource source(text);
+        reader.Reset(source);
+        LineClassifier classifier;
+        FileTally tally;
+        ClassifyToEnd(reader, classifier, tally);
+        benchmark::DoNotOptimize(tally);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadAndClassifyLines);
+
+// The line scan alone over text in memory, by path: 0 plain, 1 SSE2, 2 AVX2.
+void BM_ClassifyLines(benchmark::State& state) {
+    const auto path = static_cast<linescan::Path>(state.range(0));
+    if (!linescan::Available(path)) {
+        state.SkipWithError("this path is not available here");
+        return;
+    }
+    const linescan::Kernel scan = linescan::KernelFor(path);
+    const std::string text = SyntheticSource(8u << 20);
+    for (auto _ : state) {
+        LineClassifier::Depth depth = 0;
+        FileTally tally;
+        std::size_t taken = scan(text.data(), text.size(), false, depth, tally);
+        benchmark::DoNotOptimize(taken);
+        benchmark::DoNotOptimize(tally);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ClassifyLines)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
