@@ -4,7 +4,9 @@
 
 TextModeReader::Status ClassifyToEnd(TextModeReader& reader, LineClassifier& classifier,
                                      FileTally& tally) {
-    static const linescan::Kernel kernel = linescan::KernelFor(linescan::Best());
+    // Without a vector unit the masks cost more than the byte-by-byte rules: pieces only.
+    static const linescan::Kernel kernel =
+        linescan::Best() == linescan::Path::Plain ? nullptr : linescan::KernelFor(linescan::Best());
     return ClassifyToEnd(reader, classifier, tally, kernel);
 }
 
@@ -14,7 +16,7 @@ TextModeReader::Status ClassifyToEnd(TextModeReader& reader, LineClassifier& cla
         const char* data = nullptr;
         std::size_t size = 0;
         reader.Pending(data, size);
-        if (size > 0) {
+        if (kernel != nullptr && size > 0) {
             reader.Skip(classifier.ClassifyLines(data, size, reader.MayHoldNul(), tally, kernel));
         }
         // What the scan left: a piece of a long line, or the end of the block, where the

@@ -13,6 +13,7 @@
 // pieces before it counted.
 TextModeReader::Status ClassifyToEnd(TextModeReader& reader, LineClassifier& classifier,
                                      FileTally& tally);
-// The same through one build of the line scan, for tests and benchmarks.
+// The same through one build of the line scan, for tests and benchmarks; nullptr reads piece
+// by piece only.
 TextModeReader::Status ClassifyToEnd(TextModeReader& reader, LineClassifier& classifier,
                                      FileTally& tally, LineClassifier::LineScanKernel kernel);

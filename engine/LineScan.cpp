@@ -17,11 +17,11 @@
 
 namespace linescan {
 
-void ClassifyByRules(const char* line, std::size_t size, LineClassifier::Depth& depth,
-                     FileTally& tally) {
+LineClassifier::Depth ClassifyByRules(const char* line, std::size_t size,
+                                      LineClassifier::Depth depth, FileTally& tally) {
     LineClassifier classifier(depth);
     classifier.ClassifyLine(line, size, tally);
-    depth = classifier.depth();
+    return classifier.depth();
 }
 
 namespace {
@@ -33,6 +33,14 @@ namespace plain {
 struct Masks {
     std::uint64_t lf, trim, blank, slash, star, nul;
 };
+
+// Without a population-count instruction to rely on: the bits summed in place.
+inline int PopCount(std::uint64_t m) {
+    m = m - ((m >> 1) & 0x5555555555555555u);
+    m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((m * 0x0101010101010101u) >> 56);
+}
 
 inline Masks Load64(const char* p) {
     Masks m{0, 0, 0, 0, 0, 0};
@@ -86,27 +94,44 @@ struct Masks {
     std::uint64_t lf, trim, blank, slash, star, nul;
 };
 
-inline std::uint64_t Bits16(__m128i eq, unsigned shift) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(eq))) << shift;
+inline std::uint64_t Bits16(__m128i eq) {
+    return static_cast<unsigned>(_mm_movemask_epi8(eq));
 }
 
-inline Masks Load64(const char* p) {
-    Masks m{0, 0, 0, 0, 0, 0};
-    for (unsigned i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
-        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                           _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-        const __m128i trim =
-            _mm_or_si128(_mm_or_si128(blank, lf), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-        m.lf |= Bits16(lf, 16 * i);
-        m.trim |= Bits16(trim, 16 * i);
-        m.blank |= Bits16(blank, 16 * i);
-        m.slash |= Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8('/')), 16 * i);
-        m.star |= Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8('*')), 16 * i);
-        m.nul |= Bits16(_mm_cmpeq_epi8(v, _mm_setzero_si128()), 16 * i);
-    }
-    return m;
+struct Quarter {
+    std::uint64_t lf, trim, blank, slash, star, nul;
+};
+
+__attribute__((always_inline)) inline Quarter Load16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    const __m128i blank =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+    const __m128i trim =
+        _mm_or_si128(_mm_or_si128(blank, lf), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    return {Bits16(lf),
+            Bits16(trim),
+            Bits16(blank),
+            Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8('/'))),
+            Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8('*'))),
+            Bits16(_mm_cmpeq_epi8(v, _mm_setzero_si128()))};
+}
+
+__attribute__((always_inline)) inline Masks Load64(const char* p) {
+    const Quarter a = Load16(p);
+    const Quarter b = Load16(p + 16);
+    const Quarter c = Load16(p + 32);
+    const Quarter d = Load16(p + 48);
+    return {a.lf | b.lf << 16 | c.lf << 32 | d.lf << 48,
+            a.trim | b.trim << 16 | c.trim << 32 | d.trim << 48,
+            a.blank | b.blank << 16 | c.blank << 32 | d.blank << 48,
+            a.slash | b.slash << 16 | c.slash << 32 | d.slash << 48,
+            a.star | b.star << 16 | c.star << 32 | d.star << 48,
+            a.nul | b.nul << 16 | c.nul << 32 | d.nul << 48};
+}
+
+inline int PopCount(std::uint64_t m) {
+    return plain::PopCount(m);
 }
 
 #include "LineScanKernel.inl"
@@ -135,7 +160,7 @@ bool CpuHasSse2() {
 bool CpuHasAvx2() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #else
     return false;
 #endif

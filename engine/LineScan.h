@@ -3,8 +3,9 @@
 // or "*/" are decided from the masks alone; the others are judged from the masks of the
 // line, and the rare rest goes to the byte-by-byte rules of LineClassifier, which stay the
 // reference. Three builds of the same scan: plain C++, SSE2 and AVX2, the best one chosen
-// once at run time from what the processor offers. Reading and cutting pieces are left to
-// the reader.
+// once at run time from what the processor offers. The plain build holds the logic to the
+// rules on any processor in tests; without a vector unit files are read piece by piece.
+// Reading and cutting pieces are left to the reader.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +40,8 @@ Path Best();
 Kernel KernelFor(Path path);
 
 // Byte-at-a-time rules on one line, for the lines the masks leave to them.
-void ClassifyByRules(const char* line, std::size_t size, LineClassifier::Depth& depth,
-                     FileTally& tally);
+// Returns the depth after the line.
+LineClassifier::Depth ClassifyByRules(const char* line, std::size_t size,
+                                      LineClassifier::Depth depth, FileTally& tally);
 
 }  // namespace linescan

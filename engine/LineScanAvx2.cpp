@@ -17,10 +17,10 @@ namespace linescan {
 #if defined(KELMORA_HAVE_AVX2_SCAN)
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,popcnt")
 #endif
 
 namespace {
@@ -30,28 +30,38 @@ struct Masks {
     std::uint64_t lf, trim, blank, slash, star, nul;
 };
 
-inline std::uint64_t Bits32(__m256i eq, unsigned shift) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(eq)))
-           << shift;
+inline std::uint64_t Bits32(__m256i eq) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(eq));
 }
 
-inline Masks Load64(const char* p) {
-    Masks m{0, 0, 0, 0, 0, 0};
-    for (unsigned i = 0; i < 2; ++i) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-        const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
-        const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')),
-                                              _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
-        const __m256i trim = _mm256_or_si256(_mm256_or_si256(blank, lf),
-                                             _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
-        m.lf |= Bits32(lf, 32 * i);
-        m.trim |= Bits32(trim, 32 * i);
-        m.blank |= Bits32(blank, 32 * i);
-        m.slash |= Bits32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('/')), 32 * i);
-        m.star |= Bits32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('*')), 32 * i);
-        m.nul |= Bits32(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()), 32 * i);
-    }
-    return m;
+struct Half {
+    std::uint64_t lf, trim, blank, slash, star, nul;
+};
+
+__attribute__((always_inline)) inline Half Load32(const char* p) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+    const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')),
+                                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
+    const __m256i trim =
+        _mm256_or_si256(_mm256_or_si256(blank, lf), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
+    return {Bits32(lf),
+            Bits32(trim),
+            Bits32(blank),
+            Bits32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('/'))),
+            Bits32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('*'))),
+            Bits32(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))};
+}
+
+__attribute__((always_inline)) inline Masks Load64(const char* p) {
+    const Half a = Load32(p);
+    const Half b = Load32(p + 32);
+    return {a.lf | b.lf << 32,       a.trim | b.trim << 32, a.blank | b.blank << 32,
+            a.slash | b.slash << 32, a.star | b.star << 32, a.nul | b.nul << 32};
+}
+
+inline int PopCount(std::uint64_t m) {
+    return __builtin_popcountll(m);
 }
 
 #include "LineScanKernel.inl"

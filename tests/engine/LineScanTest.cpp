@@ -168,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, LineScanHostile, testing::ValuesIn(HostileCases(
                              return name;
                          });
 
-// Lines of every length up to 70 made of one comment or code fragment padded with blanks,
+// Lines of every length up to 140 made of one comment or code fragment padded with blanks,
 // at each depth that matters: every bit position of the masks is met.
 TEST(LineScan, EveryLengthAndPosition) {
     const std::vector<std::string> fragments = {"/*", "*/", "//",  "/**/", "x",
                                                 "*",  "/",  "x//", "*/x",  "/*/"};
     std::string text;
     for (const std::string& f : fragments) {
-        for (std::size_t before = 0; before < 66; before += 5) {
-            for (std::size_t after = 0; after + before + f.size() < 70; after += 7) {
+        for (std::size_t before = 0; before < 136; before += 5) {
+            for (std::size_t after = 0; after + before + f.size() < 140; after += 7) {
                 text += std::string(before, before % 2 ? '\t' : ' ') + f +
                         std::string(after, after % 3 ? ' ' : 'k') + "\n";
             }
@@ -195,7 +195,7 @@ TEST(LineScan, RandomText) {
         const bool withNul = round % 3 == 0;
         const bool withCtrlZ = round % 8 == 7;
         while (text.size() < (round % 4 == 0 ? 700000u : 20000u)) {
-            std::size_t length = random() % 80;
+            std::size_t length = random() % 150;
             if (random() % 50 == 0) {
                 length = 2040 + random() % 12;
             } else if (random() % 200 == 0) {
