@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteReaderReference.h"
+#include "tests/support/ByteReaderReference.h"
 #include "engine/ClassifyFile.h"
 #include "engine/LineClassifier.h"
 #include "engine/LineScan.h"
