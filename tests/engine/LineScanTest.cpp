@@ -117,6 +117,8 @@ struct Case {
     std::string bytes;
 };
 
+const char kNuls[] = "ab\0// c\n\0\n/*\0*/\nx\0\n*/ y\0 /*\n";
+
 std::vector<Case> HostileCases() {
     const std::string a2045(2045, 'a');
     const std::string a2046(2046, 'a');
@@ -138,7 +140,7 @@ std::vector<Case> HostileCases() {
         {"a file of CR line ends only", Repeat("/* x */ y;\r", 600)},
         {"a Ctrl-Z in the middle", "int a;\n/* x\x1A */ never read\n"},
         {"a Ctrl-Z first", "\x1A/* x */\n"},
-        {"NUL bytes", std::string("ab\0// c\n\0\n/*\0*/\nx\0\n*/ y\0 /*\n", 30)},
+        {"NUL bytes", std::string(kNuls, sizeof kNuls - 1)},
         {"NUL at the end of a long line", std::string(70, 'q') + std::string("\0//\n", 4)},
         {"no LF at the end", "x = 1;\n/* open"},
         {"lines of 63, 64 and 65 characters around comments",
