@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/FolderReader.h"
 #include "form/FilterTable.h"
-#include "platform/FolderReader.h"
-#include "platform/NoCase.h"
-#include "platform/Wildcard.h"
+#include "platform/text/NoCase.h"
+#include "platform/text/Wildcard.h"
 
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
     : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {}

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FormFixture.h"
-#include "Unreadable.h"
 #include "tests/support/SystemOnly.h"
+#include "tests/support/Unreadable.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Edition.h"
 #include "resources/StringTable.h"
+#include "resources/Version.h"
 
 namespace {
 
-#ifdef KELMORA_16BIT
-constexpr unsigned kPrintPreview = 57608;
-#else
-constexpr unsigned kPrintPreview = 57609;
-#endif
+// The 16-bit framework's number is one lower.
+constexpr unsigned kPrintPreview = edition::kSixteenBit ? 57608 : 57609;
 
 const StringResource kExpected[] = {
     {57344, "Kelmora"},
@@ -50,11 +49,11 @@ TEST(StringTable, EveryStringUnderItsNumber) {
 }
 
 TEST(StringTable, NumbersWithoutAStringLoadEmpty) {
-#ifdef KELMORA_16BIT
-    EXPECT_EQ(LoadResourceString(57609), "");
-#else
-    EXPECT_EQ(LoadResourceString(57608), "");
-#endif
+    if constexpr (edition::kSixteenBit) {
+        EXPECT_EQ(LoadResourceString(57609), "");
+    } else {
+        EXPECT_EQ(LoadResourceString(57608), "");
+    }
     EXPECT_EQ(LoadResourceString(57602), "");  // Close has no menu item
     EXPECT_EQ(LoadResourceString(57680), "");
     EXPECT_EQ(LoadResourceString(0), "");
@@ -93,6 +92,20 @@ TEST(VersionBlock, NumbersAndStrings) {
     EXPECT_EQ(version.originalFilename, "KELMORA.EXE");
     EXPECT_EQ(version.productName, "KELMORA");
     EXPECT_EQ(version.productVersionText, "1.0.001");
+}
+
+// --version, the packages and the build take their number from the build's version header;
+// it is the version block's, part for part.
+TEST(VersionBlock, IsTheProgramsVersion) {
+    const VersionInfo& version = GetVersionInfo();
+    for (int part = 0; part < 4; ++part) {
+        EXPECT_EQ(version.fileVersion[part], kKelmoraVersion[part]) << part;
+        EXPECT_EQ(version.productVersion[part], kKelmoraVersion[part]) << part;
+    }
+    const std::string text =
+        std::to_string(kKelmoraVersion[0]) + "." + std::to_string(kKelmoraVersion[1]) + "." +
+        std::to_string(kKelmoraVersion[2]) + "." + std::to_string(kKelmoraVersion[3]);
+    EXPECT_EQ(text, KELMORA_VERSION);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Where the settings file lives on Windows: "kelmora.INI" in the Windows directory, and the
+// making of its folder.
+#include <cerrno>
+#include <string>
+
+#include "engine/WindowsApi.h"
+#include "platform/settings/ProfileFile.h"
+
+namespace {
+
+bool IsSlash(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string Joined(std::string folder, std::string_view name) {
+    while (folder.size() > 3 && IsSlash(folder.back())) {
+        folder.pop_back();
+    }
+    if (!IsSlash(folder.back())) {
+        folder += '\\';
+    }
+    folder += name;
+    return folder;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::string CProfileFile::SettingsFilePath(std::string_view programName,
+                                           const EnvironmentLookup& getEnv) {
+    const std::string_view stem = ProgramStem(programName);
+    const char* windows = getEnv ? getEnv("windir") : nullptr;
+    if (stem.empty() || windows == nullptr || windows[0] == '\0') {
+        return {};
+    }
+    return Joined(windows, std::string(stem) + ".INI");
+}
+
+std::string CProfileFile::SettingsFilePath(std::string_view programName) {
+    return SettingsFilePath(programName, [](const char* name) -> const char* {
+        static std::string windows;
+        if (std::string_view(name) != "windir") {
+            return nullptr;
+        }
+        char buffer[MAX_PATH + 1];
+        const UINT length = ::GetWindowsDirectoryA(buffer, sizeof buffer);
+        if (length == 0 || length > MAX_PATH) {
+            return nullptr;
+        }
+        windows.assign(buffer, length);
+        return windows.c_str();
+    });
+}
+
+bool CProfileFile::MakeFolderFor(const std::string& path) {
+    std::string::size_type slash = path.find_last_of("\\/");
+    if (slash == std::string::npos || slash < 3) {
+        return true;  // a drive's root, or the working directory
+    }
+    const std::string folder = path.substr(0, slash);
+    if (IsFolder(folder)) {
+        return true;
+    }
+    for (std::string::size_type pos = 3; pos <= folder.size(); ++pos) {
+        if (pos == folder.size() || IsSlash(folder[pos])) {
+            const std::string part = folder.substr(0, pos);
+            if (!IsFolder(part) && ::CreateDirectoryA(part.c_str(), nullptr) == 0 &&
+                ::GetLastError() != ERROR_ALREADY_EXISTS) {
+                errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+                return false;
+            }
+        }
+    }
+    if (!IsFolder(folder)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
