@@ -15,6 +15,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListBox.h"
 #include "platform/text/NoCase.h"
+#include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
 
 namespace {
@@ -132,7 +133,7 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
             const int fd = ::dirfd(stream);
             while (const dirent* entry = ::readdir(stream)) {
                 const char* name = entry->d_name;
-                if (name[0] == '.' || std::strchr(name, '\\') != nullptr ||
+                if (name[0] == '.' || WhyNameCannotStand(name) != nullptr ||
                     !MatchesPattern(wildcard, name)) {
                     continue;
                 }
