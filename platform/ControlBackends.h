@@ -37,6 +37,8 @@ class ListBoxBackend {
     virtual int FindStringExact(int start, std::string_view text) const = 0;
     virtual void SetRedraw(bool redraw) = 0;
     virtual void SetHorizontalExtent(int pixels) = 0;
+    // LB_DIR has just listed `pattern` into the list (a backend may show the folder).
+    virtual void OnDirListed(unsigned /*attributes*/, std::string_view /*pattern*/) {}
 };
 
 class ComboBoxBackend {

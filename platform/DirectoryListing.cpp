@@ -170,7 +170,11 @@ int AddListing(Backend* backend, unsigned attributes, const char* pattern) {
 }  // namespace
 
 int CListBox::Dir(unsigned attributes, const char* pattern) {
-    return AddListing(m_backend, attributes, pattern);
+    const int last = AddListing(m_backend, attributes, pattern);
+    if (m_backend != nullptr) {
+        m_backend->OnDirListed(attributes, pattern);
+    }
+    return last;
 }
 
 int CComboBox::Dir(unsigned attributes, const char* pattern) {
