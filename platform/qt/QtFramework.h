@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtLockKeys.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/DriveMap.h"
-#include "platform/DirectoryListing.h"
+#include "platform/controls/DirectoryListing.h"
 #include "platform/qt/QtText.h"
 
 QtListBox::QtListBox(QListWidget* widget, MemoryListBox::Style style)

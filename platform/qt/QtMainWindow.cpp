@@ -5,7 +5,7 @@
 #include <QProxyStyle>
 #include <QStatusBar>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/QtText.h"
 #include "resources/FrameBars.h"

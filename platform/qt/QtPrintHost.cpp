@@ -6,7 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
-#include "platform/Document.h"
+#include "platform/framework/Document.h"
 #include "platform/qt/QtPrinterDC.h"
 #include "platform/qt/QtText.h"
 

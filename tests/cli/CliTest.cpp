@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempDir.h"
 #include "RunTool.h"
 #include "engine/CountingRun.h"
 #include "engine/DriveMap.h"
-#include "platform/StdioFile.h"
+#include "platform/files/StdioFile.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
