@@ -132,10 +132,12 @@ void QtListBox::SetHorizontalExtent(int pixels) {
     }
 }
 
-void QtListBox::OnDirListed(unsigned attributes, std::string_view pattern) {
+int QtListBox::Dir(unsigned attributes, const char* text) {
+    const int last = ListBoxBackend::Dir(attributes, text);
     if ((attributes & DDL_DIRECTORY) == 0) {
-        return;
+        return last;
     }
+    const std::string_view pattern = text;
     // The folder is the pattern up to its last backslash: c:\src\ for c:\src\*.
     const std::size_t end = pattern.rfind('\\');
     const std::string_view folder = pattern.substr(0, end == std::string_view::npos ? 0 : end + 1);
@@ -144,4 +146,5 @@ void QtListBox::OnDirListed(unsigned attributes, std::string_view pattern) {
         tip += QLatin1Char('\n') + QString::fromStdString(*linuxPath);
     }
     m_widget->setToolTip(tip);
+    return last;
 }
