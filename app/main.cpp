@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/qt/QtFramework.h"
+#include "resources/Version.h"
 #include "shell/KelmoraApp.h"
 
 namespace {
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmora"));
+    // So that a desktop finds the window's entry and icon (on Wayland, the app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELMORA_APP_ID));
     theApp.SetProgramName(argv[0]);
     QtFramework framework(theApp);
     return framework.Run();
