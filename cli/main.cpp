@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,10 +24,7 @@
 #include "engine/DriveMap.h"
 #include "platform/files/FileException.h"
 #include "printing/ReportPdf.h"
-
-#ifndef KELMORA_VERSION
-#define KELMORA_VERSION "0.0.0"
-#endif
+#include "resources/Version.h"
 
 namespace {
 
@@ -128,12 +126,12 @@ int main(int argc, char** argv) {
         return UsageError(parsed.error);
     }
     const CountOptions& options = parsed.options;
-    if (options.help) {
-        std::cout << kHelp;
-        return kCounted;
-    }
-    if (options.version) {
-        std::cout << "kelmora-count " KELMORA_VERSION "\n";
+    if (options.help || options.version) {
+        // Into a full disk or a closed pipe this fails like any other output.
+        if (!WriteAll(STDOUT_FILENO, options.help ? std::string_view(kHelp)
+                                                  : "kelmora-count " KELMORA_VERSION "\n")) {
+            return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+        }
         return kCounted;
     }
     DriveMap& drives = DriveMap::Process();
@@ -249,7 +247,7 @@ int main(int argc, char** argv) {
         try {
             WriteProjectFile(*options.outputFile, reportText);
         } catch (const CFileException& e) {
-            return Fail(e.GetErrorMessage());
+            return Fail(CannotWrite(*options.outputFile, e.m_lOsError));
         }
     }
     if (options.pdfFile) {
@@ -259,7 +257,7 @@ int main(int argc, char** argv) {
                                       : std::string(kUntitledProjectTitle);
         CFileException e;
         if (!WriteReportPdf(*options.pdfFile, reportText, title, &e)) {
-            return Fail(e.GetErrorMessage());
+            return Fail(CannotWrite(*options.pdfFile, e.m_lOsError));
         }
     }
     return status;

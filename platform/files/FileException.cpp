@@ -1,6 +1,7 @@
 #include "FileException.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -87,4 +88,13 @@ std::string CFileException::GetErrorMessage() const {
 
 const char* CFileException::what() const noexcept {
     return m_message.c_str();
+}
+
+std::string CFileException::GetSystemReason() const {
+    return m_lOsError != 0 ? std::string(std::strerror(m_lOsError)) : std::string();
+}
+
+std::string CFileException::GetMessageWithReason() const {
+    const std::string reason = GetSystemReason();
+    return reason.empty() ? GetErrorMessage() : GetErrorMessage() + "\n" + reason + ".";
 }

@@ -35,6 +35,11 @@ class CFileException : public std::exception {
 
     // The message box text, with the file's path in it.
     std::string GetErrorMessage() const;
+    // The system's own words for m_lOsError ("No space left on device"); empty without one.
+    std::string GetSystemReason() const;
+    // The message box text, then the system's reason on a line of its own: what a failed
+    // open or save shows, so that the user learns both the file and why.
+    std::string GetMessageWithReason() const;
     const char* what() const noexcept override;
 
     Cause m_cause = none;

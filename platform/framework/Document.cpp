@@ -76,7 +76,7 @@ bool CDocument::OnSaveDocument(const char* path) {
     CSaveFile file;
     CFileException error;
     if (!file.Open(path, &error)) {
-        ReportSaveLoadException(error);
+        ReportSaveLoadException(error, /*saving=*/true);
         return false;
     }
     CArchive saveArchive(&file, CArchive::store);
@@ -87,7 +87,7 @@ bool CDocument::OnSaveDocument(const char* path) {
         file.Close();  // the old file is replaced only here, whole
     } catch (const CFileException& e) {
         file.Abort();
-        ReportSaveLoadException(e);
+        ReportSaveLoadException(e, /*saving=*/true);
         return false;
     }
     SetModifiedFlag(false);
@@ -167,8 +167,9 @@ bool CDocument::DoFileSave() {
     return DoSave(m_strPathName.c_str());
 }
 
-void CDocument::ReportSaveLoadException(const CFileException& error) const {
-    AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+void CDocument::ReportSaveLoadException(const CFileException& error, bool saving) const {
+    AfxMessageBox(saving ? error.GetMessageWithReason() : error.GetErrorMessage(),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDocument::ReportFileResult(FileAction action, const std::string& path, bool succeeded) const {

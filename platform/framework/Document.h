@@ -66,7 +66,8 @@ class CDocument {
 
   protected:
     // Shows a file error of a load or a save, once.
-    void ReportSaveLoadException(const CFileException& error) const;
+    // A failed save also gives the system's reason ("No space left on device").
+    void ReportSaveLoadException(const CFileException& error, bool saving = false) const;
 
   private:
     void ReportFileResult(FileAction action, const std::string& path, bool succeeded) const;

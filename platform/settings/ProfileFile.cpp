@@ -164,12 +164,14 @@ std::string CProfileFile::SettingsFilePath(std::string_view programName) {
 
 void CProfileFile::Load(const std::string& path) {
     m_path = path;
-    m_unreadable = false;
+    m_loadError = 0;
     std::string bytes;
     CFileException error;
     if (path.empty() || !CFile::ReadWholeFile(path.c_str(), bytes, &error)) {
         // A file that is there but cannot be read is not overwritten by what little we know.
-        m_unreadable = !path.empty() && error.m_cause != CFileException::fileNotFound;
+        if (!path.empty() && error.m_cause != CFileException::fileNotFound) {
+            m_loadError = error.m_lOsError != 0 ? error.m_lOsError : EACCES;
+        }
         bytes.clear();
     }
     Parse(bytes);
@@ -267,9 +269,10 @@ bool CProfileFile::Save(CFileException* error) {
         }
         return false;
     }
-    if (m_unreadable) {
+    if (m_loadError != 0) {
         if (error != nullptr) {
-            *error = CFileException(CFileException::accessDenied, EACCES, m_path);
+            *error =
+                CFileException(CFileException::CauseFromErrno(m_loadError), m_loadError, m_path);
         }
         return false;
     }

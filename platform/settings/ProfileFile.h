@@ -95,5 +95,5 @@ class CProfileFile {
     std::vector<std::string> m_preamble;  // comments before the first section
     std::vector<Section> m_sections;
     bool m_modified = false;
-    bool m_unreadable = false;  // Load found a file it could not read
+    int m_loadError = 0;  // why Load could not read the file that is there (errno)
 };

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include <fcntl.h>
+
 #include "platform/files/FileIo.h"
 
 // File calls that fail on demand, the way a full disk or a broken device fails them.
@@ -14,6 +16,15 @@ class FaultyIo : public FileIo {
     FaultyIo() : m_previous(FileIo::Install(this)) {}
     ~FaultyIo() override { FileIo::Install(m_previous); }
 
+    int Open(const char* path, int flags, mode_t mode) override {
+#ifdef O_TMPFILE
+        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;  // as a file system without unnamed files answers
+            return -1;
+        }
+#endif
+        return FileIo::Open(path, flags, mode);
+    }
     ssize_t Write(int fd, const void* buffer, size_t count) override {
         if (failWrite) {
             errno = ENOSPC;
@@ -58,6 +69,7 @@ class FaultyIo : public FileIo {
     bool failReads = false;
     bool failFsync = false;
     bool failRename = false;
+    bool noUnnamedFiles = false;  // no O_TMPFILE: temporary files have names
 
   private:
     FileIo* m_previous;

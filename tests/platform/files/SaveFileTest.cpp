@@ -25,8 +25,11 @@ TEST(SaveFile, TheTargetIsReplacedOnlyByClose) {
     file.Write("text", 4);
     EXPECT_EQ(file.GetLength(), 8u);
     EXPECT_EQ(ReadBytes(target), "old");
-    EXPECT_EQ(std::filesystem::path(file.GetTempPath()).parent_path(), dir.path());
-    EXPECT_EQ(FolderNames(dir.path()).size(), 2u);
+    // An unnamed temporary file where the system has them, else a named one beside it.
+    if (!file.GetTempPath().empty()) {
+        EXPECT_EQ(std::filesystem::path(file.GetTempPath()).parent_path(), dir.path());
+        EXPECT_EQ(FolderNames(dir.path()).size(), 2u);
+    }
     file.Close();
     EXPECT_EQ(ReadBytes(target), "new text");
     EXPECT_EQ(FolderNames(dir.path()), (Texts{"p.kmr"}));

@@ -1,0 +1,12 @@
+# fish completion for kelmora-count: one line per option.
+complete -c kelmora-count -l filter -x -a 'source header code resource all' -d 'Which files a folder walk takes'
+complete -c kelmora-count -l files-from -r -F -d 'Read operands from a file, one a line'
+complete -c kelmora-count -s j -l jobs -x -d 'Count on N threads'
+complete -c kelmora-count -l format -x -a 'report json csv' -d 'Output format'
+complete -c kelmora-count -s o -l output -r -F -d 'Also write the output to a file'
+complete -c kelmora-count -l project -r -k -a '(__fish_complete_suffix .kmr)' -d 'Count again the files of a project'
+complete -c kelmora-count -l pdf -r -k -a '(__fish_complete_suffix .pdf)' -d 'Also write the printed pages to a PDF file'
+complete -c kelmora-count -l drive -x -d 'Let a drive letter stand for a folder (L=FOLDER)'
+complete -c kelmora-count -l progress -d 'Show progress on standard error'
+complete -c kelmora-count -s h -l help -d 'Show the help and exit'
+complete -c kelmora-count -s V -l version -d 'Show the version and exit'
