@@ -15,8 +15,8 @@
 #include "engine/FileCounter.h"
 #include "engine/Report.h"
 #include "form/FileView.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
 
 #ifdef KELMORA_BENCH_QT
 #include <QApplication>

@@ -17,9 +17,9 @@
 
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
-#include "platform/DirectoryListing.h"
-#include "platform/MemoryComboBox.h"
-#include "platform/MemoryListBox.h"
+#include "platform/controls/DirectoryListing.h"
+#include "platform/controls/MemoryComboBox.h"
+#include "platform/controls/MemoryListBox.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "form/FileView.h"
-#include "platform/MemoryListBox.h"
+#include "platform/controls/MemoryListBox.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "cli/ReportWriter.h"
 #include "cli/Summary.h"
-#include "platform/NoCase.h"
+#include "platform/text/NoCase.h"
 
 namespace {
 

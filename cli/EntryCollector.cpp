@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "form/FilterTable.h"
-#include "platform/NoCase.h"
-#include "platform/Wildcard.h"
+#include "platform/text/NoCase.h"
+#include "platform/text/Wildcard.h"
 
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
     : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {}

@@ -1,53 +1,15 @@
 #include "OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 constexpr std::size_t kFlushAt = 1 << 20;
 }
 
-OutputFile::~OutputFile() {
-    Abandon();
-}
-
-bool OutputFile::AlsoTo(const std::string& target, std::string& error) {
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = (folder == "." ? std::string() : folder) + "." + name + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        error = "cannot write '" + target + "': " + std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; give it the mode a newly created file would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    m_target = target;
-    m_temp = pattern;
-    m_tempFd = fd;
-    return true;
-}
-
-void OutputFile::Write(std::string_view text) {
-    m_buffer.append(text);
-    if (m_copy != nullptr) {
-        m_copy->append(text);
-    }
-    if (m_buffer.size() >= kFlushAt) {
-        Flush();
-    }
-}
-
-bool OutputFile::WriteAll(int fd, std::string_view text) {
+bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0) {
@@ -61,12 +23,44 @@ bool OutputFile::WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+std::string CannotWrite(const std::string& path, int reason) {
+    return "cannot write '" + path + "': " + std::strerror(reason);
+}
+
+OutputFile::~OutputFile() {
+    Abandon();
+}
+
+bool OutputFile::AlsoTo(const std::string& target, std::string& error) {
+    CFileException failure;
+    if (!m_file.Open(target.c_str(), &failure)) {
+        error = CannotWrite(target, failure.m_lOsError);
+        return false;
+    }
+    m_target = target;
+    return true;
+}
+
+void OutputFile::Write(std::string_view text) {
+    m_buffer.append(text);
+    if (m_copy != nullptr) {
+        m_copy->append(text);
+    }
+    if (m_buffer.size() >= kFlushAt) {
+        Flush();
+    }
+}
+
 bool OutputFile::Flush() {
     if (m_toStandardOutput && m_stdoutErrno == 0 && !WriteAll(STDOUT_FILENO, m_buffer)) {
         m_stdoutErrno = errno;
     }
-    if (m_tempFd >= 0 && m_fileErrno == 0 && !WriteAll(m_tempFd, m_buffer)) {
-        m_fileErrno = errno;
+    if (m_file.IsWriting() && m_fileErrno == 0) {
+        try {
+            m_file.Write(m_buffer.data(), m_buffer.size());
+        } catch (const CFileException& e) {
+            m_fileErrno = e.m_lOsError;
+        }
     }
     m_buffer.clear();
     return m_stdoutErrno == 0 && m_fileErrno == 0;
@@ -74,26 +68,21 @@ bool OutputFile::Flush() {
 
 bool OutputFile::Commit(std::string& error) {
     Flush();
-    if (m_tempFd >= 0) {
-        if (m_fileErrno == 0 && ::fsync(m_tempFd) != 0) {
-            m_fileErrno = errno;
-        }
-        if (::close(m_tempFd) != 0 && m_fileErrno == 0) {
-            m_fileErrno = errno;
-        }
-        m_tempFd = -1;
-        if (m_fileErrno == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-            m_fileErrno = errno;
-        }
-        if (m_fileErrno != 0) {
-            ::unlink(m_temp.c_str());
-            error = "cannot write '" + m_target + "': " + std::strerror(m_fileErrno);
-            return false;
-        }
-        m_temp.clear();
-    }
     if (m_stdoutErrno != 0) {
+        m_file.Abort();
         error = std::string("cannot write to standard output: ") + std::strerror(m_stdoutErrno);
+        return false;
+    }
+    if (m_file.IsWriting() && m_fileErrno == 0) {
+        try {
+            m_file.Close();
+        } catch (const CFileException& e) {
+            m_fileErrno = e.m_lOsError;
+        }
+    }
+    if (m_fileErrno != 0) {
+        m_file.Abort();
+        error = CannotWrite(m_target, m_fileErrno);
         return false;
     }
     return true;
@@ -101,12 +90,5 @@ bool OutputFile::Commit(std::string& error) {
 
 void OutputFile::Abandon() {
     Flush();
-    if (m_tempFd >= 0) {
-        ::close(m_tempFd);
-        m_tempFd = -1;
-    }
-    if (!m_temp.empty()) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-    }
+    m_file.Abort();
 }

@@ -1,11 +1,13 @@
-// OutputFile: where kelmora-count writes: standard output, and with -o also a file that is
-// replaced atomically: the text goes into a temporary file beside the target, which is
-// flushed and renamed over the target only when the whole text is written. Until Commit, the
-// target is untouched; an output abandoned or failed leaves it as it was.
+// OutputFile: where kelmora-count writes: standard output, and with -o also a file, written
+// by the programs' one file writer (CSaveFile): nothing reaches the file before Commit, and
+// Commit puts it in place only once standard output has taken the whole text. An output
+// abandoned or failed leaves the file as it was.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/files/SaveFile.h"
 
 class OutputFile {
   public:
@@ -15,30 +17,35 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Also writes to `target` from now on. False, with the reason in `error`, when the
-    // temporary file cannot be made.
+    // Also writes to `target` from now on. False, with the reason in `error`, when it
+    // cannot be written.
     bool AlsoTo(const std::string& target, std::string& error);
 
     // Also keeps a copy of everything written in `copy` from now on.
     void AlsoKeep(std::string* copy) { m_copy = copy; }
 
     void Write(std::string_view text);
-    // Flushes standard output; with a target, syncs the temporary file and renames it over
-    // the target. False, with the reason in `error`, when any write failed.
+    // Flushes standard output; then, only when every byte reached it, puts the file in
+    // place. False, with the reason in `error`, when any write failed; the file then stays
+    // as it was.
     bool Commit(std::string& error);
-    // Flushes standard output and drops the temporary file: the target stays as it was.
+    // Flushes standard output and drops the file's new text: the file stays as it was.
     void Abandon();
 
   private:
     bool Flush();
-    bool WriteAll(int fd, std::string_view text);
 
     std::string m_buffer;
     std::string* m_copy = nullptr;
     bool m_toStandardOutput;
     std::string m_target;
-    std::string m_temp;
-    int m_tempFd = -1;
+    CSaveFile m_file;
     int m_stdoutErrno = 0;
     int m_fileErrno = 0;
 };
+
+// Writes all of `text` to the descriptor `fd`. False, with errno set, when a write fails.
+bool WriteAll(int fd, std::string_view text);
+
+// The message for a file that could not be written: "cannot write 'F': reason".
+std::string CannotWrite(const std::string& path, int reason);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/NoCase.h"
+#include "platform/text/NoCase.h"
 
 Summary::Summary(ReportWriter& writer, GroupBy by, SortKey sort, std::optional<std::size_t> top)
     : m_writer(writer), m_by(by), m_sort(sort), m_top(top) {}

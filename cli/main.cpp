@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,7 @@
 #include "cli/Summary.h"
 #include "document/ProjectFile.h"
 #include "engine/DriveMap.h"
-#include "platform/FileException.h"
+#include "platform/files/FileException.h"
 #include "printing/ReportPdf.h"
 
 #ifndef KELMORA_VERSION
@@ -306,12 +307,12 @@ int main(int argc, char** argv) {
         return UsageError(parsed.error);
     }
     const CountOptions& options = parsed.options;
-    if (options.help) {
-        std::cout << kHelp;
-        return kCounted;
-    }
-    if (options.version) {
-        std::cout << "kelmora-count " KELMORA_VERSION "\n";
+    if (options.help || options.version) {
+        // Into a full disk or a closed pipe this fails like any other output.
+        if (!WriteAll(STDOUT_FILENO, options.help ? std::string_view(kHelp)
+                                                  : "kelmora-count " KELMORA_VERSION "\n")) {
+            return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+        }
         return kCounted;
     }
     DriveMap& drives = DriveMap::Process();
@@ -434,7 +435,7 @@ int main(int argc, char** argv) {
         try {
             WriteProjectFile(*options.outputFile, output.reportText);
         } catch (const CFileException& e) {
-            return Fail(e.GetErrorMessage());
+            return Fail(CannotWrite(*options.outputFile, e.m_lOsError));
         }
     }
     if (options.pdfFile) {
@@ -444,7 +445,7 @@ int main(int argc, char** argv) {
                                       : std::string(kUntitledProjectTitle);
         CFileException e;
         if (!WriteReportPdf(*options.pdfFile, output.reportText, title, &e)) {
-            return Fail(e.GetErrorMessage());
+            return Fail(CannotWrite(*options.pdfFile, e.m_lOsError));
         }
     }
     return status;

@@ -4,55 +4,51 @@
 #include <cstring>
 #include <string>
 
+#include "engine/Edition.h"
 #include "engine/Report.h"
-#include "form/FileView.h"
-#include "platform/Archive.h"
-#include "platform/CommandIds.h"
-#include "platform/CommandQueue.h"
-#include "platform/Edit.h"
-#include "platform/LineBuffer.h"
-#include "platform/ListBox.h"
-#include "platform/MessageBox.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/CommandQueue.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/files/Archive.h"
+#include "platform/files/LineBuffer.h"
+#include "platform/framework/MessageBox.h"
 
 CFileSerial* g_pFileSerial = nullptr;
 
 namespace {
 
-#ifdef KELMORA_16BIT
-// The 16-bit edition reads at most this much of a project file; the rest is not loaded.
-constexpr std::size_t kLoadLimit = 32765;
-#endif
-
 // The file's text: everything up to the first NUL byte. `cut` tells whether the file went
 // on beyond what was read.
 std::string ReadText(CArchive& ar, bool& cut) {
     cut = false;
-#ifdef KELMORA_16BIT
-    std::string buffer(kLoadLimit + 1, '\0');
-    ar.Read(buffer.data(), kLoadLimit);
-    char more = 0;
-    cut = ar.Read(&more, 1) == 1;
-#else
-    // The whole file is read, however long it is.
     std::string buffer;
-    std::size_t have = 0;
-    for (std::size_t block = 64 * 1024;; block *= 2) {
-        buffer.resize(have + block);
-        const std::size_t n = ar.Read(buffer.data() + have, block);
-        have += n;
-        if (n < block) {
-            break;
+    if constexpr (edition::kProjectLoadIsLimited) {
+        buffer.assign(edition::kProjectLoadLimit + 1, '\0');
+        ar.Read(buffer.data(), edition::kProjectLoadLimit);
+        char more = 0;
+        cut = ar.Read(&more, 1) == 1;
+    } else {
+        // The whole file is read, however long it is.
+        std::size_t have = 0;
+        for (std::size_t block = 64 * 1024;; block *= 2) {
+            buffer.resize(have + block);
+            const std::size_t n = ar.Read(buffer.data() + have, block);
+            have += n;
+            if (n < block) {
+                break;
+            }
         }
+        buffer.resize(have);
     }
-    buffer.resize(have);
-#endif
     buffer.resize(std::strlen(buffer.c_str()));
     return buffer;
 }
 
 }  // namespace
 
-CFileSerial::CFileSerial() {
+CFileSerial::CFileSerial(CEdit& results, CListBox& selected)
+    : m_results(results), m_selected(selected) {
     g_pFileSerial = this;
 }
 
@@ -60,17 +56,18 @@ CFileSerial::~CFileSerial() {
     g_pFileSerial = nullptr;
 }
 
+void CFileSerial::Empty() {
+    m_results.SetWindowText("");
+    m_selected.ResetContent();
+}
+
 void CFileSerial::Serialize(CArchive& ar) {
-    CEdit unboundResults;
-    CListBox unboundSelected;
-    CEdit& results = g_pFileView != nullptr ? g_pFileView->m_results : unboundResults;
-    CListBox& selected = g_pFileView != nullptr ? g_pFileView->m_selectedFiles : unboundSelected;
     if (!ar.IsLoading()) {
-        Store(ar, results);
+        Store(ar, m_results);
         return;
     }
     bool cut = false;
-    if (!Load(ar, results, selected, &cut)) {
+    if (!Load(ar, m_results, m_selected, &cut)) {
         AfxMessageBox(kRefusal, MB_OK);
         // Queued behind this Open: the New runs once the framework has finished it.
         CCommandQueue::Process().Post(ID_FILE_NEW);

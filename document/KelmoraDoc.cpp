@@ -1,7 +1,6 @@
 #include "KelmoraDoc.h"
 
 #include "document/FileSerial.h"
-#include "form/FileView.h"
 
 void CKelmoraDoc::Serialize(CArchive& ar) {
     if (g_pFileSerial != nullptr) {
@@ -14,9 +13,8 @@ bool CKelmoraDoc::OnNewDocument() {
         return false;
     }
     // At start-up the controls are not bound yet; the handles then do nothing.
-    if (g_pFileView != nullptr) {
-        g_pFileView->m_results.SetWindowText("");
-        g_pFileView->m_selectedFiles.ResetContent();
+    if (g_pFileSerial != nullptr) {
+        g_pFileSerial->Empty();
     }
     return true;
 }

@@ -4,7 +4,7 @@
 // and the modified mark are the framework's (CDocument).
 #pragma once
 
-#include "platform/Document.h"
+#include "platform/framework/Document.h"
 
 class CKelmoraDoc : public CDocument {
   public:

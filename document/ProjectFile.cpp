@@ -1,24 +1,23 @@
 #include "ProjectFile.h"
 
 #include "document/FileSerial.h"
-#include "platform/Archive.h"
-#include "platform/Edit.h"
-#include "platform/File.h"
-#include "platform/FileException.h"
-#include "platform/ListBox.h"
-#include "platform/MemFile.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
-#include "platform/SaveFile.h"
+#include "engine/Edition.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/files/Archive.h"
+#include "platform/files/File.h"
+#include "platform/files/FileException.h"
+#include "platform/files/MemFile.h"
+#include "platform/files/SaveFile.h"
 
 ProjectEntries LoadProjectEntries(std::string_view bytes) {
     ProjectEntries result;
-#ifndef KELMORA_16BIT
-    // Opening an empty file does not load it, so the list keeps what it held: nothing.
-    if (bytes.empty()) {
+    // Where opening an empty file does not load it, the list keeps what it held: nothing.
+    if (!edition::kEmptyFileLoads && bytes.empty()) {
         return result;
     }
-#endif
     MemoryEdit resultsBox;
     MemoryListBox selectedBox;
     CEdit results;

@@ -6,16 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
-#include "FileTally.h"
+#include "engine/Edition.h"
+#include "engine/FileTally.h"
 
 class LineClassifier {
   public:
-#ifdef KELMORA_16BIT
-    using Depth = std::int16_t;
-#else
-    using Depth = std::int32_t;
-#endif
+    // The depth wraps at 16 bits in the 16-bit edition.
+    using Depth = std::conditional_t<edition::kSixteenBit, std::int16_t, std::int32_t>;
 
     // One line as the reader returned it, NUL-terminated. Trimmed characters at its end
     // are overwritten with NUL bytes.
@@ -35,12 +34,8 @@ class LineClassifier {
     // one before any "//". Only ClassifyLine calls it.
     void ScanBlockComment(const char* s, std::size_t n, FileTally& tally);
 
-    Depth depth() const {
-        return m_depth;
-    }
-    void Reset() {
-        m_depth = 0;
-    }
+    Depth depth() const { return m_depth; }
+    void Reset() { m_depth = 0; }
 
   private:
     // The rules after the NUL cut; the text is known to hold no NUL.

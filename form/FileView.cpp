@@ -10,12 +10,12 @@
 #include "form/ListingEntry.h"
 #include "form/ResultsBox.h"
 #include "form/WaitGuard.h"
-#include "platform/CommandIds.h"
-#include "platform/DirectoryListing.h"
-#include "platform/Document.h"
-#include "platform/LineBuffer.h"
-#include "platform/MessageMap.h"
-#include "platform/StdioFile.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/MessageMap.h"
+#include "platform/controls/DirectoryListing.h"
+#include "platform/files/LineBuffer.h"
+#include "platform/files/StdioFile.h"
+#include "platform/framework/Document.h"
 #include "printing/ReportPrinter.h"
 #include "resources/ResourceIds.h"
 
@@ -40,7 +40,7 @@ const MessageMapEntry<CFileView> kMessageMap[] = {
 
 }  // namespace
 
-CFileView::CFileView() : CFormView(IDD_KELMORA_FORM) {
+CFileView::CFileView() : CFormView(IDD_KELMORA_FORM), m_fileSerial(m_results, m_selectedFiles) {
     g_pFileView = this;
 }
 

@@ -8,10 +8,10 @@
 #include "document/FileSerial.h"
 #include "engine/FileTally.h"
 #include "form/PathStack.h"
-#include "platform/ComboBox.h"
-#include "platform/Edit.h"
-#include "platform/FormView.h"
-#include "platform/ListBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/framework/FormView.h"
 
 class CFileView : public CFormView {
   public:

@@ -6,16 +6,13 @@
 #include <string>
 
 #include "engine/CountingRun.h"
-#include "platform/Edit.h"
-#include "platform/ListBox.h"
+#include "engine/Edition.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 
 // Whether the Copy command's selections pass the edit control's no-scroll flag (the 16-bit
 // edition's does; the 32-bit selection never scrolls of itself).
-#ifdef KELMORA_16BIT
-inline constexpr bool kCopyNoScroll = true;
-#else
-inline constexpr bool kCopyNoScroll = false;
-#endif
+inline constexpr bool kCopyNoScroll = edition::kSelectionScrolls;
 
 // Appends `text` at the insertion point of the Results box, where the caret stands after the
 // box was emptied and each earlier append.

@@ -4,7 +4,7 @@
 // one's wait cursor. The cursor and capture themselves are the view's cursor host's.
 #pragma once
 
-#include "platform/CursorHost.h"
+#include "platform/controls/CursorHost.h"
 
 class CFileView;
 

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "document/FileSerial.h"
+#include "engine/Edition.h"
 #include "engine/Report.h"
-#include "platform/Archive.h"
-#include "platform/Edit.h"
-#include "platform/ListBox.h"
-#include "platform/MemFile.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/files/Archive.h"
+#include "platform/files/MemFile.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool accepted = CFileSerial::Load(ar, results, selected);
 
     std::string text = bytes.substr(0, std::strlen(bytes.c_str()));
-#ifdef KELMORA_16BIT
-    text = text.substr(0, 32765);
-#endif
+    if constexpr (edition::kProjectLoadIsLimited) {
+        text = text.substr(0, edition::kProjectLoadLimit);
+    }
     const std::vector<std::string> lines = Lines(text);
     const bool headed =
         lines[0].substr(0, 2047).compare(0, report::kHeaderLine.size(), report::kHeaderLine) == 0;

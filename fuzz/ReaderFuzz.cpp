@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteReaderReference.h"
 #include "engine/LineClassifier.h"
 #include "engine/TextModeReader.h"
+#include "tests/support/ByteReaderReference.h"
 
 namespace {
 

@@ -6,55 +6,43 @@
 
 namespace page_layout {
 
-#ifdef KELMORA_16BIT
-
-PageInt LineHeight(const TEXTMETRIC& metrics) {
-    return static_cast<PageInt>(metrics.tmHeight + metrics.tmExternalLeading);
-}
-
-PageInt LinePitch(PageInt lineHeight) {
-    return static_cast<PageInt>(lineHeight + lineHeight / 6);
-}
-
-// Each slot's y directly as 3 + s * P, in 16 bits.
-PageInt SlotY(int slot, PageInt pitch) {
-    return static_cast<PageInt>(kTopY + static_cast<PageInt>(slot) * pitch);
-}
-
-#else
-
 namespace {
 // A pitch beyond this could not place all 54 slots in an int; no font comes near it.
 constexpr long long kLargestPitch = (INT_MAX - kTopY) / kSlotsPerPage;
 }  // namespace
 
+// The 16-bit edition lets the sums wrap in 16 bits; the 32-bit one bounds the pitch instead.
 PageInt LineHeight(const TEXTMETRIC& metrics) {
+    if constexpr (edition::kSixteenBit) {
+        return static_cast<PageInt>(metrics.tmHeight + metrics.tmExternalLeading);
+    }
     const long long h = static_cast<long long>(metrics.tmHeight) + metrics.tmExternalLeading;
     return static_cast<PageInt>(std::clamp<long long>(h, -kLargestPitch, kLargestPitch));
 }
 
 PageInt LinePitch(PageInt lineHeight) {
+    if constexpr (edition::kSixteenBit) {
+        return static_cast<PageInt>(lineHeight + lineHeight / 6);
+    }
     const long long pitch = static_cast<long long>(lineHeight) + lineHeight / 6;
     return static_cast<PageInt>(std::clamp(pitch, -kLargestPitch, kLargestPitch));
 }
 
+// Each slot's y directly as 3 + s * P, in the edition's width.
 PageInt SlotY(int slot, PageInt pitch) {
-    return kTopY + slot * pitch;
+    return static_cast<PageInt>(kTopY + static_cast<PageInt>(slot) * pitch);
 }
-
-#endif
 
 PageInt LinePitch(const TEXTMETRIC& metrics) {
     return LinePitch(LineHeight(metrics));
 }
 
 long long FirstBoxLine(unsigned page) {
-#ifdef KELMORA_16BIT
-    return static_cast<PageInt>((static_cast<PageInt>(page) - 1) * kReportLinesPerPage +
-                                kFirstReportLine);
-#else
+    if constexpr (edition::kSixteenBit) {
+        return static_cast<PageInt>((static_cast<PageInt>(page) - 1) * kReportLinesPerPage +
+                                    kFirstReportLine);
+    }
     return (static_cast<long long>(page) - 1) * kReportLinesPerPage + kFirstReportLine;
-#endif
 }
 
 bool IsPrintedLine(const char* line) {

@@ -6,16 +6,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
-#include "platform/DeviceContext.h"
+#include "engine/Edition.h"
+#include "platform/print/DeviceContext.h"
 
 // The 16-bit build does the page arithmetic, the pitch and the y positions in signed 16-bit
 // integers.
-#ifdef KELMORA_16BIT
-using PageInt = std::int16_t;
-#else
-using PageInt = int;
-#endif
+using PageInt = std::conditional_t<edition::kSixteenBit, std::int16_t, int>;
 
 namespace page_layout {
 

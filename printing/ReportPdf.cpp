@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Edit.h"
-#include "platform/MemoryEdit.h"
-#include "platform/PdfDevice.h"
-#include "platform/PrintInfo.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/print/PdfDevice.h"
+#include "platform/print/PrintInfo.h"
 #include "printing/PageLayout.h"
 #include "printing/ReportPrinter.h"
 

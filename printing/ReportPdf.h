@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileException.h"
+#include "platform/files/FileException.h"
 
 // The title of a project that was never saved or opened.
 inline constexpr std::string_view kUntitledProjectTitle = "Kelmor";

@@ -1,11 +1,12 @@
 #include "ReportPrinter.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
-#include "platform/LineBuffer.h"
+#include "engine/Edition.h"
+#include "platform/files/LineBuffer.h"
 #include "printing/PageLayout.h"
 
 using namespace page_layout;
@@ -25,11 +26,7 @@ namespace {
 
 // The page number as "%ld" prints it: a signed value of the build's page width.
 long PageNumber(unsigned page) {
-#ifdef KELMORA_16BIT
-    return static_cast<long>(static_cast<std::int16_t>(page));
-#else
-    return static_cast<long>(static_cast<std::int32_t>(page));
-#endif
+    return static_cast<long>(static_cast<PageInt>(page));
 }
 
 void Draw(CDC& dc, PageInt y, const char* text) {
@@ -50,9 +47,9 @@ void PrintReportPage(CDC& dc, const CPrintInfo& info, const CEdit& results,
 
     PageInt y = kTopY;
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-#ifdef KELMORA_16BIT
-        y = SlotY(slot, pitch);  // the 16-bit build takes each slot's y directly
-#endif
+        if constexpr (edition::kSixteenBit) {
+            y = SlotY(slot, pitch);  // the 16-bit build takes each slot's y directly
+        }
         if (slot == 0) {
             // The page header "Kelmora %s Page %ld"; the title's length is bounded so that a
             // title of any length stays inside the buffer.
@@ -66,11 +63,9 @@ void PrintReportPage(CDC& dc, const CPrintInfo& info, const CEdit& results,
             buffer[kColumnHeader.size()] = '\0';
             Draw(dc, y, buffer);
         } else if (slot >= kHeadingSlots) {
-#ifdef KELMORA_16BIT
-            const PageInt line = static_cast<PageInt>(first + (slot - kHeadingSlots));
-#else
-            const long long line = first + (slot - kHeadingSlots);
-#endif
+            // A box line number in the edition's page width.
+            using LineNumber = std::conditional_t<edition::kSixteenBit, PageInt, long long>;
+            const auto line = static_cast<LineNumber>(first + (slot - kHeadingSlots));
             if (line >= lineCount) {
                 break;  // the page ends at the first line beyond the box
             }
@@ -80,8 +75,8 @@ void PrintReportPage(CDC& dc, const CPrintInfo& info, const CEdit& results,
                 Draw(dc, y, buffer);
             }
         }
-#ifndef KELMORA_16BIT
-        y += pitch;
-#endif
+        if constexpr (!edition::kSixteenBit) {
+            y += pitch;
+        }
     }
 }

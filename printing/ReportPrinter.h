@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "platform/DeviceContext.h"
-#include "platform/Edit.h"
-#include "platform/PrintInfo.h"
+#include "platform/controls/Edit.h"
+#include "platform/print/DeviceContext.h"
+#include "platform/print/PrintInfo.h"
 
 // The number of pages for a box of `lineCount` lines: lineCount / 50, plus one for a
 // remainder, over all the box's lines (lines 0 and 1, which no page shows, included). At

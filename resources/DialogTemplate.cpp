@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/MessageBox.h"
+#include "platform/framework/MessageBox.h"
 #include "resources/ResourceIds.h"
 
 namespace {

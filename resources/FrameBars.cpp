@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CAboutDlg: the About box, dialog template 102, with no data exchange and no handlers.
 #pragma once
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 #include "resources/ResourceIds.h"
 
 class CAboutDlg : public CDialog {

@@ -1,9 +1,10 @@
 #include "KelmoraApp.h"
 
 #include "document/KelmoraDoc.h"
+#include "engine/Edition.h"
 #include "form/FileView.h"
-#include "platform/CommandIds.h"
-#include "platform/MessageMap.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/MessageMap.h"
 #include "resources/StringTable.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
@@ -21,19 +22,11 @@ const MessageMapEntry<CKelmoraApp> kMessageMap[] = {
 
 }  // namespace
 
-#ifdef KELMORA_16BIT
-CKelmoraApp::CKelmoraApp() : CWinApp("kelmora16") {}
-#else
-CKelmoraApp::CKelmoraApp() : CWinApp("kelmora") {}
-#endif
+CKelmoraApp::CKelmoraApp() : CWinApp(edition::kProgramName) {}
 
 bool CKelmoraApp::InitInstance() {
     SetDialogBkColor();  // light grey, black text
-#ifdef KELMORA_16BIT
-    LoadStdProfileSettings();  // the 16-bit framework takes no count and keeps four
-#else
     LoadStdProfileSettings(4);
-#endif
     AddDocTemplate(
         std::make_unique<CAppDocTemplate<CKelmoraDoc, CMainFrame, CFileView>>(kDocumentString));
     OnFileNew();

@@ -4,7 +4,7 @@
 // Open, Print Setup and About.
 #pragma once
 
-#include "platform/WinApp.h"
+#include "platform/framework/WinApp.h"
 
 class CKelmoraApp : public CWinApp {
   public:

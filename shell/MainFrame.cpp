@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 #include "resources/FrameBars.h"
 #include "resources/ResourceIds.h"
 

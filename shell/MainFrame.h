@@ -2,7 +2,7 @@
 // either cannot be made, the frame is not created. Everything else is the framework frame's.
 #pragma once
 
-#include "platform/FrameWnd.h"
+#include "platform/framework/FrameWnd.h"
 
 class CMainFrame : public CFrameWnd {
   public:

@@ -1,7 +1,7 @@
 // QtClipboard: the system clipboard, as plain text.
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "platform/controls/Clipboard.h"
 
 class QtClipboard : public Clipboard {
   public:

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-#include "platform/MemoryComboBox.h"
+#include "platform/controls/MemoryComboBox.h"
 
 class QtComboBox : public ComboBoxBackend {
   public:

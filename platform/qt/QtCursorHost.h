@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/CursorHost.h"
+#include "platform/controls/CursorHost.h"
 
 class QtCursorHost : public CursorHost {
   public:

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/MessageBox.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/QtText.h"
 #include "resources/DialogTemplate.h"

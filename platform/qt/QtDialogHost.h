@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 
 class QDialog;
 struct DialogTemplate;

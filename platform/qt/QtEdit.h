@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 
-#include "platform/MemoryEdit.h"
+#include "platform/controls/MemoryEdit.h"
 
 class QtEdit : public QObject, public EditBackend {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/MessageMap.h"
+#include "platform/commands/MessageMap.h"
 #include "platform/qt/QtText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/DialogUnits.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/DataExchange.h"
+#include "platform/framework/DataExchange.h"
 #include "platform/qt/QtComboBox.h"
 #include "platform/qt/QtEdit.h"
 #include "platform/qt/QtListBox.h"

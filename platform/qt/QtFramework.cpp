@@ -6,19 +6,19 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "platform/CommandIds.h"
-#include "platform/CommandQueue.h"
-#include "platform/Dialog.h"
-#include "platform/FormView.h"
-#include "platform/FrameWnd.h"
-#include "platform/RecentFileList.h"
-#include "platform/UserPrompts.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/CommandQueue.h"
+#include "platform/framework/Dialog.h"
+#include "platform/framework/FormView.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/UserPrompts.h"
 #include "platform/qt/QtCursorHost.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPrintHost.h"
 #include "platform/qt/QtPrompts.h"
+#include "platform/settings/RecentFileList.h"
 #include "resources/Accelerators.h"
 #include "resources/DialogTemplate.h"
 

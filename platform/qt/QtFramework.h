@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/qt/QtClipboard.h"
 
 class QtCursorHost;

@@ -5,7 +5,7 @@
 
 #include <QListWidget>
 
-#include "platform/MemoryListBox.h"
+#include "platform/controls/MemoryListBox.h"
 
 class QtListBox : public ListBoxBackend {
   public:

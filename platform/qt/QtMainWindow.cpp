@@ -4,7 +4,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "platform/CommandIds.h"
+#include "platform/commands/CommandIds.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/QtText.h"
 #include "resources/FrameBars.h"

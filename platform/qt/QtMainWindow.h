@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameWnd.h"
+#include "platform/framework/FrameWnd.h"
 
 class QtMainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/FormView.h"
-#include "platform/PrintInfo.h"
+#include "platform/framework/FormView.h"
+#include "platform/print/PrintInfo.h"
 
 class QtPrintHost : public PrintHost {
   public:

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-#include "platform/TabbedText.h"
+#include "platform/print/TabbedText.h"
 #include "platform/qt/QtText.h"
 #include "printing/PageLayout.h"
 

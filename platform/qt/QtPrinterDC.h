@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QPainter>
 
-#include "platform/DeviceContext.h"
+#include "platform/print/DeviceContext.h"
 
 class QtPrinterDC : public CDC {
   public:

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "platform/MessageBox.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/qt/QtText.h"
 
 int QtPrompts::MessageBox(std::string_view text, std::string_view caption, unsigned type) {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/UserPrompts.h"
+#include "platform/framework/UserPrompts.h"
 
 class QtPrompts : public UserPrompts {
   public:

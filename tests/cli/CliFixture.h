@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "RunTool.h"
 #include "engine/CountingRun.h"
 #include "engine/DriveMap.h"
-#include "platform/StdioFile.h"
+#include "platform/files/StdioFile.h"
 
 class CliTest : public testing::Test {
   protected:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -16,22 +17,33 @@
 #include <vector>
 
 #include "document/KelmoraDoc.h"
+#include "engine/Edition.h"
 #include "engine/FileTally.h"
 #include "engine/Report.h"
 #include "form/FileView.h"
-#include "platform/CommandQueue.h"
-#include "platform/DocTemplate.h"
-#include "platform/DocumentObserver.h"
-#include "platform/FileIo.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
-#include "platform/MessageBox.h"
-#include "platform/UserPrompts.h"
+#include "platform/commands/CommandQueue.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/files/FileIo.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/DocumentObserver.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/UserPrompts.h"
 #include "resources/StringTable.h"
-#include "tests/engine/TempDir.h"
-#include "tests/platform/FaultyIo.h"
+#include "tests/support/FaultyIo.h"
+#include "tests/support/TempDir.h"
 
 using Texts = std::vector<std::string>;
+
+// The title a document takes from the file `name`: the 16-bit framework shows it in
+// capital letters.
+inline std::string FileTitle(std::string name) {
+    if constexpr (edition::kUpperCaseTitles) {
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+    return name;
+}
 
 struct ShownBox {
     std::string text;
@@ -119,23 +131,6 @@ inline std::string MakeReport(const std::vector<ReportRow>& rows) {
     }
     text.append(piece, report::FormatTotal(totals, piece));
     return text;
-}
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The files in `folder`, hidden ones too.
-inline Texts FolderNames(const std::filesystem::path& folder) {
-    Texts names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class ProjectTest : public testing::Test {

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "DocumentFixture.h"
-#include "platform/CommandIds.h"
+#include "engine/Edition.h"
+#include "platform/commands/CommandIds.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(SequenceTest, SaveTakesThePathAndTitleAndClearsTheMark) {
     prompts.saveNames = {Path("proj.kmr")};
     docTemplate.OnCmdMsg(ID_FILE_SAVE);
     EXPECT_EQ(document.GetPathName(), Path("proj.kmr"));
-    EXPECT_EQ(document.GetTitle(), "proj.kmr");
+    EXPECT_EQ(document.GetTitle(), FileTitle("proj.kmr"));
     EXPECT_FALSE(document.IsModified());
     // A titled project is saved again without a dialog.
     CountingRun(kReport + "more\r\n");
@@ -112,7 +113,7 @@ TEST_F(SequenceTest, SaveTakesThePathAndTitleAndClearsTheMark) {
     prompts.saveNames = {Path("copy.kmr")};
     docTemplate.OnCmdMsg(ID_FILE_SAVE_AS);
     EXPECT_EQ(prompts.proposed, (Texts{"Kelmor.kmr", Path("proj.kmr")}));
-    EXPECT_EQ(document.GetTitle(), "copy.kmr");
+    EXPECT_EQ(document.GetTitle(), FileTitle("copy.kmr"));
     EXPECT_EQ(observer.results, (Texts{"save ok " + Path("proj.kmr"), "save ok " + Path("proj.kmr"),
                                        "save ok " + Path("copy.kmr")}));
 }
@@ -143,7 +144,7 @@ TEST_F(SequenceTest, OpenLoadsTheProjectAfterAskingAboutTheModifiedOne) {
     EXPECT_EQ(results.text(), kReport);
     EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\main.cpp", "c:\\src\\gone.h"}));
     EXPECT_EQ(document.GetPathName(), file.string());
-    EXPECT_EQ(document.GetTitle(), "saved.kmr");
+    EXPECT_EQ(document.GetTitle(), FileTitle("saved.kmr"));
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(observer.results, (Texts{"open ok " + file.string()}));
     EXPECT_EQ(observer.initialUpdates, 1);
@@ -180,22 +181,22 @@ TEST_F(SequenceTest, AnEmptyFile) {
     prompts.openNames = {file.string()};
     prompts.answers = {IDNO};
     ASSERT_TRUE(docTemplate.OnFileOpen());
-#ifdef KELMORA_16BIT
-    // The 16-bit edition loads it, and refuses it.
-    EXPECT_EQ(prompts.shown.back().text, "Unrecognized File Format!");
-    RunPosted();
-    ExpectUntitled();
-    EXPECT_EQ(results.text(), "");
-#else
-    // Nothing is loaded: the report and the selection stay, under the empty file's name.
-    EXPECT_EQ(results.text(), kReport);
-    EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\main.cpp"}));
-    EXPECT_EQ(document.GetPathName(), file.string());
-    EXPECT_EQ(document.GetTitle(), "empty.kmr");
-    EXPECT_FALSE(document.IsModified());
-    EXPECT_EQ(observer.results, (Texts{"open ok " + file.string()}));
-    EXPECT_TRUE(CCommandQueue::Process().IsEmpty());
-#endif
+    if constexpr (edition::kEmptyFileLoads) {
+        // The 16-bit edition loads it, and refuses it.
+        EXPECT_EQ(prompts.shown.back().text, "Unrecognized File Format!");
+        RunPosted();
+        ExpectUntitled();
+        EXPECT_EQ(results.text(), "");
+    } else {
+        // Nothing is loaded: the report and the selection stay, under the empty file's name.
+        EXPECT_EQ(results.text(), kReport);
+        EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\main.cpp"}));
+        EXPECT_EQ(document.GetPathName(), file.string());
+        EXPECT_EQ(document.GetTitle(), FileTitle("empty.kmr"));
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(observer.results, (Texts{"open ok " + file.string()}));
+        EXPECT_TRUE(CCommandQueue::Process().IsEmpty());
+    }
 }
 
 TEST_F(SequenceTest, AFileThatCannotBeOpenedChangesNothing) {
@@ -235,6 +236,7 @@ struct SaveFault {
     bool failFsync;
     bool failRename;
     const char* message;
+    const char* reason;  // the system's words, on the message's second line
 };
 
 class FailedSaveTest : public SequenceTest, public testing::WithParamInterface<SaveFault> {};
@@ -257,19 +259,24 @@ TEST_P(FailedSaveTest, KeepsTheOldFileAndTheModifiedMark) {
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.GetPathName(), Path("p.kmr"));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, std::string(GetParam().message) + Path("p.kmr") + ".");
+    EXPECT_EQ(prompts.shown[0].text,
+              std::string(GetParam().message) + Path("p.kmr") + ".\n" + GetParam().reason + ".");
     EXPECT_EQ(prompts.shown[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(observer.results.back(), "save failed " + Path("p.kmr"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedSaveTest,
-    testing::Values(SaveFault{"DiskFullAtOnce", 0, false, false, "Disk full while accessing "},
-                    SaveFault{"DiskFullMidway", 4096, false, false, "Disk full while accessing "},
+    testing::Values(SaveFault{"DiskFullAtOnce", 0, false, false, "Disk full while accessing ",
+                              "No space left on device"},
+                    SaveFault{"DiskFullMidway", 4096, false, false, "Disk full while accessing ",
+                              "No space left on device"},
                     SaveFault{"FlushFails", -1, true, false,
-                              "A hardware I/O error was reported while accessing "},
+                              "A hardware I/O error was reported while accessing ",
+                              "Input/output error"},
                     SaveFault{"RenameFails", -1, false, true,
-                              "An unknown error occurred while accessing "}),
+                              "An unknown error occurred while accessing ",
+                              "Invalid cross-device link"}),
     [](const testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.name); });
 
 TEST_F(SequenceTest, AFailedSaveAsDoesNotRemoveTheFileItWouldHaveReplaced) {
@@ -284,24 +291,29 @@ TEST_F(SequenceTest, AFailedSaveAsDoesNotRemoveTheFileItWouldHaveReplaced) {
     EXPECT_EQ(document.GetPathName(), "");
 }
 
-TEST_F(SequenceTest, SavingIntoAReadOnlyFolderFails) {
+// A folder the user may not write takes no temporary file: a project they may write is
+// written in place, and a new one cannot be made.
+TEST_F(SequenceTest, SavingIntoAReadOnlyFolderWritesAnExistingProjectInPlace) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";
     }
     const auto folder = dir.path() / "locked";
     std::filesystem::create_directory(folder);
     const std::string target = (folder / "p.kmr").string();
+    const std::string fresh = (folder / "new.kmr").string();
     dir.Write("locked/p.kmr", "old");
     ::chmod(folder.c_str(), 0555);
     CountingRun(kReport);
+    prompts.saveNames = {fresh};
+    EXPECT_FALSE(document.DoSave(nullptr));
     prompts.saveNames = {target};
-    EXPECT_FALSE(document.DoFileSave());
+    EXPECT_TRUE(document.DoSave(nullptr));
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(ReadBytes(target), kReport);
     EXPECT_EQ(FolderNames(folder), (Texts{"p.kmr"}));
-    EXPECT_TRUE(document.IsModified());
+    EXPECT_FALSE(document.IsModified());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Access to " + target + " was denied.");
+    EXPECT_EQ(prompts.shown[0].text, "Access to " + fresh + " was denied.\nPermission denied.");
 }
 
 TEST_F(SequenceTest, SavingWhereNoFolderCanBeFails) {
@@ -314,7 +326,7 @@ TEST_F(SequenceTest, SavingWhereNoFolderCanBeFails) {
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(FolderNames(dir.path()), (Texts{"plain"}));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, target + " contains an incorrect path.");
+    EXPECT_EQ(prompts.shown[0].text, target + " contains an incorrect path.\nNot a directory.");
     EXPECT_EQ(observer.results, (Texts{"save failed " + target}));
 }
 

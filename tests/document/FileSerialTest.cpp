@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "platform/Archive.h"
-#include "platform/CommandIds.h"
-#include "platform/MemFile.h"
+#include "engine/Edition.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/files/Archive.h"
+#include "platform/files/MemFile.h"
 
 namespace {
 
@@ -176,17 +177,17 @@ TEST_F(FileSerialTest, ALongProjectIsReadWhole) {
     const std::string report = MakeReport(rows);
     ASSERT_GT(report.size(), 32765u);
     ASSERT_TRUE(Load(report));
-#ifdef KELMORA_16BIT
-    // The 16-bit edition stops after 32,765 bytes.
-    EXPECT_EQ(results.text(), report.substr(0, 32765));
-    EXPECT_LT(selected.GetCount(), 4000);
-#else
-    EXPECT_EQ(results.text(), report);
-    EXPECT_EQ(selected.GetCount(), 4000);
-    std::string last;
-    selected.GetText(3999, last);
-    EXPECT_EQ(last, "c:\\src\\file3999.c");
-#endif
+    if constexpr (edition::kProjectLoadIsLimited) {
+        // The 16-bit edition stops after 32,765 bytes.
+        EXPECT_EQ(results.text(), report.substr(0, 32765));
+        EXPECT_LT(selected.GetCount(), 4000);
+    } else {
+        EXPECT_EQ(results.text(), report);
+        EXPECT_EQ(selected.GetCount(), 4000);
+        std::string last;
+        selected.GetText(3999, last);
+        EXPECT_EQ(last, "c:\\src\\file3999.c");
+    }
 }
 
 TEST_F(FileSerialTest, StoreWritesTheBoxByteForByte) {

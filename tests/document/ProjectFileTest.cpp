@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "platform/FileException.h"
+#include "engine/Edition.h"
+#include "platform/files/FileException.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ TEST_F(RoundTripTest, AHundredThousandLineReport) {
     }
     const std::string report = MakeReport(rows);
     ASSERT_GT(report.size(), 32765u);
-#ifdef KELMORA_16BIT
-    CountingRun(report);
-    prompts.saveNames = {Path("round.kmr")};
-    ASSERT_TRUE(document.DoFileSave());
-    EXPECT_EQ(ReadBytes(Path("round.kmr")), report);  // saved whole, read back in part
-#else
-    RoundTrip(report, paths);
-#endif
+    if constexpr (edition::kProjectLoadIsLimited) {
+        CountingRun(report);
+        prompts.saveNames = {Path("round.kmr")};
+        ASSERT_TRUE(document.DoFileSave());
+        EXPECT_EQ(ReadBytes(Path("round.kmr")), report);  // saved whole, read back in part
+    } else {
+        RoundTrip(report, paths);
+    }
 }
 
 TEST_F(RoundTripTest, TheEmptyReport) {
@@ -80,12 +81,9 @@ struct EntriesCase {
     Texts entries;
 };
 
-#ifdef KELMORA_16BIT
-constexpr ProjectEntries::Status kEmptyFileStatus = ProjectEntries::Status::refused;
-#else
-// An empty file is not loaded at all.
-constexpr ProjectEntries::Status kEmptyFileStatus = ProjectEntries::Status::loaded;
-#endif
+// Where an empty file is not loaded at all, the list keeps what it held: nothing.
+constexpr ProjectEntries::Status kEmptyFileStatus =
+    edition::kEmptyFileLoads ? ProjectEntries::Status::refused : ProjectEntries::Status::loaded;
 
 class ProjectEntriesTest : public testing::TestWithParam<EntriesCase> {};
 

@@ -11,31 +11,29 @@
 
 #include "document/KelmoraDoc.h"
 #include "document/ProjectFile.h"
+#include "engine/Edition.h"
 #include "engine/LineClassifier.h"
 #include "form/FileView.h"
 #include "form/ResultsBox.h"
-#include "platform/CommandIds.h"
-#include "platform/DocTemplate.h"
-#include "platform/Document.h"
-#include "platform/FrameWnd.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
-#include "platform/MessageBox.h"
-#include "platform/ProfileFile.h"
-#include "platform/UserPrompts.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/UserPrompts.h"
+#include "platform/settings/ProfileFile.h"
 #include "printing/PageLayout.h"
 #include "resources/Menu.h"
 #include "resources/StringTable.h"
 #include "shell/KelmoraApp.h"
-#include "tests/engine/TempDir.h"
+#include "tests/support/MemoryClipboard.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-#ifdef KELMORA_16BIT
-constexpr bool kSixteenBit = true;
-#else
-constexpr bool kSixteenBit = false;
-#endif
+constexpr bool kSixteenBit = edition::kSixteenBit;
 
 struct Difference {
     const char* name;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/DriveMap.h"
 #include "engine/FileCounter.h"
-#include "platform/FileException.h"
-#include "platform/StdioFile.h"
+#include "platform/files/FileException.h"
+#include "platform/files/StdioFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/Edition.h"
+
 namespace {
 
 struct Row {
@@ -129,11 +131,11 @@ TEST(LineClassifier, DepthWrapsInsteadOfOverflowing) {
         opens += "/*";
     }
     c.ClassifyLine(opens.data(), opens.size(), t);
-#ifdef KELMORA_16BIT
-    EXPECT_EQ(c.depth(), static_cast<LineClassifier::Depth>(40000 - 65536));
-#else
-    EXPECT_EQ(c.depth(), 40000);
-#endif
+    if constexpr (edition::kSixteenBit) {
+        EXPECT_EQ(c.depth(), static_cast<LineClassifier::Depth>(40000 - 65536));
+    } else {
+        EXPECT_EQ(c.depth(), 40000);
+    }
 }
 
 }  // namespace

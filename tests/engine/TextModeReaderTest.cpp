@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteReaderReference.h"
+#include "tests/support/ByteReaderReference.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "ProcessState.h"
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
-#include "platform/MemoryComboBox.h"
-#include "platform/MemoryEdit.h"
-#include "platform/MemoryListBox.h"
-#include "platform/RecordingCursorHost.h"
-#include "tests/engine/TempDir.h"
+#include "platform/controls/MemoryComboBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/RecordingCursorHost.h"
+#include "tests/support/TempDir.h"
 
 using Texts = std::vector<std::string>;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FormFixture.h"
-#include "Unreadable.h"
+#include "tests/support/Unreadable.h"
 
 namespace {
 

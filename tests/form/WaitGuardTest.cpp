@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "form/FileView.h"
-#include "platform/RecordingCursorHost.h"
+#include "tests/support/RecordingCursorHost.h"
 
 namespace {
 

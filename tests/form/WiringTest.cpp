@@ -3,11 +3,12 @@
 #include <string>
 
 #include "FormFixture.h"
-#include "platform/CommandIds.h"
-#include "platform/DataExchange.h"
-#include "platform/Document.h"
-#include "platform/MessageMap.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/MessageMap.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/framework/Document.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/MemoryClipboard.h"
 
 namespace {
 

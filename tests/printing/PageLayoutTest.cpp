@@ -2,7 +2,7 @@
 // print markers, and the font height at which a page fits the paper.
 #include <gtest/gtest.h>
 
-#include "platform/PdfDevice.h"
+#include "platform/print/PdfDevice.h"
 #include "printing/PageLayout.h"
 #include "printing/ReportPrinter.h"
 

@@ -18,15 +18,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/Report.h"
-#include "platform/Edit.h"
-#include "platform/FileIo.h"
-#include "platform/MemoryEdit.h"
-#include "platform/PrintInfo.h"
-#include "platform/RecordingDC.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/files/FileIo.h"
+#include "platform/print/PrintInfo.h"
 #include "printing/PageLayout.h"
 #include "printing/ReportPrinter.h"
-#include "tests/engine/TempDir.h"
-#include "tests/platform/FaultyIo.h"
+#include "tests/support/FaultyIo.h"
+#include "tests/support/RecordingDC.h"
+#include "tests/support/TempDir.h"
 
 // The path of row `row` (from 1) of the reports below.
 inline std::string RowPath(int row) {
@@ -138,14 +138,3 @@ class PageFixture : public ::testing::Test {
     CEdit m_results;
     CRecordingDC m_dc;
 };
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}

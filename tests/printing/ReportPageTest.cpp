@@ -8,7 +8,7 @@
 
 #include "PrintFixture.h"
 #include "engine/Report.h"
-#include "platform/LineBuffer.h"
+#include "platform/files/LineBuffer.h"
 
 namespace {
 

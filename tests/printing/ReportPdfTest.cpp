@@ -103,13 +103,13 @@ TEST_F(ReportPdfTest, EmptyBoxGivesOnePage) {
 TEST(ReportPdfWriteTest, FailedWriteLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.File("report.pdf");
-    WriteFile(path, "old");
+    WriteBytes(path, "old");
     FaultyIo io;
     io.failFsync = true;
     CFileException error;
     EXPECT_FALSE(WriteReportPdf(path, RunReport(3), kUntitledProjectTitle, &error));
     EXPECT_EQ(error.m_cause, CFileException::hardIO);
-    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"report.pdf"});
 }
 

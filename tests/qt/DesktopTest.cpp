@@ -25,12 +25,12 @@
 
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
-#include "platform/CommandIds.h"
-#include "platform/CommandQueue.h"
-#include "platform/Document.h"
-#include "platform/MessageBox.h"
-#include "platform/PrintInfo.h"
-#include "platform/UserPrompts.h"
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/CommandQueue.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/UserPrompts.h"
+#include "platform/print/PrintInfo.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtFramework.h"
@@ -40,7 +40,7 @@
 #include "resources/Menu.h"
 #include "resources/ResourceIds.h"
 #include "shell/KelmoraApp.h"
-#include "tests/engine/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "resources/Bitmaps.h"
 #include "resources/ImageEncoder.h"
-#include "tests/engine/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,18 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/CommandIds.h"
+#include "engine/Edition.h"
+#include "platform/commands/CommandIds.h"
 #include "resources/Accelerators.h"
 #include "resources/FrameBars.h"
 #include "resources/Menu.h"
 
 namespace {
 
-#ifdef KELMORA_16BIT
-constexpr unsigned kPrintPreview = 57608;
-#else
-constexpr unsigned kPrintPreview = 57609;
-#endif
+// The 16-bit framework's number is one lower.
+constexpr unsigned kPrintPreview = edition::kSixteenBit ? 57608 : 57609;
 
 struct MenuRow {
     const char* popup;

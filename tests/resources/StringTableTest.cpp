@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Edition.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-#ifdef KELMORA_16BIT
-constexpr unsigned kPrintPreview = 57608;
-#else
-constexpr unsigned kPrintPreview = 57609;
-#endif
+// The 16-bit framework's number is one lower.
+constexpr unsigned kPrintPreview = edition::kSixteenBit ? 57608 : 57609;
 
 const StringResource kExpected[] = {
     {57344, "Kelmora"},
@@ -50,11 +48,11 @@ TEST(StringTable, EveryStringUnderItsNumber) {
 }
 
 TEST(StringTable, NumbersWithoutAStringLoadEmpty) {
-#ifdef KELMORA_16BIT
-    EXPECT_EQ(LoadResourceString(57609), "");
-#else
-    EXPECT_EQ(LoadResourceString(57608), "");
-#endif
+    if constexpr (edition::kSixteenBit) {
+        EXPECT_EQ(LoadResourceString(57609), "");
+    } else {
+        EXPECT_EQ(LoadResourceString(57608), "");
+    }
     EXPECT_EQ(LoadResourceString(57602), "");  // Close has no menu item
     EXPECT_EQ(LoadResourceString(57680), "");
     EXPECT_EQ(LoadResourceString(0), "");

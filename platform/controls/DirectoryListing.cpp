@@ -1,0 +1,178 @@
+#include "DirectoryListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "engine/DriveMap.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ListBox.h"
+#include "platform/text/NoCase.h"
+#include "platform/text/Wildcard.h"
+
+namespace {
+
+enum class Kind { Regular, Directory, Other };
+
+// What an entry of an open folder is; links count as what they lead to.
+Kind KindOf(int folder, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG:
+            return Kind::Regular;
+        case DT_DIR:
+            return Kind::Directory;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return Kind::Other;
+    }
+    struct stat info {};
+    if (::fstatat(folder, entry.d_name, &info, 0) != 0) {
+        return Kind::Other;  // a dangling link, or gone since it was read
+    }
+    if (S_ISREG(info.st_mode)) {
+        return Kind::Regular;
+    }
+    return S_ISDIR(info.st_mode) ? Kind::Directory : Kind::Other;
+}
+
+struct Folder {
+    std::string linuxPath;
+    bool driveRoot = false;
+};
+
+// The Linux folder that the directory part of a pattern names.
+std::optional<Folder> ResolveFolder(std::string_view directory) {
+    if (directory.empty()) {
+        char cwd[PATH_MAX];
+        const bool atRoot = ::getcwd(cwd, sizeof cwd) != nullptr && std::strcmp(cwd, "/") == 0;
+        return Folder{".", atRoot};
+    }
+    std::optional<std::string> path = DriveMap::Process().ToLinuxPath(directory);
+    if (!path) {
+        return std::nullopt;
+    }
+    return Folder{std::move(*path), directory.size() == 3};
+}
+
+// The entries found so far, their texts end to end in one buffer, with a case-folded copy
+// beside it for sorting.
+class EntryBuffer {
+  public:
+    void Add(std::string_view text) { Add("", text, ""); }
+    void Add(std::string_view before, std::string_view text, std::string_view after) {
+        const auto offset = static_cast<std::uint32_t>(m_texts.size());
+        m_texts.append(before).append(text).append(after);
+        m_spans.push_back({offset, static_cast<std::uint32_t>(m_texts.size() - offset)});
+    }
+
+    // In NameLess order: the case-folded texts compared bytewise, the texts themselves on a
+    // tie. Folding the buffer once keeps the comparisons to memcmp over contiguous memory.
+    std::vector<std::string> Sorted() {
+        std::string folded = m_texts;
+        for (char& c : folded) {
+            c = FoldChar(c);
+        }
+        const auto view = [](const std::string& buffer, const Span& span) {
+            return std::string_view(buffer).substr(span.offset, span.length);
+        };
+        std::sort(m_spans.begin(), m_spans.end(), [&](const Span& a, const Span& b) {
+            const int c = view(folded, a).compare(view(folded, b));
+            return c != 0 ? c < 0 : view(m_texts, a) < view(m_texts, b);
+        });
+        std::vector<std::string> entries;
+        entries.reserve(m_spans.size());
+        for (const Span& span : m_spans) {
+            entries.emplace_back(view(m_texts, span));
+        }
+        return entries;
+    }
+
+  private:
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    std::string m_texts;
+    std::vector<Span> m_spans;
+};
+
+}  // namespace
+
+std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pattern) {
+    EntryBuffer entries;
+    const bool drives = (attributes & DDL_DRIVES) != 0;
+    const bool directories = (attributes & DDL_DIRECTORY) != 0;
+    const bool files = (attributes & DDL_EXCLUSIVE) == 0;
+    // In a listing with bracketed entries, a file named "[x]" would pass for one of them.
+    const bool bracketedFilesOut = drives || directories;
+
+    if (drives) {
+        for (char letter : DriveMap::Process().Letters()) {
+            entries.Add("[-", std::string_view(&letter, 1), "-]");
+        }
+    }
+
+    const std::size_t cut = pattern.rfind('\\');
+    const std::string_view directory =
+        cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1);
+    const std::string_view wildcard =
+        cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+    const std::optional<Folder> folder = ResolveFolder(directory);
+    if (folder && (files || directories)) {
+        if (DIR* stream = ::opendir(folder->linuxPath.c_str())) {
+            const int fd = ::dirfd(stream);
+            while (const dirent* entry = ::readdir(stream)) {
+                const char* name = entry->d_name;
+                if (name[0] == '.' || std::strchr(name, '\\') != nullptr ||
+                    !MatchesPattern(wildcard, name)) {
+                    continue;
+                }
+                const Kind kind = KindOf(fd, *entry);
+                if (kind == Kind::Regular && files && !(bracketedFilesOut && name[0] == '[')) {
+                    entries.Add(name);
+                } else if (kind == Kind::Directory && directories) {
+                    entries.Add("[", name, "]");
+                }
+            }
+            ::closedir(stream);
+            if (directories && !folder->driveRoot && MatchesPattern(wildcard, "..")) {
+                entries.Add("[..]");
+            }
+        }
+    }
+    return entries.Sorted();
+}
+
+namespace {
+
+// Adds the listing's entries to a list or combo box backend; the index of the last one.
+template <class Backend>
+int AddListing(Backend* backend, unsigned attributes, const char* pattern) {
+    if (backend == nullptr) {
+        return kError;
+    }
+    int last = kError;
+    for (const std::string& entry : ListDirectory(attributes, pattern)) {
+        last = backend->AddString(entry);
+    }
+    return last;
+}
+
+}  // namespace
+
+int CListBox::Dir(unsigned attributes, const char* pattern) {
+    return AddListing(m_backend, attributes, pattern);
+}
+
+int CComboBox::Dir(unsigned attributes, const char* pattern) {
+    return AddListing(m_backend, attributes, pattern);
+}

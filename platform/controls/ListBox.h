@@ -1,0 +1,64 @@
+// CListBox: the handle of a list box, a small value that forwards to its backend. Until it is
+// bound (DDX_Control in the desktop program, Attach in tests) every operation does nothing
+// and reads as empty. The directory listing into the list (Dir) lives with the listing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/controls/ControlBackends.h"
+
+class CListBox {
+  public:
+    void Attach(ListBoxBackend* backend) { m_backend = backend; }
+    ListBoxBackend* GetBackend() const { return m_backend; }
+    bool IsBound() const { return m_backend != nullptr; }
+
+    void ResetContent() {
+        if (m_backend)
+            m_backend->ResetContent();
+    }
+    int AddString(std::string_view text) { return m_backend ? m_backend->AddString(text) : kError; }
+    int DeleteString(int index) { return m_backend ? m_backend->DeleteString(index) : kError; }
+    int GetCount() const { return m_backend ? m_backend->GetCount() : 0; }
+    int GetText(int index, std::string& text) const {
+        if (!m_backend) {
+            text.clear();
+            return kError;
+        }
+        return m_backend->GetText(index, text);
+    }
+    std::uintptr_t GetItemData(int index) const {
+        return m_backend ? m_backend->GetItemData(index) : 0;
+    }
+    int SetItemData(int index, std::uintptr_t data) {
+        return m_backend ? m_backend->SetItemData(index, data) : kError;
+    }
+    int GetCurSel() const { return m_backend ? m_backend->GetCurSel() : kError; }
+    int SetCurSel(int index) { return m_backend ? m_backend->SetCurSel(index) : kError; }
+    int GetSelCount() const { return m_backend ? m_backend->GetSelCount() : 0; }
+    int GetSelItems(int max, int* indexes) const {
+        return m_backend ? m_backend->GetSelItems(max, indexes) : kError;
+    }
+    int SetSel(int index, bool select = true) {
+        return m_backend ? m_backend->SetSel(index, select) : kError;
+    }
+    int FindStringExact(int start, std::string_view text) const {
+        return m_backend ? m_backend->FindStringExact(start, text) : kError;
+    }
+    void SetRedraw(bool redraw = true) {
+        if (m_backend)
+            m_backend->SetRedraw(redraw);
+    }
+    void SetHorizontalExtent(int pixels) {
+        if (m_backend)
+            m_backend->SetHorizontalExtent(pixels);
+    }
+    // LB_DIR: adds the entries of the directory listing (platform/DirectoryListing.h); the
+    // index of the last one added, or kError when none was.
+    int Dir(unsigned attributes, const char* pattern);
+
+  private:
+    ListBoxBackend* m_backend = nullptr;
+};

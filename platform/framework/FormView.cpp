@@ -1,0 +1,58 @@
+#include "FormView.h"
+
+#include "platform/framework/InstalledService.h"
+
+namespace {
+PrintHost* g_pPrintHost = nullptr;
+}
+
+PrintHost* PrintHost::Process() {
+    return g_pPrintHost;
+}
+
+PrintHost* PrintHost::Install(PrintHost* host) {
+    PrintHost* previous = g_pPrintHost;
+    g_pPrintHost = host;
+    return previous;
+}
+
+bool CFormView::UpdateData(bool saveAndValidate) {
+    if (m_pSite == nullptr) {
+        return false;
+    }
+    CDataExchange dx(*m_pSite, saveAndValidate);
+    DoDataExchange(&dx);
+    return true;
+}
+
+bool CFormView::OnNotify(unsigned, unsigned) {
+    return false;
+}
+
+bool CFormView::OnCmdMsg(unsigned) {
+    return false;
+}
+
+bool CFormView::HandlesCommand(unsigned) const {
+    return false;
+}
+
+bool CFormView::DoPreparePrinting(CPrintInfo* info) {
+    PrintHost* host = PrintHost::Process();
+    return host != nullptr && info != nullptr && host->DoPreparePrinting(*info, m_bPreviewing);
+}
+
+void CFormView::OnFilePrint() {
+    if (PrintHost* host = PrintHost::Process()) {
+        m_bPreviewing = false;
+        host->Print(*this, false);
+    }
+}
+
+void CFormView::OnFilePrintPreview() {
+    if (PrintHost* host = PrintHost::Process()) {
+        m_bPreviewing = true;
+        host->Print(*this, true);
+        m_bPreviewing = false;
+    }
+}

@@ -1,0 +1,99 @@
+// CProfileFile: the settings file, read and written as a Windows profile (INI) file:
+// "[Section]" lines, "key=value" lines, ';' comments. Names compare without regard to case;
+// values are taken as they stand (no escapes: "File1=/home/ann/my project.kmr"). Reading
+// never fails: a missing or unreadable file reads as empty and a bad line is skipped. Saving
+// replaces the file whole, and keeps the sections and keys the program does not know. What
+// the sections mean is left to their users (CRecentFileList, the shell).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/files/FileException.h"
+
+class CProfileFile {
+  public:
+    // Looks up an environment variable; nullptr when it is not set.
+    using EnvironmentLookup = std::function<const char*(const char*)>;
+
+    CProfileFile() = default;
+
+    // The settings file of the program `programName` (argv[0] or the executable's path: its
+    // name without folders and extension, plus ".INI", as in "kelmora.INI") in
+    // $XDG_CONFIG_HOME, or in $HOME/.config when that is unset, empty or not an absolute
+    // path. Empty when neither gives a folder or the name is empty.
+    static std::string SettingsFilePath(std::string_view programName,
+                                        const EnvironmentLookup& getEnv);
+    // The same from the process's environment; without HOME, the home folder of the user's
+    // entry in the password database.
+    static std::string SettingsFilePath(std::string_view programName);
+
+    // Reads the file at `path`, which Save will write. A missing file reads as empty; so
+    // does one that cannot be read, but Save then leaves it alone.
+    void Load(const std::string& path);
+    // Takes the sections and keys from `text` (the file's bytes) in place of the present
+    // ones.
+    void Parse(std::string_view text);
+    // The file's text as Save writes it: each section with its keys and comments, a blank
+    // line between sections, LF line ends.
+    std::string Format() const;
+
+    // Writes the file when something changed since Load (or the last Save): into a
+    // temporary file beside it, flushed to the disk and renamed over it, so the old file is
+    // replaced whole or not at all. Makes the folder when it is missing. False, with the
+    // reason in `error` when one is given, when it cannot be written or when Load could not
+    // read the file that is there; nothing is raised.
+    bool Save(CFileException* error = nullptr);
+
+    // GetProfileString: the value of `key` in `section`, or `defaultValue` when there is
+    // none. A value wholly enclosed in double or single quotes comes without them.
+    std::string GetProfileString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue = {}) const;
+    // GetProfileInt: the decimal number at the start of the value (after blanks, with an
+    // optional sign; 0 when it has no digits), or `defaultValue` when the key is missing or
+    // empty.
+    int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const;
+    // WriteProfileString: sets `key` in `section`, making either at the end when missing (an
+    // existing key keeps its place and spelling). A value with blanks at either end, or
+    // wholly in quotes, is written in double quotes, so that it reads back as it was. False,
+    // and nothing changed, for a name or value that the file could not hold (a line end, or
+    // in a name '=' / ']' / a leading ';' or '[').
+    bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteProfileInt(std::string_view section, std::string_view key, int value);
+    // Removes `key` from `section`; removes the whole section with its keys.
+    void DeleteKey(std::string_view section, std::string_view key);
+    void DeleteSection(std::string_view section);
+
+    // The sections' names in file order, and one section's keys and values in file order
+    // (the values as GetProfileString gives them).
+    std::vector<std::string> GetSectionNames() const;
+    std::vector<std::pair<std::string, std::string>> GetSection(std::string_view section) const;
+    bool HasSection(std::string_view section) const;
+
+    const std::string& GetPath() const { return m_path; }
+    bool IsModified() const { return m_modified; }
+
+  private:
+    struct Line {
+        bool comment;       // a ';' line kept as it stands in `key`
+        std::string key;    // spelled as the file has it
+        std::string value;  // as it stands, without the blanks around it
+    };
+    struct Section {
+        std::string name;
+        std::vector<Line> lines;
+    };
+
+    Section* FindSection(std::string_view name);
+    const Section* FindSection(std::string_view name) const;
+    static const Line* FindKey(const Section& section, std::string_view key);
+
+    std::string m_path;
+    std::vector<std::string> m_preamble;  // comments before the first section
+    std::vector<Section> m_sections;
+    bool m_modified = false;
+    int m_loadError = 0;  // why Load could not read the file that is there (errno)
+};
