@@ -31,10 +31,7 @@
 #include "engine/DriveMap.h"
 #include "platform/files/FileException.h"
 #include "printing/ReportPdf.h"
-
-#ifndef KELMORA_VERSION
-#define KELMORA_VERSION "0.0.0"
-#endif
+#include "resources/Version.h"
 
 namespace {
 

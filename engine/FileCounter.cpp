@@ -5,20 +5,26 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ClassifyFile.h"
 #include "LineClassifier.h"
 #include "RegularFile.h"
 
 namespace {
 
-// Reads a file and tells whether its first block read held a NUL byte.
+// Reads a file, unless its first block read holds a NUL byte: that file reads as empty and
+// is marked binary.
 class BinaryProbe : public ByteSource {
   public:
     explicit BinaryProbe(int fd) : m_fd(fd) {}
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
+        if (m_binary) {
+            return 0;
+        }
         const std::ptrdiff_t n = m_fd.Read(buffer, capacity);
         if (m_first && n > 0) {
             m_first = false;
             m_binary = std::memchr(buffer, '\0', static_cast<std::size_t>(n)) != nullptr;
+            return m_binary ? 0 : n;
         }
         return n;
     }
@@ -51,20 +57,10 @@ FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary) {
     ByteSource& source = skipBinary ? static_cast<ByteSource&>(probe) : plain;
     m_reader.Reset(source);
     LineClassifier classifier;
-    const char* data = nullptr;
-    std::size_t size = 0;
-    TextModeReader::Status status = m_reader.Next(data, size);
+    const TextModeReader::Status status = ClassifyToEnd(m_reader, classifier, outcome.tally);
     if (skipBinary && probe.binary()) {
         outcome.status = Status::Binary;
-        outcome.bytes = m_reader.BytesRead();
         return outcome;
-    }
-    for (; status == TextModeReader::Status::Piece; status = m_reader.Next(data, size)) {
-        if (m_reader.MayHoldNul()) {
-            classifier.ClassifyLine(data, size, outcome.tally);
-        } else {
-            classifier.ClassifyNulFreeLine(data, size, outcome.tally);
-        }
     }
     if (status == TextModeReader::Status::Error) {
         outcome.status = Status::ReadFailed;

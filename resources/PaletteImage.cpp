@@ -1,6 +1,8 @@
 #include "resources/PaletteImage.h"
 
+#include <array>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -15,6 +17,47 @@ int HexValue(char c) {
         return c - 'a' + 10;
     }
     return -1;
+}
+
+constexpr int kWhite = 15;
+
+// The first source pixel of result pixel `at` of `target` along an axis of `source` pixels,
+// and the first of the next one; the block is never empty.
+int BlockStart(int at, int source, int target) {
+    return static_cast<int>(static_cast<long long>(at) * source / target);
+}
+
+int BlockEnd(int at, int source, int target) {
+    const int end = BlockStart(at + 1, source, target);
+    return end > BlockStart(at, source, target) ? end : BlockStart(at, source, target) + 1;
+}
+
+int BlockInk(const PaletteImage& source, int x0, int x1, int y0, int y1) {
+    std::array<int, 16> counts{};
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const int index = source.PixelAt(x, y);
+            ++counts[static_cast<std::size_t>(index < 0 ? 0 : index)];
+        }
+    }
+    int best = -1;
+    for (int index = 0; index < 16; ++index) {
+        if (index == kWhite || index == source.transparentIndex) {
+            continue;
+        }
+        if (counts[static_cast<std::size_t>(index)] > 0 &&
+            (best < 0 ||
+             counts[static_cast<std::size_t>(index)] > counts[static_cast<std::size_t>(best)])) {
+            best = index;
+        }
+    }
+    if (best >= 0) {
+        return best;
+    }
+    if (counts[kWhite] > 0 && kWhite != source.transparentIndex) {
+        return kWhite;
+    }
+    return source.transparentIndex >= 0 ? source.transparentIndex : 0;
 }
 
 }  // namespace
@@ -67,4 +110,24 @@ std::vector<std::uint8_t> ToRgba(const PaletteImage& image, int scale) {
         }
     }
     return pixels;
+}
+
+ResizedImage::ResizedImage(const PaletteImage& source, int width, int height)
+    : m_image{width < 1 ? 1 : width, height < 1 ? 1 : height, {}, source.transparentIndex} {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    m_rows.reserve(static_cast<std::size_t>(m_image.height));
+    for (int y = 0; y < m_image.height; ++y) {
+        const int y0 = BlockStart(y, source.height, m_image.height);
+        const int y1 = BlockEnd(y, source.height, m_image.height);
+        std::string row;
+        row.reserve(static_cast<std::size_t>(m_image.width));
+        for (int x = 0; x < m_image.width; ++x) {
+            const int x0 = BlockStart(x, source.width, m_image.width);
+            const int x1 = BlockEnd(x, source.width, m_image.width);
+            row += kDigits[BlockInk(source, x0, x1, y0, y1)];
+        }
+        m_rows.push_back(std::move(row));
+    }
+    m_views.assign(m_rows.begin(), m_rows.end());
+    m_image.rows = m_views;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,3 +50,23 @@ struct PaletteImage {
 // The pixels as R, G, B, A bytes, row by row from the top, each pixel repeated `scale`
 // times both ways. The transparent index gets alpha 0, every other pixel alpha 255.
 std::vector<std::uint8_t> ToRgba(const PaletteImage& image, int scale = 1);
+
+// A picture redrawn at another size without blending: every pixel of the result has one of
+// the source's palette indices. Each result pixel stands for a block of source pixels (one
+// pixel or more); growing repeats pixels (nearest neighbour, so at a whole factor every source
+// pixel becomes an equal square), shrinking keeps the block's ink: its most frequent index
+// that is neither white nor the transparent index, else white, else transparent (ties go to
+// the lower index). Thin outlines and text lines so survive halving.
+class ResizedImage {
+  public:
+    ResizedImage(const PaletteImage& source, int width, int height);
+    ResizedImage(const ResizedImage&) = delete;
+    ResizedImage& operator=(const ResizedImage&) = delete;
+
+    const PaletteImage& Image() const { return m_image; }
+
+  private:
+    std::vector<std::string> m_rows;
+    std::vector<std::string_view> m_views;
+    PaletteImage m_image;
+};

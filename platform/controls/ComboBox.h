@@ -1,6 +1,5 @@
 // CComboBox: the handle of a drop-down list combo box, forwarding to its backend. Unbound,
-// every operation does nothing and reads as empty. The directory listing into the box (Dir)
-// lives with the listing.
+// every operation does nothing and reads as empty.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +39,11 @@ class CComboBox {
     int FindString(int start, std::string_view prefix) const {
         return m_backend ? m_backend->FindString(start, prefix) : kError;
     }
-    // CB_DIR: adds the entries of the directory listing (platform/DirectoryListing.h); the
-    // index of the last one added, or kError when none was.
-    int Dir(unsigned attributes, const char* pattern);
+    // CB_DIR: adds the entries of the directory listing; the index of the last one
+    // added, or kError when none was.
+    int Dir(unsigned attributes, const char* pattern) {
+        return m_backend ? m_backend->Dir(attributes, pattern) : kError;
+    }
 
   private:
     ComboBoxBackend* m_backend = nullptr;

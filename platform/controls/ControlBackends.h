@@ -2,7 +2,9 @@
 // and edit control messages that the program sends, one virtual function each. A backend is
 // a Qt widget adapter in the desktop program and an in-memory control (MemoryControls.h) in
 // tests and in kelmora-count. Return values follow the messages: an index, a count, or
-// kError for a failed call.
+// kError for a failed call. The directory listing into a list or a combo box (Dir) adds the
+// project's own listing (platform/DirectoryListing.h) entry by entry unless a backend has
+// the window system's own (LB_DIR, CB_DIR).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,9 @@ class ListBoxBackend {
     virtual int FindStringExact(int start, std::string_view text) const = 0;
     virtual void SetRedraw(bool redraw) = 0;
     virtual void SetHorizontalExtent(int pixels) = 0;
+    // LB_DIR: adds the listing's entries for `attributes` and `pattern`; the index of the
+    // last one added, or kError when none was.
+    virtual int Dir(unsigned attributes, const char* pattern);
 };
 
 class ComboBoxBackend {
@@ -54,6 +59,8 @@ class ComboBoxBackend {
     virtual int SetCurSel(int index) = 0;
     // The first entry after `start` whose text begins with `prefix` without regard to case.
     virtual int FindString(int start, std::string_view prefix) const = 0;
+    // CB_DIR, as ListBoxBackend::Dir.
+    virtual int Dir(unsigned attributes, const char* pattern);
 };
 
 class EditBackend {

@@ -12,8 +12,7 @@
 #include <optional>
 
 #include "engine/DriveMap.h"
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/ListBox.h"
+#include "platform/controls/ControlBackends.h"
 #include "platform/text/NoCase.h"
 #include "platform/text/Wildcard.h"
 
@@ -156,23 +155,20 @@ namespace {
 
 // Adds the listing's entries to a list or combo box backend; the index of the last one.
 template <class Backend>
-int AddListing(Backend* backend, unsigned attributes, const char* pattern) {
-    if (backend == nullptr) {
-        return kError;
-    }
+int AddListing(Backend& backend, unsigned attributes, const char* pattern) {
     int last = kError;
     for (const std::string& entry : ListDirectory(attributes, pattern)) {
-        last = backend->AddString(entry);
+        last = backend.AddString(entry);
     }
     return last;
 }
 
 }  // namespace
 
-int CListBox::Dir(unsigned attributes, const char* pattern) {
-    return AddListing(m_backend, attributes, pattern);
+int ListBoxBackend::Dir(unsigned attributes, const char* pattern) {
+    return AddListing(*this, attributes, pattern);
 }
 
-int CComboBox::Dir(unsigned attributes, const char* pattern) {
-    return AddListing(m_backend, attributes, pattern);
+int ComboBoxBackend::Dir(unsigned attributes, const char* pattern) {
+    return AddListing(*this, attributes, pattern);
 }

@@ -1,6 +1,6 @@
 // CListBox: the handle of a list box, a small value that forwards to its backend. Until it is
 // bound (DDX_Control in the desktop program, Attach in tests) every operation does nothing
-// and reads as empty. The directory listing into the list (Dir) lives with the listing.
+// and reads as empty.
 #pragma once
 
 #include <cstdint>
@@ -55,9 +55,11 @@ class CListBox {
         if (m_backend)
             m_backend->SetHorizontalExtent(pixels);
     }
-    // LB_DIR: adds the entries of the directory listing (platform/DirectoryListing.h); the
-    // index of the last one added, or kError when none was.
-    int Dir(unsigned attributes, const char* pattern);
+    // LB_DIR: adds the entries of the directory listing; the index of the last one
+    // added, or kError when none was.
+    int Dir(unsigned attributes, const char* pattern) {
+        return m_backend ? m_backend->Dir(attributes, pattern) : kError;
+    }
 
   private:
     ListBoxBackend* m_backend = nullptr;

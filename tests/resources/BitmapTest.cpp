@@ -1,11 +1,14 @@
 // The icon and the toolbar bitmap, and the PNG and BMP writers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "resources/Bitmaps.h"
 #include "resources/ImageEncoder.h"
@@ -183,6 +186,63 @@ TEST_P(PngTest, DecodesToThePictureAtItsScale) {
 
 // Scale 40 makes an image larger than one stored block holds.
 INSTANTIATE_TEST_SUITE_P(Scales, PngTest, testing::Values(1, 2, 40));
+
+// A picture redrawn at another size keeps the source's indices and draws no blend.
+constexpr std::array<std::string_view, 4> kTiles{{
+    "5F0F",
+    "5FFF",
+    "F4F5",
+    "4455",
+}};
+const PaletteImage kTileImage{4, 4, kTiles, 5};
+
+struct ResizeRow {
+    int width;
+    int height;
+    std::vector<std::string_view> rows;
+};
+
+class ResizeTest : public testing::TestWithParam<ResizeRow> {};
+
+TEST_P(ResizeTest, TakesEachPixelFromItsBlock) {
+    const ResizeRow& row = GetParam();
+    const ResizedImage resized(kTileImage, row.width, row.height);
+    const PaletteImage& image = resized.Image();
+    ASSERT_TRUE(image.IsWellFormed());
+    EXPECT_EQ(image.transparentIndex, 5);
+    EXPECT_EQ(std::vector<std::string_view>(image.rows.begin(), image.rows.end()), row.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ResizeTest,
+    testing::Values(
+        // The same size: the same picture.
+        ResizeRow{4, 4, {"5F0F", "5FFF", "F4F5", "4455"}},
+        // Halving keeps the ink (black over white, blue over transparent); a block of white
+        // and transparent is white, and transparent only when all of it is.
+        ResizeRow{2, 2, {"F0", "4F"}}, ResizeRow{1, 1, {"4"}},
+        // A whole factor repeats each pixel as a square.
+        ResizeRow{8, 4, {"55FF00FF", "55FFFFFF", "FF44FF55", "44445555"}},
+        // One and a half: every other pixel is repeated.
+        ResizeRow{6, 6, {"55F00F", "55F00F", "55FFFF", "FF4FF5", "FF4FF5", "444555"}}),
+    [](const testing::TestParamInfo<ResizeRow>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
+
+TEST(Icon, ShrinksWithoutLosingItsOutline) {
+    const ResizedImage small(GetIconImage(), 16, 16);
+    const PaletteImage& icon = small.Image();
+    ASSERT_TRUE(icon.IsWellFormed());
+    std::set<int> colours;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            colours.insert(icon.PixelAt(x, y));
+        }
+    }
+    EXPECT_TRUE(colours.count(0)) << "the black outline";
+    EXPECT_TRUE(colours.count(15)) << "the white pages";
+    EXPECT_TRUE(colours.count(5)) << "the transparent surround";
+}
 
 TEST(Bmp, FourBitBottomUpWithTheColourTable) {
     const PaletteImage& icon = GetIconImage();

@@ -6,6 +6,7 @@
 
 #include "engine/Edition.h"
 #include "resources/StringTable.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST(VersionBlock, NumbersAndStrings) {
     EXPECT_EQ(version.originalFilename, "KELMORA.EXE");
     EXPECT_EQ(version.productName, "KELMORA");
     EXPECT_EQ(version.productVersionText, "1.0.001");
+}
+
+// --version, the packages and the build take their number from the build's version header;
+// it is the version block's, part for part.
+TEST(VersionBlock, IsTheProgramsVersion) {
+    const VersionInfo& version = GetVersionInfo();
+    for (int part = 0; part < 4; ++part) {
+        EXPECT_EQ(version.fileVersion[part], kKelmoraVersion[part]) << part;
+        EXPECT_EQ(version.productVersion[part], kKelmoraVersion[part]) << part;
+    }
+    const std::string text =
+        std::to_string(kKelmoraVersion[0]) + "." + std::to_string(kKelmoraVersion[1]) + "." +
+        std::to_string(kKelmoraVersion[2]) + "." + std::to_string(kKelmoraVersion[3]);
+    EXPECT_EQ(text, KELMORA_VERSION);
 }
 
 }  // namespace
