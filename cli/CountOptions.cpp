@@ -14,6 +14,7 @@ enum LongOnly {
     kFilter = 256,
     kFormat,
     kFilesFrom,
+    kFiles0From,
     kProject,
     kPdf,
     kDrive,
@@ -38,6 +39,7 @@ const option kLongOptions[] = {
     {"filter", required_argument, nullptr, kFilter},
     {"format", required_argument, nullptr, kFormat},
     {"files-from", required_argument, nullptr, kFilesFrom},
+    {"files0-from", required_argument, nullptr, kFiles0From},
     {"project", required_argument, nullptr, kProject},
     {"pdf", required_argument, nullptr, kPdf},
     {"drive", required_argument, nullptr, kDrive},
@@ -244,6 +246,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             case kFilesFrom:
                 o.filesFrom.push_back(v);
+                break;
+            case kFiles0From:
+                o.files0From.push_back(v);
                 break;
             case 'o':
             case kPdf:

@@ -18,6 +18,7 @@ struct CountOptions {
     Mode mode = Mode::Count;
     std::vector<std::string> operands;
     std::vector<std::string> filesFrom;   // files of operands, one a line; "-" is standard input
+    std::vector<std::string> files0From;  // files of operands, each ended by a NUL byte
     int filter = 2;                       // index into kFilterNames: "code"
     std::vector<std::string> extensions;  // --ext: more extensions the filter takes, no dot
     std::vector<std::string> excludes;    // --exclude: globs of names a walk leaves out

@@ -52,8 +52,9 @@ const char kHelp[] =
     "then each sub-folder in the same order; hidden names are left out and linked folders\n"
     "are not followed. With no FILE or FOLDER, the current folder is walked. Paths are\n"
     "written in drive form (/home/ann/a.cpp is c:\\home\\ann\\a.cpp); an operand such as\n"
-    "c:\\src\\a.cpp stands as it is. A path already listed, compared without regard to\n"
-    "case, is not listed twice.\n"
+    "c:\\src\\a.cpp stands as it is. A path already listed is not listed twice (names that\n"
+    "differ in case are different files). A name holding a backslash, a CR or an LF cannot\n"
+    "stand in a drive path or a report: it is left out and named on standard error.\n"
     "\n"
     "Walks:\n"
     "      --filter NAME      which files a folder walk takes: source (*.cpp *.c),\n"
@@ -63,6 +64,8 @@ const char kHelp[] =
     "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
     "      --binary           with --filter all, count binary files too\n"
     "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
+    "      --files0-from FILE read operands from FILE, each ended by a NUL byte, as\n"
+    "                         find -print0 writes them ('-': standard input)\n"
     "\n"
     "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
@@ -92,9 +95,11 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 when every file was counted, 1 when some file could not be opened\n"
     "(its row says \"File Open Failed\" and standard error says why; the report is\n"
-    "complete), 2 for a usage error or a read error (the report stops before the file\n"
-    "that failed). With --diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for\n"
-    "trouble.\n";
+    "complete) or a walk left a file out (a folder it cannot read, a path too long, a name\n"
+    "that cannot stand in a path; each is named on standard error), 2 for a usage error or\n"
+    "a read error (the report stops before the file that failed). -o and --pdf are written\n"
+    "only when the run gets that far and standard output took the whole output. With\n"
+    "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble.\n";
 
 int UsageError(const std::string& message) {
     std::cerr << "kelmora-count: " << message << "\n"
@@ -107,7 +112,11 @@ int Fail(const std::string& message) {
     return kTrouble;
 }
 
-bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
+// Reads the operands in `source` ("-": standard input): one a line (a CR before the LF is
+// dropped), or with `nulSeparated` each ended by a NUL byte, as find -print0 writes them.
+// Empty operands are skipped. A NUL byte in a list of lines is an error: it cannot be told
+// apart from a name holding one.
+bool ReadOperands(const std::string& source, bool nulSeparated, std::vector<std::string>& operands,
                   std::string& error) {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -120,9 +129,16 @@ bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
         in = &file;
     }
     std::string line;
-    while (std::getline(*in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    while (std::getline(*in, line, nulSeparated ? '\0' : '\n')) {
+        if (!nulSeparated) {
+            if (line.find('\0') != std::string::npos) {
+                error = "'" + source +
+                        "' holds a NUL byte; for names ended by NUL bytes use --files0-from";
+                return false;
+            }
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
         }
         if (!line.empty()) {
             operands.push_back(line);
@@ -145,7 +161,6 @@ std::string WorkingDirectory() {
     }
     return buf.data();
 }
-
 
 // The Linux path of an entry, or nothing when its drive stands for no folder.
 std::optional<std::string> NativePath(const DriveMap& drives, const std::string& entry) {
@@ -333,22 +348,28 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::string> operands = options.operands;
-    for (const std::string& source : options.filesFrom) {
-        std::string error;
-        if (!ReadOperands(source, operands, error)) {
-            return Fail(error);
+    for (const bool nulSeparated : {false, true}) {
+        for (const std::string& source : nulSeparated ? options.files0From : options.filesFrom) {
+            std::string error;
+            if (!ReadOperands(source, nulSeparated, operands, error)) {
+                return Fail(error);
+            }
         }
     }
+    const bool operandsFromFiles = !options.filesFrom.empty() || !options.files0From.empty();
     const bool stdinOperand = options.mode == Mode::Count &&
                               std::find(operands.begin(), operands.end(), "-") != operands.end();
-    if (stdinOperand && std::find(options.filesFrom.begin(), options.filesFrom.end(), "-") !=
-                            options.filesFrom.end()) {
-        return UsageError("standard input cannot be both --files-from - and the file -");
+    const auto readsStandardInput = [](const std::vector<std::string>& sources) {
+        return std::find(sources.begin(), sources.end(), "-") != sources.end();
+    };
+    if (stdinOperand &&
+        (readsStandardInput(options.filesFrom) || readsStandardInput(options.files0From))) {
+        return UsageError("standard input cannot be both a list of files and the file -");
     }
     if (options.project && !operands.empty()) {
         return UsageError("--project takes no other files or folders");
     }
-    if (!options.project && operands.empty() && options.filesFrom.empty()) {
+    if (!options.project && operands.empty() && !operandsFromFiles) {
         operands.push_back(".");  // no operand: the current folder
     }
 
@@ -407,8 +428,12 @@ int main(int argc, char** argv) {
                 return UsageError(error);
             }
         }
-        for (const std::string& folder : collector.unreadable()) {
-            std::cerr << "kelmora-count: warning: cannot read folder '" << folder << "'\n";
+        // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
+        // rules, is named here and makes the exit status 1, as a file that cannot be opened
+        // does.
+        for (const EntryCollector::LeftOut& left : collector.leftOut()) {
+            std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
+                      << "': " << left.reason << "\n";
         }
         const std::vector<std::string>& entries =
             options.project ? projectEntries : collector.entries();
@@ -422,7 +447,7 @@ int main(int argc, char** argv) {
             }
             return kTrouble;
         }
-        status = run.status;
+        status = collector.leftOut().empty() ? run.status : kSomeFailed;
     }
     std::string error;
     if (!output.out.Commit(error)) {

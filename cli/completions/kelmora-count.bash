@@ -3,7 +3,7 @@
 # with how their value completes in the `case` of the function.
 
 _kelmora_count_flags="--progress --no-ignore --binary --diff --sum -h --help -V --version"
-_kelmora_count_valued="--filter --ext --exclude --files-from -j --jobs --format --columns --by
+_kelmora_count_valued="--filter --ext --exclude --files-from --files0-from -j --jobs --format --columns --by
 --sort --top -o --output --project --pdf --drive"
 
 _kelmora_count() {
@@ -31,7 +31,7 @@ _kelmora_count() {
             compopt -o filenames 2>/dev/null
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -d -- "$cur")
             return ;;
-        --pdf | --files-from | -o | --output)
+        --pdf | --files-from | --files0-from | -o | --output)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             compopt -o filenames 2>/dev/null
             return ;;
