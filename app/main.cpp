@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/qt/QtFramework.h"
+#include "resources/Version.h"
 #include "shell/KelmoraApp.h"
 
 namespace {
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmora"));
+    // So that a desktop finds the window's entry and icon (on Wayland, the app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELMORA_APP_ID));
     theApp.SetProgramName(argv[0]);
     QtFramework framework(theApp);
     return framework.Run();

@@ -4,15 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/ClassifyFile.h"
 #include "engine/LineClassifier.h"
+#include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
 
 namespace {
 
-std::string SyntheticSource(std::size_t bytes) {
+std::string SyntheticText(std::size_t bytes) {
     static const char* const kLines[] = {
         "#include <vector>\r\n",
         "\r\n",
@@ -30,6 +37,20 @@ std::string SyntheticSource(std::size_t bytes) {
         text += kLines[i % std::size(kLines)];
     }
     return text;
+}
+
+// The text the benchmarks run over: the file named by KELMORA_BENCH_TEXT (bench/compare.sh
+// gives the headers it measures, joined), or the synthetic source.
+std::string SyntheticSource(std::size_t bytes) {
+    if (const char* path = std::getenv("KELMORA_BENCH_TEXT"); path != nullptr && *path != '\0') {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!text.str().empty()) {
+            return text.str();
+        }
+    }
+    return SyntheticText(bytes);
 }
 
 class MemorySource : public ByteSource {
@@ -84,25 +105,109 @@ void BM_ReadOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOnly);
 
+// The text cut at LFs into blocks of about the reader's size, each copied into a buffer
+// before it is classified (the copy is not timed), so the classifiers are timed on text in
+// the cache, as they meet it behind the reader.
+class Blocks {
+  public:
+    explicit Blocks(const std::string& text)
+        : m_text(text), m_buffer(TextModeReader::kBlockSize + 4096) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = std::min(text.size(), start + TextModeReader::kBlockSize);
+            if (end < text.size()) {
+                const std::size_t lf = text.rfind('\n', end - 1);
+                end = lf != std::string::npos && lf >= start ? lf + 1 : end;
+            }
+            m_ranges.emplace_back(start, end - start);
+            start = end;
+        }
+    }
+    template <class Classify>
+    void Run(benchmark::State& state, Classify classify) {
+        for (const auto& [start, size] : m_ranges) {
+            state.PauseTiming();
+            std::memcpy(m_buffer.data(), m_text.data() + start, size);
+            state.ResumeTiming();
+            classify(m_buffer.data(), size);
+        }
+    }
+
+  private:
+    const std::string& m_text;
+    std::vector<char> m_buffer;
+    std::vector<std::pair<std::size_t, std::size_t>> m_ranges;
+};
+
+// The byte-by-byte classifier, line by line, the reference.
 void BM_ClassifyOnly(benchmark::State& state) {
     const std::string text = SyntheticSource(8u << 20);
+    Blocks blocks(text);
     for (auto _ : state) {
         LineClassifier classifier;
         FileTally tally;
-        const char* p = text.data();
-        const char* const end = p + text.size();
-        while (p < end) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char* next = lf ? lf + 1 : end;
-            classifier.ClassifyLine(p, static_cast<std::size_t>(next - p), tally);
-            p = next;
-        }
+        blocks.Run(state, [&](const char* p, std::size_t size) {
+            const char* const end = p + size;
+            while (p < end) {
+                const char* lf = static_cast<const char*>(
+                    std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+                const char* next = lf ? lf + 1 : end;
+                classifier.ClassifyLine(p, static_cast<std::size_t>(next - p), tally);
+                p = next;
+            }
+        });
         benchmark::DoNotOptimize(tally);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ClassifyOnly);
+
+// The same text through the reader and the line scan, as kelmora-count and Go read a file.
+void BM_ReadAndClassifyLines(benchmark::State& state) {
+    const std::string text = SyntheticSource(8u << 20);
+    TextModeReader reader;
+    for (auto _ : state) {
+        MemorySource source(text);
+        reader.Reset(source);
+        LineClassifier classifier;
+        FileTally tally;
+        ClassifyToEnd(reader, classifier, tally);
+        benchmark::DoNotOptimize(tally);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadAndClassifyLines);
+
+// The line scan alone over the same blocks, by path: 0 plain, 1 SSE2, 2 AVX2. Lines longer
+// than a piece, which the scan leaves to the reader, go to the byte-by-byte classifier.
+void BM_ClassifyLines(benchmark::State& state) {
+    const auto path = static_cast<linescan::Path>(state.range(0));
+    if (!linescan::Available(path)) {
+        state.SkipWithError("this path is not available here");
+        return;
+    }
+    const linescan::Kernel scan = linescan::KernelFor(path);
+    const std::string text = SyntheticSource(8u << 20);
+    Blocks blocks(text);
+    for (auto _ : state) {
+        LineClassifier classifier;
+        FileTally tally;
+        blocks.Run(state, [&](const char* p, std::size_t size) {
+            while (size > 0) {
+                std::size_t taken = classifier.ClassifyLines(p, size, false, tally, scan);
+                if (taken == 0) {
+                    taken = std::min(size, TextModeReader::kPieceLimit);
+                    classifier.ClassifyLine(p, taken, tally);
+                }
+                p += taken;
+                size -= taken;
+            }
+        });
+        benchmark::DoNotOptimize(tally);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ClassifyLines)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

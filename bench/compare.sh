@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times kelmora-count against `wc -l` and `cloc` on the C and C++ headers under a folder
-# (default /usr/include), warm cache, and prints the ratios. Needs hyperfine; cloc is
-# optional. Usage: bench/compare.sh [FOLDER] [BUILD-FOLDER]
+# (default /usr/include), warm cache, and prints the ratios; then the classifier alone on the
+# same text, byte by byte and by the line scan, in MB/s. Needs hyperfine; cloc is optional.
+# Usage: bench/compare.sh [FOLDER] [BUILD-FOLDER]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 folder="${1:-/usr/include}"
@@ -31,12 +32,31 @@ printf '%-34s %8.3f s\n' "wc -l" "$wc_s" "kelmora-count --jobs 1" "$one_s" \
 python3 - "$wc_s" "$one_s" "$all_s" <<'PY'
 import sys
 wc, one, alls = map(float, sys.argv[1:4])
-print(f"--jobs 1 / wc -l:    {one / wc:5.2f}  (goal: at most 2)")
-print(f"all cores / wc -l:   {alls / wc:5.2f}  (goal: below 1)")
+print(f"--jobs 1 / wc -l:    {one / wc:5.2f}  (goal: at most 1.2)")
+print(f"all cores / wc -l:   {alls / wc:5.2f}  (goal: at most 0.3)")
 PY
 if command -v cloc >/dev/null; then
     cloc_s=$(run cloc "cloc --quiet --list-file=$list")
     printf '%-34s %8.3f s\n' "cloc" "$cloc_s"
-    python3 -c "import sys; print(f'cloc / all cores:    {float(sys.argv[1]) / float(sys.argv[2]):5.1f}  (goal: at least 50)')" "$cloc_s" "$all_s"
+    python3 -c "import sys; print(f'cloc / --jobs 1:     {float(sys.argv[1]) / float(sys.argv[2]):5.1f}  (goal: at least 50)')" "$cloc_s" "$one_s"
 fi
 /usr/bin/time -f "peak memory, all cores: %M KiB" "$tool" --files-from "$list" >/dev/null
+
+# The classifier alone, one core, over the same text held in memory.
+bench="$build/bench/engine_bench"
+if [ -x "$bench" ]; then
+    tr '\n' '\0' <"$list" | xargs -0 cat >"$list.text"
+    KELMORA_BENCH_TEXT="$list.text" "$bench" --benchmark_filter='BM_Classify(Only|Lines)' \
+        --benchmark_min_time=1 --benchmark_format=json 2>/dev/null >"$list.engine.json"
+    python3 - "$list.engine.json" <<'PY'
+import json, sys
+names = {"BM_ClassifyOnly": "classifier, byte by byte", "BM_ClassifyLines/0": "line scan, plain C++",
+         "BM_ClassifyLines/1": "line scan, SSE2", "BM_ClassifyLines/2": "line scan, AVX2"}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("error_occurred"):
+        continue
+    print(f"{names.get(b['name'], b['name']):34} {b['bytes_per_second'] / 1e6:8.0f} MB/s")
+print("(goal: the line scan at 3,000 MB/s or more on one core)")
+PY
+fi
+echo "$(nproc) cores"

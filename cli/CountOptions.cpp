@@ -109,6 +109,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v))
                 return result;
             o.filesFrom.push_back(v);
+        } else if (name == "--files0-from") {
+            if (!value(v))
+                return result;
+            o.files0From.push_back(v);
         } else if (name == "-o" || name == "--output") {
             if (!value(v))
                 return result;

@@ -11,9 +11,10 @@ enum class OutputFormat { Report, Json, Csv };
 
 struct CountOptions {
     std::vector<std::string> operands;
-    std::vector<std::string> filesFrom;  // files of operands, one a line; "-" is standard input
-    int filter = 2;                      // index into the filter table: "code"
-    unsigned jobs = 0;                   // 0: all hardware threads
+    std::vector<std::string> filesFrom;   // files of operands, one a line; "-" is standard input
+    std::vector<std::string> files0From;  // files of operands, each ended by a NUL byte
+    int filter = 2;                       // index into the filter table: "code"
+    unsigned jobs = 0;                    // 0: all hardware threads
     OutputFormat format = OutputFormat::Report;
     std::optional<std::string> outputFile;
     std::optional<std::string> project;

@@ -42,13 +42,17 @@ const char kHelp[] =
     "name (without regard to case), then each sub-folder in the same order; hidden names\n"
     "are left out and linked folders are not followed. Paths are written in drive form\n"
     "(/home/ann/a.cpp is c:\\home\\ann\\a.cpp); an operand such as c:\\src\\a.cpp stands as\n"
-    "it is. A path already listed, compared without regard to case, is not listed twice.\n"
+    "it is. A path already listed is not listed twice (names that differ in case are\n"
+    "different files). A name holding a backslash, a CR or an LF cannot stand in a drive\n"
+    "path or a report: it is left out and named on standard error.\n"
     "\n"
     "Options:\n"
     "      --filter NAME      which files a folder walk takes: source (*.cpp *.c),\n"
     "                         header (*.hpp *.h), code (both; the default),\n"
     "                         resource (*.rc) or all (*.*)\n"
     "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
+    "      --files0-from FILE read operands from FILE, each ended by a NUL byte, as\n"
+    "                         find -print0 writes them ('-': standard input)\n"
     "  -j, --jobs N           count on N threads (default: all hardware threads);\n"
     "                         the output is the same for every N\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
@@ -64,8 +68,11 @@ const char kHelp[] =
     "  -V, --version          show the version and exit\n"
     "\n"
     "Exit status: 0 when every file was counted, 1 when some file could not be opened\n"
-    "(its row says \"File Open Failed\"; the report is complete), 2 for a usage error or a\n"
-    "read error (the report stops before the file that failed).\n";
+    "(its row says \"File Open Failed\"; the report is complete) or a walk left a file out\n"
+    "(a folder it cannot read, a path too long, a name that cannot stand in a path; each\n"
+    "is named on standard error), 2 for a usage error or a read error (the report stops\n"
+    "before the file that failed). -o and --pdf are written only when the run gets that\n"
+    "far and standard output took the whole output.\n";
 
 int UsageError(const std::string& message) {
     std::cerr << "kelmora-count: " << message << "\n"
@@ -78,7 +85,11 @@ int Fail(const std::string& message) {
     return kTrouble;
 }
 
-bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
+// Reads the operands in `source` ("-": standard input): one a line (a CR before the LF is
+// dropped), or with `nulSeparated` each ended by a NUL byte, as find -print0 writes them.
+// Empty operands are skipped. A NUL byte in a list of lines is an error: it cannot be told
+// apart from a name holding one.
+bool ReadOperands(const std::string& source, bool nulSeparated, std::vector<std::string>& operands,
                   std::string& error) {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -91,9 +102,16 @@ bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
         in = &file;
     }
     std::string line;
-    while (std::getline(*in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    while (std::getline(*in, line, nulSeparated ? '\0' : '\n')) {
+        if (!nulSeparated) {
+            if (line.find('\0') != std::string::npos) {
+                error = "'" + source +
+                        "' holds a NUL byte; for names ended by NUL bytes use --files0-from";
+                return false;
+            }
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
         }
         if (!line.empty()) {
             operands.push_back(line);
@@ -140,16 +158,19 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::string> operands = options.operands;
-    for (const std::string& source : options.filesFrom) {
-        std::string error;
-        if (!ReadOperands(source, operands, error)) {
-            return Fail(error);
+    for (const bool nulSeparated : {false, true}) {
+        for (const std::string& source : nulSeparated ? options.files0From : options.filesFrom) {
+            std::string error;
+            if (!ReadOperands(source, nulSeparated, operands, error)) {
+                return Fail(error);
+            }
         }
     }
+    const bool operandsFromFiles = !options.filesFrom.empty() || !options.files0From.empty();
     if (options.project && !operands.empty()) {
         return UsageError("--project takes no other files or folders");
     }
-    if (!options.project && operands.empty() && options.filesFrom.empty()) {
+    if (!options.project && operands.empty() && !operandsFromFiles) {
         return UsageError("no files or folders to count");
     }
 
@@ -169,8 +190,11 @@ int main(int argc, char** argv) {
             return UsageError(error);
         }
     }
-    for (const std::string& folder : collector.unreadable()) {
-        std::cerr << "kelmora-count: warning: cannot read folder '" << folder << "'\n";
+    // Every file a walk leaves out, beyond the filter and the hidden names, is named here
+    // and makes the exit status 1, as a file that cannot be opened does.
+    for (const EntryCollector::LeftOut& left : collector.leftOut()) {
+        std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
+                  << "': " << left.reason << "\n";
     }
     const std::vector<std::string>& entries =
         options.project ? projectEntries : collector.entries();
@@ -194,7 +218,7 @@ int main(int argc, char** argv) {
         writer = ReportWriter::Tee(std::move(writer),
                                    ReportWriter::Make(OutputFormat::Report, reportCopy));
     }
-    int status = kCounted;
+    int status = collector.leftOut().empty() ? kCounted : kSomeFailed;
     if (entries.empty()) {
         writer->Empty();
     } else {

@@ -16,11 +16,15 @@ void AppendLiteral(ResultSink& sink, std::string_view literal, char* lineBuffer)
 
 }  // namespace
 
-void CountFile(SourceFile& file, FileTally& tally, char* lineBuffer) {
+void SourceFile::CountToEnd(FileTally& tally, char* lineBuffer) {
     LineClassifier classifier;
-    while (file.ReadPiece(lineBuffer, kReadLimit)) {
+    while (ReadPiece(lineBuffer, kReadLimit)) {
         classifier.ClassifyLine(lineBuffer, tally);
     }
+}
+
+void CountFile(SourceFile& file, FileTally& tally, char* lineBuffer) {
+    file.CountToEnd(tally, lineBuffer);
 }
 
 void RunCount(const EntryList& entries, SourceFile& file, ResultSink& sink, FileTally& fileTally,

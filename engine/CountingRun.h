@@ -21,6 +21,10 @@ class SourceFile {
     // The next piece into `buffer` (at most limit - 1 characters and a NUL), or false at
     // the end of the file. A read error raises the platform's file exception.
     virtual bool ReadPiece(char* buffer, unsigned limit) = 0;
+    // Reads the rest of the file and classifies every piece that ReadPiece(lineBuffer,
+    // kReadLimit) would give into `tally`. A file object that can classify its pieces in
+    // place, without the copy, does so; the counts are the same.
+    virtual void CountToEnd(FileTally& tally, char* lineBuffer);
     virtual void CloseAfterCount() = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "ClassifyFile.h"
 #include "LineClassifier.h"
 #include "RegularFile.h"
 
@@ -17,16 +18,7 @@ FileCounter::Outcome FileCounter::Count(const char* linuxPath) {
     FdByteSource source(fd);
     m_reader.Reset(source);
     LineClassifier classifier;
-    const char* data = nullptr;
-    std::size_t size = 0;
-    TextModeReader::Status status;
-    while ((status = m_reader.Next(data, size)) == TextModeReader::Status::Piece) {
-        if (m_reader.MayHoldNul()) {
-            classifier.ClassifyLine(data, size, outcome.tally);
-        } else {
-            classifier.ClassifyNulFreeLine(data, size, outcome.tally);
-        }
-    }
+    const TextModeReader::Status status = ClassifyToEnd(m_reader, classifier, outcome.tally);
     if (status == TextModeReader::Status::Error) {
         outcome.status = Status::ReadFailed;
         outcome.error = errno;

@@ -16,6 +16,10 @@ class LineClassifier {
     // The depth wraps at 16 bits in the 16-bit edition.
     using Depth = std::conditional_t<edition::kSixteenBit, std::int16_t, std::int32_t>;
 
+    LineClassifier() = default;
+    // A classifier that goes on from a depth reached before.
+    explicit LineClassifier(Depth depth) : m_depth(depth) {}
+
     // One line as the reader returned it, NUL-terminated. Trimmed characters at its end
     // are overwritten with NUL bytes.
     void ClassifyLine(char* line, FileTally& tally);
@@ -28,6 +32,20 @@ class LineClassifier {
     // one is skipped.
     void ClassifyNulFreeLine(const char* data, std::size_t size, FileTally& tally) {
         ClassifyText(data, size, tally);
+    }
+
+    // Every whole line at the front of a block of raw text, classified as text-mode reading
+    // would hand it out in pieces of 2046 characters, from bit masks of the bytes that matter.
+    // Stops before a line with no LF in the block or one longer than a piece, and returns the
+    // bytes it took. `mayHoldNul` false promises that the block holds no NUL byte.
+    std::size_t ClassifyLines(const char* data, std::size_t size, bool mayHoldNul,
+                              FileTally& tally);
+    // The same through one build of the scan (see LineScan.h), for tests and benchmarks.
+    using LineScanKernel = std::size_t (*)(const char* data, std::size_t size, bool mayHoldNul,
+                                           Depth& depth, FileTally& tally);
+    std::size_t ClassifyLines(const char* data, std::size_t size, bool mayHoldNul, FileTally& tally,
+                              LineScanKernel kernel) {
+        return kernel(data, size, mayHoldNul, m_depth, tally);
     }
 
     // The scan of a trimmed, non-empty line that starts inside a block comment or opens

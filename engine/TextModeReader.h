@@ -33,6 +33,15 @@ class TextModeReader {
     // call. End when no character is left; Error after a read error (errno is kept).
     Status Next(const char*& data, std::size_t& size, std::size_t limit = kPieceLimit);
 
+    // The bytes read and not yet handed out, in place: whole lines and the start of one.
+    // A caller that takes some of them itself says how many with Skip.
+    void Pending(const char*& data, std::size_t& size) const {
+        data = m_buffer.get() + m_pos;
+        size = m_end - m_pos;
+    }
+    // Takes `n` bytes of the pending ones, all of them whole lines that a piece would hold.
+    void Skip(std::size_t n) { m_pos += n; }
+
     // False when no NUL byte was read since the last Reset: the pieces handed out so far
     // hold none, so a caller may skip looking for one.
     bool MayHoldNul() const { return m_sawNul; }

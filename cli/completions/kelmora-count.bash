@@ -3,7 +3,7 @@
 # with how their value completes in the `case` of the function.
 
 _kelmora_count_flags="--progress -h --help -V --version"
-_kelmora_count_valued="--filter --files-from -j --jobs --format -o --output --project --pdf --drive"
+_kelmora_count_valued="--filter --files-from --files0-from -j --jobs --format -o --output --project --pdf --drive"
 
 _kelmora_count() {
     local cur prev
@@ -21,7 +21,7 @@ _kelmora_count() {
             compopt -o filenames 2>/dev/null
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -d -- "$cur")
             return ;;
-        --pdf | --files-from | -o | --output)
+        --pdf | --files-from | --files0-from | -o | --output)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             compopt -o filenames 2>/dev/null
             return ;;

@@ -1,6 +1,7 @@
 # fish completion for kelmora-count: one line per option.
 complete -c kelmora-count -l filter -x -a 'source header code resource all' -d 'Which files a folder walk takes'
 complete -c kelmora-count -l files-from -r -F -d 'Read operands from a file, one a line'
+complete -c kelmora-count -l files0-from -r -F -d 'Read operands from a file, each ended by a NUL byte'
 complete -c kelmora-count -s j -l jobs -x -d 'Count on N threads'
 complete -c kelmora-count -l format -x -a 'report json csv' -d 'Output format'
 complete -c kelmora-count -s o -l output -r -F -d 'Also write the output to a file'

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/ClassifyFile.h"
 #include "engine/DriveMap.h"
 #include "engine/RegularFile.h"
 
@@ -66,4 +67,14 @@ bool CStdioFile::OpenForCount(const std::string& entry) {
 
 bool CStdioFile::ReadPiece(char* buffer, unsigned limit) {
     return ReadString(buffer, limit) != nullptr;
+}
+
+void CStdioFile::CountToEnd(FileTally& tally, char* /*lineBuffer*/) {
+    if (m_fd < 0) {
+        return;
+    }
+    LineClassifier classifier;
+    if (ClassifyToEnd(m_reader, classifier, tally) == TextModeReader::Status::Error) {
+        throw CFileException(CFileException::generic, errno, m_path);
+    }
 }

@@ -33,6 +33,9 @@ class CStdioFile : public SourceFile {
     bool OpenForCount(const std::string& entry) override;
     bool ReadPiece(char* buffer, unsigned limit) override;
     void CloseAfterCount() override { Close(); }
+    // The pieces classified in place, by the same path as kelmora-count; a read error raises
+    // CFileException as ReadString does.
+    void CountToEnd(FileTally& tally, char* lineBuffer) override;
 
   private:
     int m_fd = -1;

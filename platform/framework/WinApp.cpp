@@ -153,7 +153,9 @@ bool CWinApp::RouteCommand(unsigned id) {
     }
     bool handled = false;
     try {
-        handled = (m_pView != nullptr && m_pView->OnCmdMsg(id)) || RouteToDocument(id) ||
+        CDocument* document = GetDocument();
+        handled = (m_pView != nullptr && m_pView->OnCmdMsg(id)) ||
+                  (document != nullptr && document->OnCmdMsg(id)) ||
                   (m_pFrame != nullptr && m_pFrame->OnCmdMsg(id)) || OnCmdMsg(id);
     } catch (const CFileException& e) {
         ShowFileException(e);
@@ -161,20 +163,6 @@ bool CWinApp::RouteCommand(unsigned id) {
     }
     UpdateTitle();
     return handled;
-}
-
-bool CWinApp::RouteToDocument(unsigned id) {
-    CDocument* document = GetDocument();
-    if (document == nullptr || (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS)) {
-        return false;
-    }
-    // The framework's document handlers: Save, and Save As.
-    if (id == ID_FILE_SAVE) {
-        document->OnFileSave();
-    } else {
-        document->OnFileSaveAs();
-    }
-    return true;
 }
 
 bool CWinApp::RouteNotify(unsigned id, unsigned code) {

@@ -1,0 +1,72 @@
+// Holds every build of the line scan that this machine runs, behind the block reader,
+// against the plain reader and the byte-by-byte rules, on any input. The first byte chooses
+// the read size, so block ends fall anywhere.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/ByteReaderReference.h"
+#include "engine/ClassifyFile.h"
+#include "engine/LineClassifier.h"
+#include "engine/LineScan.h"
+#include "engine/TextModeReader.h"
+
+namespace {
+
+class ChunkedSource : public ByteSource {
+  public:
+    ChunkedSource(const std::string& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
+        std::size_t n = m_bytes.size() - m_pos;
+        n = n < capacity ? n : capacity;
+        n = n < m_chunk ? n : m_chunk;
+        std::memcpy(buffer, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+  private:
+    const std::string& m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const std::size_t chunk = data[0] == 0 ? std::size_t{1} << 30 : 1 + data[0] * 53u;
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    LineClassifier rules;
+    FileTally expected;
+    std::vector<char> buffer;
+    for (const std::string& piece :
+         ByteReaderReference::AllPieces(bytes, TextModeReader::kPieceLimit)) {
+        buffer.assign(piece.begin(), piece.end());
+        buffer.push_back('\0');
+        rules.ClassifyLine(buffer.data(), expected);
+    }
+
+    for (const auto path : {linescan::Path::Plain, linescan::Path::Sse2, linescan::Path::Avx2}) {
+        if (!linescan::Available(path)) {
+            continue;
+        }
+        ChunkedSource source(bytes, chunk);
+        TextModeReader reader(source);
+        LineClassifier scan;
+        FileTally got;
+        if (ClassifyToEnd(reader, scan, got, linescan::KernelFor(path)) !=
+                TextModeReader::Status::End ||
+            !(got == expected) || scan.depth() != rules.depth()) {
+            std::abort();
+        }
+    }
+    return 0;
+}
