@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/text/PathName.h"
+
 std::string EntryCollector::MakeAbsolute(std::string_view path, std::string_view cwd) {
     std::vector<std::string_view> parts;
     const auto split = [&parts](std::string_view text) {
@@ -39,4 +41,8 @@ std::string EntryCollector::JoinPath(const std::string& folder, std::string_view
     path += '/';
     path += name;
     return path;
+}
+
+const char* EntryCollector::WhyPathCannotStand(std::string_view path) {
+    return WhyNameCannotStand(path);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EntryCollector.h"
+#include "platform/text/PathName.h"
 
 namespace {
 
@@ -68,4 +69,9 @@ std::string EntryCollector::JoinPath(const std::string& folder, std::string_view
     }
     path += name;
     return path;
+}
+
+const char* EntryCollector::WhyPathCannotStand(std::string_view path) {
+    return path.find_first_of("\r\n") != std::string_view::npos ? WhyNameCannotStand("\n")
+                                                                : nullptr;
 }

@@ -17,6 +17,6 @@ struct FolderEntry {
 
 // Calls `take` for each entry of `folder` but "." and "..", in the system's order, once
 // `wanted` has accepted its name (so that what an entry is is looked up only for names that
-// count). False when the folder cannot be read; nothing is taken then.
+// count). False, with errno set, when the folder cannot be read; nothing is taken then.
 bool ReadFolder(const std::string& folder, const std::function<bool(const char* name)>& wanted,
                 const std::function<void(const FolderEntry& entry)>& take);

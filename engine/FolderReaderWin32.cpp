@@ -1,5 +1,6 @@
 // The folder's entries through FindFirstFileEx, which gives each entry's attributes with
 // its name, so nothing is looked up one by one.
+#include <cerrno>
 #include <cstring>
 
 #include "FolderReader.h"
@@ -18,7 +19,15 @@ bool ReadFolder(const std::string& folder, const std::function<bool(const char* 
                            FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         // An empty folder still holds "." and ".."; only a drive root can hold nothing.
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            return true;
+        }
+        errno = error == ERROR_ACCESS_DENIED    ? EACCES
+                : error == ERROR_DIRECTORY      ? ENOTDIR
+                : error == ERROR_PATH_NOT_FOUND ? ENOENT
+                                                : EIO;
+        return false;
     }
     do {
         const char* name = data.cFileName;

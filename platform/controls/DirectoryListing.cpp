@@ -12,6 +12,7 @@
 #include "engine/FolderReader.h"
 #include "platform/controls/ControlBackends.h"
 #include "platform/text/NoCase.h"
+#include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
     const std::optional<Folder> folder = ResolveFolder(directory);
     if (folder && (files || directories)) {
         const auto wanted = [&](const char* name) {
-            return name[0] != '.' && std::strchr(name, '\\') == nullptr &&
+            return name[0] != '.' && WhyNameCannotStand(name) == nullptr &&
                    MatchesPattern(wildcard, name);
         };
         const auto take = [&](const FolderEntry& entry) {

@@ -30,9 +30,12 @@ class DirectoryListing : public testing::Test {
         c.Write("readme");
         c.Write(".hidden.cpp");
 #ifndef _WIN32
-        // Windows names hold no backslash: there these would be a folder "back".
+        // Windows names hold no backslash (these would be a folder "back"), CR or LF.
         c.Write("back\\slash.cpp");
         c.MakeDir("back\\dir");
+        c.Write("line\nend.cpp");  // a report holds one path a line: no CR or LF in a name
+        c.Write("carriage\rreturn.cpp");
+        c.MakeDir("line\ndir");
 #endif
         c.Write("[bracketed].cpp");
         c.MakeDir("src");
@@ -88,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListingRow{"through a link", DDL_DIRECTORY, "c:\\srclink\\*", {"[..]", "[lib]"}},
         ListingRow{
             "directories only", DDL_DIRECTORY | DDL_EXCLUSIVE, "c:\\*", {"[src]", "[srclink]"}},
-        // Plain files only: no folders, FIFOs, dangling links, hidden or backslashed names.
+        // Plain files only: no folders, FIFOs, dangling links, hidden names, or names holding
+        // a backslash, a CR or an LF.
         ListingRow{"all files",
                    DDL_READWRITE,
                    "c:\\*.*",
