@@ -1,5 +1,8 @@
 #include "ProjectFile.h"
 
+#include <cerrno>
+#include <new>
+
 #include "document/FileSerial.h"
 #include "engine/Edition.h"
 #include "platform/controls/Edit.h"
@@ -12,10 +15,13 @@
 #include "platform/files/MemFile.h"
 #include "platform/files/SaveFile.h"
 
-ProjectEntries LoadProjectEntries(std::string_view bytes) {
+namespace {
+
+// Runs the loader over `file` into in-memory controls, as opening the project would.
+ProjectEntries LoadFrom(CFile& file) {
     ProjectEntries result;
     // Where opening an empty file does not load it, the list keeps what it held: nothing.
-    if (!edition::kEmptyFileLoads && bytes.empty()) {
+    if (!edition::kEmptyFileLoads && file.GetLength() == 0) {
         return result;
     }
     MemoryEdit resultsBox;
@@ -24,7 +30,6 @@ ProjectEntries LoadProjectEntries(std::string_view bytes) {
     CListBox selected;
     results.Attach(&resultsBox);
     selected.Attach(&selectedBox);
-    CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     if (!CFileSerial::Load(ar, results, selected)) {
         result.status = ProjectEntries::Status::refused;
@@ -35,16 +40,39 @@ ProjectEntries LoadProjectEntries(std::string_view bytes) {
     return result;
 }
 
-ProjectEntries ReadProjectEntries(const std::string& path) {
-    std::string bytes;
-    CFileException error;
-    if (!CFile::ReadWholeFile(path.c_str(), bytes, &error)) {
-        ProjectEntries result;
-        result.status = ProjectEntries::Status::unreadable;
-        result.message = error.GetErrorMessage();
-        return result;
+ProjectEntries Unreadable(const CFileException& error) {
+    ProjectEntries result;
+    result.status = ProjectEntries::Status::unreadable;
+    result.message = error.GetErrorMessage();
+    if (error.m_lOsError == ENOMEM) {
+        result.message += " (" + error.GetSystemReason() + ")";
     }
-    return LoadProjectEntries(bytes);
+    return result;
+}
+
+}  // namespace
+
+ProjectEntries LoadProjectEntries(std::string_view bytes) {
+    CMemFile file(bytes);
+    return LoadFrom(file);
+}
+
+ProjectEntries ReadProjectEntries(const std::string& path) {
+    // Read from the file itself, as the desktop's Open reads it: the header is tested on the
+    // first block, so a file that is no project costs no more than that block.
+    CFile file;
+    CFileException error;
+    if (!file.Open(path.c_str(), CFile::modeRead, &error)) {
+        return Unreadable(error);
+    }
+    try {
+        return LoadFrom(file);
+    } catch (const CFileException& e) {
+        return Unreadable(e);
+    } catch (const std::bad_alloc&) {
+        // The project is larger than the memory left: refused like a file that cannot be read.
+        return Unreadable(CFileException(CFileException::generic, ENOMEM, path));
+    }
 }
 
 void WriteProjectFile(const std::string& path, std::string_view text) {

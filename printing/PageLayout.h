@@ -12,8 +12,8 @@
 #include "engine/Report.h"
 #include "platform/print/DeviceContext.h"
 
-// The 16-bit build does the page arithmetic, the pitch and the y positions in signed 16-bit
-// integers.
+// The 16-bit build keeps the pitch and the y positions in signed 16-bit integers; the line
+// numbers and the page count stay wide in both editions, so every page of a long box prints.
 using PageInt = std::conditional_t<edition::kSixteenBit, std::int16_t, int>;
 
 namespace page_layout {

@@ -1,6 +1,8 @@
 #include "Document.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #include "engine/Edition.h"
@@ -63,7 +65,14 @@ bool CDocument::OnOpenDocument(const char* path) {
     } catch (const CFileException& e) {
         file.Abort();
         DeleteContents();
-        ReportSaveLoadException(e);
+        // A lack of memory is told with its reason: the file itself is not at fault.
+        ReportSaveLoadException(e, /*withReason=*/e.m_lOsError == ENOMEM);
+        return false;
+    } catch (const std::bad_alloc&) {
+        file.Abort();
+        DeleteContents();
+        ReportSaveLoadException(CFileException(CFileException::generic, ENOMEM, path),
+                                /*withReason=*/true);
         return false;
     }
     m_bLoadRefused = loadArchive.IsRefused();
@@ -75,7 +84,7 @@ bool CDocument::OnSaveDocument(const char* path) {
     CSaveFile file;
     CFileException error;
     if (!file.Open(path, &error)) {
-        ReportSaveLoadException(error, /*saving=*/true);
+        ReportSaveLoadException(error, /*withReason=*/true);
         return false;
     }
     CArchive saveArchive(&file, CArchive::store);
@@ -85,7 +94,7 @@ bool CDocument::OnSaveDocument(const char* path) {
         file.Close();  // the old file is replaced only here, whole
     } catch (const CFileException& e) {
         file.Abort();
-        ReportSaveLoadException(e, /*saving=*/true);
+        ReportSaveLoadException(e, /*withReason=*/true);
         return false;
     }
     SetModifiedFlag(false);
@@ -165,8 +174,8 @@ bool CDocument::DoFileSave() {
     return DoSave(m_strPathName.c_str());
 }
 
-void CDocument::ReportSaveLoadException(const CFileException& error, bool saving) const {
-    AfxMessageBox(saving ? error.GetMessageWithReason() : error.GetErrorMessage(),
+void CDocument::ReportSaveLoadException(const CFileException& error, bool withReason) const {
+    AfxMessageBox(withReason ? error.GetMessageWithReason() : error.GetErrorMessage(),
                   MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -1,5 +1,6 @@
 #include "WinApp.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/DriveMap.h"
@@ -38,6 +39,11 @@ void CWinApp::LoadStdProfileSettings(unsigned maxMruCount) {
     m_recentFiles.ReadList(m_profile);
     m_nPreviewPages = ReadPreviewPages(m_profile);
     DriveMap& drives = DriveMap::Process();
+    // Drive h stands for the home folder, unless the settings map the letter themselves.
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        drives.Map('h', home);
+    }
     for (const auto& [key, folder] : m_profile.GetSection(kDrivesSection)) {
         if (key.size() == 1 && !folder.empty() && folder[0] == '/') {
             drives.Map(key[0], folder);

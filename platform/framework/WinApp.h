@@ -127,6 +127,8 @@ class CWinApp : public DocumentObserver {
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
     CProfileFile& GetProfile() { return m_profile; }
     int GetPreviewPages() const { return m_nPreviewPages; }
+    // The preview's current choice, written to the settings at exit.
+    void SetPreviewPages(int pages) { m_nPreviewPages = pages; }
 
   protected:
     // The application's own commands; the derived class adds its message map.
