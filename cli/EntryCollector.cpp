@@ -1,19 +1,65 @@
 #include "EntryCollector.h"
 
+#ifndef _WIN32
+#include <fnmatch.h>
+#endif
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "cli/CountOptions.h"
+#include "cli/IgnoreRules.h"
 #include "engine/FolderReader.h"
 #include "form/FilterTable.h"
 #include "platform/text/NoCase.h"
 #include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
 
+namespace {
+
+// Every common extension of C and C++ sources, headers and modules: the cxx filter.
+constexpr const char* kCxxExtensions[] = {"c",   "cc",  "cp",   "cpp", "cxx",  "c++",  "h",   "hh",
+                                          "hp",  "hpp", "hxx",  "h++", "inl",  "ipp",  "tcc", "tpp",
+                                          "txx", "ixx", "cppm", "ccm", "cxxm", "c++m", "mpp"};
+
+}  // namespace
+
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
-    : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {}
+    : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
+    if (m_filter == kFilterCxx) {
+        for (const char* ext : kCxxExtensions) {
+            m_extensions.insert(ext);
+        }
+    }
+}
+
+void EntryCollector::SetWalkRules(WalkRules rules) {
+    for (const std::string& ext : rules.extensions) {
+        m_extensions.insert(FoldCase(ext));
+    }
+    m_rules = std::move(rules);
+}
+
+bool EntryCollector::Excluded(std::string_view name, std::string_view path) const {
+    for (const std::string& glob : m_rules.excludes) {
+        const bool byPath = glob.find('/') != std::string::npos;
+        std::string text(byPath ? path : name);
+#ifdef _WIN32
+        // No fnmatch: the same glob through the ignore files' matcher, over '/' separators.
+        std::replace(text.begin(), text.end(), '\\', '/');
+        if (IgnoreRules::WildMatch(glob, text)) {
+            return true;
+        }
+#else
+        if (::fnmatch(glob.c_str(), text.c_str(), byPath ? FNM_PATHNAME : 0) == 0) {
+            return true;
+        }
+#endif
+    }
+    return false;
+}
 
 namespace {
 
@@ -43,19 +89,28 @@ std::string EntryCollector::Shown(std::string_view path) {
 }
 
 void EntryCollector::AddEntry(std::string entry) {
+    Add(std::move(entry), false);
+}
+
+void EntryCollector::Add(std::string entry, bool walked) {
     if (m_seen.insert(PathKey(entry)).second) {
         m_entries.push_back(std::move(entry));
+        m_walked.push_back(walked);
     }
 }
 
 bool EntryCollector::Matches(std::string_view name) const {
-    for (const std::string_view pattern :
-         kFilterTable[static_cast<std::size_t>(m_filter)].patterns) {
-        if (!pattern.empty() && MatchesPattern(pattern, name)) {
-            return true;
+    if (static_cast<std::size_t>(m_filter) < kFilterTable.size()) {
+        for (const std::string_view pattern :
+             kFilterTable[static_cast<std::size_t>(m_filter)].patterns) {
+            if (!pattern.empty() && MatchesPattern(pattern, name)) {
+                return true;
+            }
         }
     }
-    return false;
+    const auto dot = name.rfind('.');
+    return dot != std::string_view::npos && !m_extensions.empty() &&
+           m_extensions.count(FoldCase(name.substr(dot + 1))) != 0;
 }
 
 bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
@@ -84,6 +139,10 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
         if (entryDir.back() != '\\') {
             entryDir += '\\';
         }
+        m_walkRoot = absolute;
+        if (m_rules.ignoreFiles) {
+            m_ignore.Start(absolute);
+        }
         Walk(absolute, entryDir);
     } else {
         AddEntry(*entry);
@@ -92,34 +151,53 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
 }
 
 void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir) {
+    if (m_rules.ignoreFiles) {
+        m_ignore.Enter(linuxDir);
+    }
+    // The path below the walked folder, for --exclude globs that hold a slash.
+    const std::size_t rootLength = m_walkRoot.size() + (m_walkRoot == "/" ? 0 : 1);
     std::vector<std::string> files;
     std::vector<std::string> subdirs;
     const auto wanted = [](const char* name) { return name[0] != '.'; };
     const auto take = [&](const FolderEntry& entry) {
+        const std::string_view name = entry.name;
         // A link counts as the file it points to; a linked directory is not followed.
-        const bool file = entry.kind == FolderEntry::Kind::regular && Matches(entry.name);
+        const bool file = entry.kind == FolderEntry::Kind::regular && Matches(name);
         const bool folder = entry.kind == FolderEntry::Kind::directory && !entry.link;
         if (!file && !folder) {
             return;
         }
-        if (const char* why = WhyNameCannotStand(entry.name)) {
-            m_leftOut.push_back({JoinPath(linuxDir, entry.name), why});
+        if (!m_rules.excludes.empty() || m_rules.ignoreFiles) {
+            const std::string path = JoinPath(linuxDir, name);
+            if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
+                (m_rules.ignoreFiles && m_ignore.Ignored(path, folder))) {
+                return;
+            }
+        }
+        if (const char* why = WhyNameCannotStand(name)) {
+            m_leftOut.push_back({JoinPath(linuxDir, name), why});
         } else if (file) {
-            files.emplace_back(entry.name);
+            files.emplace_back(name);
         } else {
-            subdirs.emplace_back(entry.name);
+            subdirs.emplace_back(name);
         }
     };
     if (!ReadFolder(linuxDir, wanted, take)) {
         m_leftOut.push_back({linuxDir, std::string("cannot read folder: ") + std::strerror(errno)});
+        if (m_rules.ignoreFiles) {
+            m_ignore.Leave();
+        }
         return;
     }
     std::sort(files.begin(), files.end(), NameLess);
     std::sort(subdirs.begin(), subdirs.end(), NameLess);
     for (const std::string& name : files) {
-        AddEntry(entryDir + name);
+        Add(entryDir + name, true);
     }
     for (const std::string& name : subdirs) {
         Walk(JoinPath(linuxDir, name), entryDir + name + "\\");
+    }
+    if (m_rules.ignoreFiles) {
+        m_ignore.Leave();
     }
 }

@@ -105,8 +105,10 @@ bool QtFramework::CreateFrameWindow(CFrameWnd& frame) {
     UserPrompts::Install(m_prompts.get());
     m_dialogs = std::make_unique<QtDialogHost>(m_mainWindow);
     DialogHost::Install(m_dialogs.get());
-    m_printer =
-        std::make_unique<QtPrintHost>(m_mainWindow, [this] { return m_app.GetPreviewPages(); });
+    m_printer = std::make_unique<QtPrintHost>(
+        m_mainWindow,
+        QtPrintHost::PreviewPages{[this] { return m_app.GetPreviewPages(); },
+                                  [this](int pages) { m_app.SetPreviewPages(pages); }});
     PrintHost::Install(m_printer.get());
     return true;
 }

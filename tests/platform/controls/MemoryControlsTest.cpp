@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/ComboBox.h"
@@ -42,6 +43,33 @@ TEST(MemoryListBox, SortedListKeepsItsOwnOrder) {
         box.AddString(name);
     }
     EXPECT_EQ(box.Texts(), (Texts{"[x]", "A.c", "a.c", "b.c", "C.h"}));
+}
+
+// The duplicate test of paths: on Linux names that differ in case are different files and a
+// drive letter is one drive in either case; Windows folds the case of the whole path.
+TEST(ListBox, FindPathFindsTheSameFileOnly) {
+    MemoryListBox box({.sorted = false, .extendedSelection = true});
+    CListBox list;
+    list.Attach(&box);
+    for (const char* path : {"c:\\a\\UP.C", "C:\\a\\up.c", "c:\\a\\Up.c", "c:\\b.c"}) {
+        list.AddString(path);
+    }
+    struct Row {
+        const char* path;
+        int onLinux;
+        int onWindows;
+    };
+    const Row rows[] = {{"c:\\a\\UP.C", 0, 0},      {"c:\\a\\up.c", 1, 0},  {"C:\\a\\Up.c", 2, 0},
+                        {"c:\\a\\uP.c", kError, 0}, {"c:\\B.C", kError, 3}, {"c:\\b.c", 3, 3}};
+    for (const Row& row : rows) {
+#ifdef _WIN32
+        EXPECT_EQ(list.FindPath(row.path), row.onWindows) << row.path;
+#else
+        EXPECT_EQ(list.FindPath(row.path), row.onLinux) << row.path;
+#endif
+    }
+    CListBox unbound;
+    EXPECT_EQ(unbound.FindPath("c:\\b.c"), kError);
 }
 
 TEST(MemoryListBox, FindStringExactIgnoresCaseAndFollowsDeletes) {
