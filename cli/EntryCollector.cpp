@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,13 +10,47 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/CountOptions.h"
 #include "form/FilterTable.h"
 #include "platform/text/NoCase.h"
 #include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
 
+namespace {
+
+// Every common extension of C and C++ sources, headers and modules: the cxx filter.
+constexpr const char* kCxxExtensions[] = {"c",   "cc",  "cp",   "cpp", "cxx",  "c++",  "h",   "hh",
+                                          "hp",  "hpp", "hxx",  "h++", "inl",  "ipp",  "tcc", "tpp",
+                                          "txx", "ixx", "cppm", "ccm", "cxxm", "c++m", "mpp"};
+
+}  // namespace
+
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
-    : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {}
+    : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
+    if (m_filter == kFilterCxx) {
+        for (const char* ext : kCxxExtensions) {
+            m_extensions.insert(ext);
+        }
+    }
+}
+
+void EntryCollector::SetWalkRules(WalkRules rules) {
+    for (const std::string& ext : rules.extensions) {
+        m_extensions.insert(FoldCase(ext));
+    }
+    m_rules = std::move(rules);
+}
+
+bool EntryCollector::Excluded(std::string_view name, std::string_view path) const {
+    for (const std::string& glob : m_rules.excludes) {
+        const bool byPath = glob.find('/') != std::string::npos;
+        const std::string text(byPath ? path : name);
+        if (::fnmatch(glob.c_str(), text.c_str(), byPath ? FNM_PATHNAME : 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string EntryCollector::MakeAbsolute(std::string_view path, std::string_view cwd) {
     std::vector<std::string_view> parts;
@@ -76,19 +111,28 @@ std::string EntryCollector::Shown(std::string_view path) {
 }
 
 void EntryCollector::AddEntry(std::string entry) {
+    Add(std::move(entry), false);
+}
+
+void EntryCollector::Add(std::string entry, bool walked) {
     if (m_seen.insert(PathKey(entry)).second) {
         m_entries.push_back(std::move(entry));
+        m_walked.push_back(walked);
     }
 }
 
 bool EntryCollector::Matches(std::string_view name) const {
-    for (const std::string_view pattern :
-         kFilterTable[static_cast<std::size_t>(m_filter)].patterns) {
-        if (!pattern.empty() && MatchesPattern(pattern, name)) {
-            return true;
+    if (static_cast<std::size_t>(m_filter) < kFilterTable.size()) {
+        for (const std::string_view pattern :
+             kFilterTable[static_cast<std::size_t>(m_filter)].patterns) {
+            if (!pattern.empty() && MatchesPattern(pattern, name)) {
+                return true;
+            }
         }
     }
-    return false;
+    const auto dot = name.rfind('.');
+    return dot != std::string_view::npos && !m_extensions.empty() &&
+           m_extensions.count(FoldCase(name.substr(dot + 1))) != 0;
 }
 
 bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
@@ -117,6 +161,10 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
         if (entryDir.back() != '\\') {
             entryDir += '\\';
         }
+        m_walkRoot = absolute;
+        if (m_rules.ignoreFiles) {
+            m_ignore.Start(absolute);
+        }
         Walk(absolute, entryDir);
     } else {
         AddEntry(*entry);
@@ -131,6 +179,11 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
         return;
     }
     const std::string base = linuxDir == "/" ? std::string() : linuxDir;
+    if (m_rules.ignoreFiles) {
+        m_ignore.Enter(linuxDir);
+    }
+    // The path below the walked folder, for --exclude globs that hold a slash.
+    const std::size_t rootLength = m_walkRoot == "/" ? 1 : m_walkRoot.size() + 1;
     const int dirFd = ::dirfd(dir.get());
     std::vector<std::string> files;
     std::vector<std::string> subdirs;
@@ -161,6 +214,13 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
         if (!wanted) {
             continue;
         }
+        if (!m_rules.excludes.empty() || m_rules.ignoreFiles) {
+            const std::string path = base + "/" + std::string(name);
+            if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
+                (m_rules.ignoreFiles && m_ignore.Ignored(path, type == DT_DIR))) {
+                continue;
+            }
+        }
         if (const char* why = WhyNameCannotStand(name)) {
             m_leftOut.push_back({base + "/" + std::string(name), why});
         } else if (type == DT_REG) {
@@ -173,9 +233,12 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
     std::sort(files.begin(), files.end(), NameLess);
     std::sort(subdirs.begin(), subdirs.end(), NameLess);
     for (const std::string& name : files) {
-        AddEntry(entryDir + name);
+        Add(entryDir + name, true);
     }
     for (const std::string& name : subdirs) {
         Walk(base + "/" + name, entryDir + name + "\\");
+    }
+    if (m_rules.ignoreFiles) {
+        m_ignore.Leave();
     }
 }

@@ -5,7 +5,9 @@
 // followed). A path already collected is not added again; names that differ only in case
 // are different files (PathName.h). A name that cannot stand in a path (a backslash, a CR or
 // an LF) and a folder that cannot be read are left out, and each is recorded with its
-// reason, so that the caller can tell. Counting the entries is left to others.
+// reason, so that the caller can tell. Walks may also take more extensions, leave out what
+// .gitignore, .ignore and .git/info/exclude leave out (IgnoreRules) and names that match
+// --exclude globs, as the filter leaves files out. Counting the entries is left to others.
 #pragma once
 
 #include <string>
@@ -13,11 +15,21 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cli/IgnoreRules.h"
 #include "engine/DriveMap.h"
 
 class EntryCollector {
   public:
+    // `filter` indexes kFilterNames (the filter table's five, then cxx).
     EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory);
+
+    // What walks take beyond the filter, and what they leave out.
+    struct WalkRules {
+        std::vector<std::string> extensions;  // without the dot
+        std::vector<std::string> excludes;    // globs of names, or of paths when holding '/'
+        bool ignoreFiles = false;             // honour .gitignore, .ignore, info/exclude
+    };
+    void SetWalkRules(WalkRules rules);
 
     // Adds what one operand names. False, with a message in `error`, when the operand cannot
     // stand in a selection at all (a name that drive form cannot write).
@@ -27,6 +39,8 @@ class EntryCollector {
     void AddEntry(std::string entry);
 
     const std::vector<std::string>& entries() const { return m_entries; }
+    // For each entry, whether a walk found it (rather than an operand naming it).
+    const std::vector<bool>& walked() const { return m_walked; }
     // What was left out, beyond the filter and the hidden names: a folder that could not be
     // read (or whose path is too long), a name that cannot stand in a path.
     struct LeftOut {
@@ -43,12 +57,19 @@ class EntryCollector {
 
   private:
     bool Matches(std::string_view name) const;
+    bool Excluded(std::string_view name, std::string_view path) const;
     void Walk(const std::string& linuxDir, const std::string& entryDir);
+    void Add(std::string entry, bool walked);
 
     const DriveMap& m_drives;
     int m_filter;
     std::string m_cwd;
     std::vector<std::string> m_entries;
+    std::vector<bool> m_walked;
+    WalkRules m_rules;
+    std::unordered_set<std::string> m_extensions;  // folded
+    IgnoreRules m_ignore;
+    std::string m_walkRoot;                  // the folder operand being walked
     std::unordered_set<std::string> m_seen;  // PathKey of every entry
     std::vector<LeftOut> m_leftOut;
 };

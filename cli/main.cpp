@@ -62,6 +62,10 @@ const char kHelp[] =
     "                         resource (*.rc), all (*.*; binary files left out) or\n"
     "                         cxx (every common C and C++ extension)\n"
     "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
+    "      --exclude GLOB     leave out files and folders whose names match GLOB (a GLOB\n"
+    "                         with a slash matches the path below the walked folder)\n"
+    "      --no-ignore        do not honour .gitignore, .ignore and .git/info/exclude,\n"
+    "                         which walks otherwise follow as git does\n"
     "      --binary           with --filter all, count binary files too\n"
     "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
     "      --files0-from FILE read operands from FILE, each ended by a NUL byte, as\n"
@@ -266,6 +270,19 @@ RunResult CountAndWrite(const std::vector<std::string>& entries, const std::vect
     return result;
 }
 
+// A collector with the walk rules of the command line.
+EntryCollector MakeCollector(const CountOptions& options, const DriveMap& drives,
+                             const std::string& cwd) {
+    EntryCollector collector(drives, options.filter, cwd);
+    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    return collector;
+}
+
+// The entries whose binary files a count leaves out: those --filter all walks found.
+const std::vector<bool>* BinaryProbe(const CountOptions& options, const EntryCollector& c) {
+    return options.filter == kFilterAll && !options.binary ? &c.walked() : nullptr;
+}
+
 // One side of --diff: a folder counted now, or the counts a JSON output or a project holds.
 bool LoadSide(const std::string& operand, const CountOptions& options, const DriveMap& drives,
               const std::string& cwd, SavedCounts& side) {
@@ -279,7 +296,7 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
         }
         return true;
     }
-    EntryCollector collector(drives, options.filter, cwd);
+    EntryCollector collector = MakeCollector(options, drives, cwd);
     std::string error;
     if (!collector.AddOperand(operand, error)) {
         std::cerr << "kelmora-count: " << error << "\n";
@@ -292,8 +309,8 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
     }
     SavedCountsWriter keep(side);
     Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
-    const RunResult run =
-        CountAndWrite(collector.entries(), nullptr, drives, options, rows, nullptr, true);
+    const RunResult run = CountAndWrite(collector.entries(), BinaryProbe(options, collector),
+                                        drives, options, rows, nullptr, true);
     return !run.cut;
 }
 
@@ -408,7 +425,7 @@ int main(int argc, char** argv) {
         }
         status = WriteSaved(merged, summary, output.copyWriter.get());
     } else {
-        EntryCollector collector(drives, options.filter, WorkingDirectory());
+        EntryCollector collector = MakeCollector(options, drives, WorkingDirectory());
         std::vector<std::string> projectEntries;
         if (options.project) {
             // The selection that opening the project rebuilds, duplicates and all.
@@ -437,8 +454,9 @@ int main(int argc, char** argv) {
         }
         const std::vector<std::string>& entries =
             options.project ? projectEntries : collector.entries();
-        const RunResult run = CountAndWrite(entries, nullptr, drives, options, summary,
-                                            output.copyWriter.get(), wantNative);
+        const RunResult run =
+            CountAndWrite(entries, options.project ? nullptr : BinaryProbe(options, collector),
+                          drives, options, summary, output.copyWriter.get(), wantNative);
         if (run.cut) {
             output.out.Abandon();
             if (options.outputFile) {

@@ -1,4 +1,5 @@
-// MemoryListBox: a list box held in memory, for tests and for kelmora-count. Sorted or not,
+// MemoryListBox: a list box held in memory: the model behind the Qt list box, the Selected
+// Files list of kelmora-count's project reading, and the list box of tests. Sorted or not,
 // single or extended selection, with item data. The duplicate test (FindStringExact) is a
 // case-folded hash lookup kept up to date with the entries, which also knows the first index
 // of each text, so adding n entries stays linear whether they are there already or not.

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string>
 
-class CDocument;
 class CFile;
 
 class CArchive {
@@ -39,9 +38,6 @@ class CArchive {
     // does not count the file as opened, though the load itself ended normally.
     void Refuse() { m_refused = true; }
     bool IsRefused() const { return m_refused; }
-
-    // The document being loaded or stored; set by the framework.
-    CDocument* m_pDocument = nullptr;
 
   private:
     CFile* m_pFile;

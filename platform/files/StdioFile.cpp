@@ -62,7 +62,8 @@ void CStdioFile::Close() {
 }
 
 bool CStdioFile::OpenForCount(const std::string& entry) {
-    return Open(entry.c_str(), modeRead, &m_openError);
+    // The run reports a file that does not open by its row; the reason is not needed.
+    return Open(entry.c_str(), modeRead);
 }
 
 bool CStdioFile::ReadPiece(char* buffer, unsigned limit) {

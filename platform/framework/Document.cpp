@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string FullPath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
-}
-
 // The Save As dialog adds the default extension to a name that has none.
 std::string WithExtension(std::string name, std::string_view extension) {
     const std::string::size_type slash = name.rfind('/');
@@ -36,6 +30,12 @@ std::string WithExtension(std::string name, std::string_view extension) {
 }
 
 }  // namespace
+
+std::string CDocument::FullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
 
 bool CDocument::OnNewDocument() {
     DeleteContents();
@@ -55,7 +55,6 @@ bool CDocument::OnOpenDocument(const char* path) {
     DeleteContents();
     SetModifiedFlag();  // dirty while loading
     CArchive loadArchive(&file, CArchive::load);
-    loadArchive.m_pDocument = this;
     try {
         // The 32-bit framework does not hand an empty file to Serialize: nothing is loaded.
         if (edition::kEmptyFileLoads || file.GetLength() != 0) {
@@ -89,7 +88,6 @@ bool CDocument::OnSaveDocument(const char* path) {
         return false;
     }
     CArchive saveArchive(&file, CArchive::store);
-    saveArchive.m_pDocument = this;
     try {
         Serialize(saveArchive);
         saveArchive.Close();

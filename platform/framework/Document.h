@@ -20,6 +20,10 @@ class CDocument {
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
 
+    // The absolute, normalised form of `path`, as the document keeps its path; `path` itself
+    // when it has none.
+    static std::string FullPath(const std::string& path);
+
     // Overridables.
     // Empties the document for a new project: contents, path and modified mark.
     virtual bool OnNewDocument();

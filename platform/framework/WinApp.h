@@ -18,9 +18,13 @@ class CDocument;
 class CFormView;
 class CFrameWnd;
 
+// A colour as the framework writes it; <windows.h> defines the same macro, and where it came
+// first, RGB is its.
+#ifndef RGB
 constexpr unsigned RGB(unsigned r, unsigned g, unsigned b) {
     return r | (g << 8) | (b << 16);
 }
+#endif
 
 // The frame and view classes a document template makes.
 class DocTemplateClasses {
