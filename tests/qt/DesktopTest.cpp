@@ -259,6 +259,27 @@ TEST_F(DesktopTest, TheGrayedRecentFilePlaceholderShowsItsPrompt) {
     fileMenu->hide();
 }
 
+TEST_F(DesktopTest, TheFileMenuShowsTheRecentFilesOnceThereAreAny) {
+    Desktop d(config, root);
+    QAction* placeholder = d.window()->MenuAction(ID_FILE_MRU_FILE1);
+    auto* fileMenu = qobject_cast<QMenu*>(placeholder->parent());
+    ASSERT_NE(fileMenu, nullptr);
+    const std::string project = (root.path() / "kept.kmr").string();
+    d.Click(IDC_GO);
+    d.prompts.saveNames.push_back(project);
+    d.Command(ID_FILE_SAVE_AS);
+    d.window()->menuBar()->setActiveAction(fileMenu->menuAction());  // the File menu opens
+    d.Settle();
+    EXPECT_FALSE(placeholder->isVisible());
+    QAction* entry = d.window()->MenuAction(ID_FILE_MRU_FILE1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry, placeholder);
+    EXPECT_EQ(entry->text().toStdString(), d.app.GetRecentFileList().GetMenuText(0));
+    EXPECT_EQ(entry->text().toStdString().substr(0, 3), "&1 ");
+    EXPECT_EQ(d.window()->MenuAction(ID_FILE_MRU_FILE2), nullptr);
+    fileMenu->hide();
+}
+
 TEST_F(DesktopTest, TheLockPanesShowTheRealStateFromTheStart) {
     LockKeyState state{true, false, true};
     Desktop d(config, root, [&state](QtFramework& framework) {
