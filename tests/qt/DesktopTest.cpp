@@ -1,3 +1,6 @@
+#include <QFontDatabase>
+#include <QFontMetrics>
+
 #include "tests/qt/DesktopFixture.h"
 
 namespace {
@@ -201,6 +204,9 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "pdftotext is not installed";
     }
+    for (const std::string& name : kNonAsciiNames) {
+        root.Write(name, "x;\n");
+    }
     Desktop d(config, root);
     d.control<QListWidget>(IDC_AVAILABLE_FILES)->selectAll();
     d.Click(IDC_ADD_FILES);
@@ -220,6 +226,17 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     EXPECT_NE(pages.find("Kelmora Kelmor Page 1"), std::string::npos) << pages;
     EXPECT_NE(pages.find("c:\\top.c"), std::string::npos) << pages;
     EXPECT_NE(pages.find("Total"), std::string::npos) << pages;
+    // A name shows on the page as the Results box shows it (where a font of the system has
+    // its glyphs: without one, Qt draws nothing for them).
+    const QFont printed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const std::string& name : kNonAsciiNames) {
+        const QString text = QString::fromStdString(name);
+        if (!QFontMetrics(printed).inFontUcs4(text.toUcs4().front()) &&
+            QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+            continue;
+        }
+        EXPECT_NE(pages.find("c:\\" + name), std::string::npos) << name << "\n" << pages;
+    }
     // The job and the PDF carry the document's title as their name.
     EXPECT_EQ(printer.docName(), "Kelmor");
     const std::string infoFile = (root.path() / "info.txt").string();
