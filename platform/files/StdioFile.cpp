@@ -24,7 +24,7 @@ bool CStdioFile::Open(const char* fileName, unsigned /*openFlags*/, CFileExcepti
     }
     if (fd < 0) {
         if (error != nullptr) {
-            *error = CFileException(CFileException::CauseFromErrno(reason), reason, fileName);
+            *error = CFileException::FromErrno(reason, fileName);
         }
         return false;
     }

@@ -76,14 +76,7 @@ bool QtFramework::CreateFrameWindow(CFrameWnd& frame) {
     hooks.command = [this](unsigned id) { Command(id); };
     hooks.enabled = [this](unsigned id) { return m_app.IsCommandEnabled(id); };
     hooks.checked = [this](unsigned id) { return m_app.IsCommandChecked(id); };
-    hooks.recentFiles = [this] {
-        std::vector<std::string> texts;
-        const CRecentFileList& list = m_app.GetRecentFileList();
-        for (int i = 0; i < list.GetCount(); ++i) {
-            texts.push_back(list.GetMenuText(i));
-        }
-        return texts;
-    };
+    hooks.recentFiles = [this] { return m_app.GetRecentFileList().GetMenuEntries(); };
     hooks.close = [this] {
         if (!m_app.CanCloseFrame()) {
             return false;
