@@ -167,10 +167,11 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
         if (!file && !folder) {
             return;
         }
-        if (!m_rules.excludes.empty() || m_rules.ignoreFiles) {
+        const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
+        if (!m_rules.excludes.empty() || ignoring) {
             const std::string path = JoinPath(linuxDir, name);
             if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
-                (m_rules.ignoreFiles && m_ignore.Ignored(path, folder))) {
+                (ignoring && m_ignore.Ignored(path, folder))) {
                 return;
             }
         }
