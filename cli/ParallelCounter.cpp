@@ -6,7 +6,21 @@
 #include <memory>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
+
+// Gives the calling thread a descriptor table of its own. Threads of one process share one
+// table, and every open and close takes its lock: with many threads counting many small
+// files, they wait on each other there. A worker opens and closes only its own files, so
+// it loses nothing by a private table. Where this cannot be done the shared one serves.
+void UseOwnDescriptorTable() {
+#ifdef __linux__
+    ::unshare(CLONE_FILES);
+#endif
+}
 
 constexpr std::size_t kWindow = 1024;
 
@@ -54,6 +68,7 @@ void ParallelCounter::Run(const Deliver& deliver) {
     std::atomic<bool> stop{false};
 
     const auto work = [&] {
+        UseOwnDescriptorTable();
         FileCounter counter;
         for (;;) {
             const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);

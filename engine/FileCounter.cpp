@@ -10,12 +10,13 @@
 
 FileCounter::Outcome FileCounter::Count(const char* linuxPath) {
     Outcome outcome;
-    const int fd = OpenRegularFile(linuxPath);
+    std::int64_t size = 0;
+    const int fd = OpenRegularFile(linuxPath, &size);
     if (fd < 0) {
         outcome.error = errno;
         return outcome;
     }
-    FdByteSource source(fd);
+    FdByteSource source(fd, size);
     m_reader.Reset(source);
     LineClassifier classifier;
     const TextModeReader::Status status = ClassifyToEnd(m_reader, classifier, outcome.tally);
