@@ -1,20 +1,99 @@
 #include "CountOptions.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
 namespace {
 
-bool ParseJobs(std::string_view text, unsigned& jobs) {
-    unsigned value = 0;
+enum LongOnly {
+    kFilter = 256,
+    kFormat,
+    kFilesFrom,
+    kFiles0From,
+    kProject,
+    kPdf,
+    kDrive,
+    kProgress,
+    kNoIgnore,
+    kExclude,
+    kExt,
+    kBinary,
+    kColumns,
+    kBy,
+    kSort,
+    kTop,
+    kDiff,
+    kSum,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"output", required_argument, nullptr, 'o'},
+    {"filter", required_argument, nullptr, kFilter},
+    {"format", required_argument, nullptr, kFormat},
+    {"files-from", required_argument, nullptr, kFilesFrom},
+    {"files0-from", required_argument, nullptr, kFiles0From},
+    {"project", required_argument, nullptr, kProject},
+    {"pdf", required_argument, nullptr, kPdf},
+    {"drive", required_argument, nullptr, kDrive},
+    {"progress", no_argument, nullptr, kProgress},
+    {"no-ignore", no_argument, nullptr, kNoIgnore},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"ext", required_argument, nullptr, kExt},
+    {"binary", no_argument, nullptr, kBinary},
+    {"columns", required_argument, nullptr, kColumns},
+    {"by", required_argument, nullptr, kBy},
+    {"sort", required_argument, nullptr, kSort},
+    {"top", required_argument, nullptr, kTop},
+    {"diff", no_argument, nullptr, kDiff},
+    {"sum", no_argument, nullptr, kSum},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool ParseNumber(std::string_view text, unsigned long long low, unsigned long long high,
+                 unsigned long long& out) {
+    unsigned long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024) {
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
         return false;
     }
-    jobs = value;
+    out = value;
     return true;
+}
+
+// The long options whose names begin with `prefix`.
+std::vector<std::string> Candidates(std::string_view prefix) {
+    std::vector<std::string> names;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (std::string_view(o->name).substr(0, prefix.size()) == prefix) {
+            names.push_back(std::string("--") + o->name);
+        }
+    }
+    return names;
+}
+
+// One of `names` by its value, as its index; -1 when none is.
+template <std::size_t N>
+int Choose(const std::string& value, const char* const (&names)[N]) {
+    const auto it = std::find(std::begin(names), std::end(names), value);
+    return it == std::end(names) ? -1 : static_cast<int>(it - std::begin(names));
+}
+
+template <std::size_t N>
+std::string Expected(const char* const (&names)[N]) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        text += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 }  // namespace
@@ -22,128 +101,209 @@ bool ParseJobs(std::string_view text, unsigned& jobs) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     CountOptions& o = result.options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            o.operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // The option's name and, for "--name=value", "-jN" and "-oFILE", its attached value.
-        std::string name = arg;
-        std::optional<std::string> attached;
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    std::string program = "kelmora-count";
+    argv.push_back(program.data());
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size() - 1);
+
+    optind = 0;  // a fresh scan, also when called again
+    opterr = 0;
+    // The option as it was written, for messages: "--jobs" of "--jo=3", "-j" of "-hj".
+    const auto written = [&](int c) -> std::string {
+        const std::string_view arg = argv[optind - 1];
         if (arg.rfind("--", 0) == 0) {
-            if (const auto eq = arg.find('='); eq != std::string::npos) {
-                name = arg.substr(0, eq);
-                attached = arg.substr(eq + 1);
-            }
-        } else if (arg.size() > 2) {
-            name = arg.substr(0, 2);
-            attached = arg.substr(2);
+            return std::string(arg.substr(0, arg.find('=')));
         }
-        const auto value = [&](std::string& out) {
-            if (attached) {
-                out = *attached;
-                return true;
+        return std::string("-") + static_cast<char>(c);
+    };
+    int c;
+    while ((c = getopt_long(argc, argv.data(), ":hVj:o:", kLongOptions, nullptr)) != -1) {
+        const std::string v = optarg != nullptr ? optarg : "";
+        unsigned long long number = 0;
+        int index = -1;
+        switch (c) {
+            case 'h':
+                o.help = true;
+                break;
+            case 'V':
+                o.version = true;
+                break;
+            case kProgress:
+                o.progress = true;
+                break;
+            case kNoIgnore:
+                o.ignoreRules = false;
+                break;
+            case kBinary:
+                o.binary = true;
+                break;
+            case kDiff:
+                o.mode = Mode::Diff;
+                break;
+            case kSum:
+                o.mode = Mode::Sum;
+                break;
+            case 'j':
+                if (!ParseNumber(v, 1, 1024, number)) {
+                    result.error = "invalid number of jobs '" + v + "' (expected 1 to 1024)";
+                    return result;
+                }
+                o.jobs = static_cast<unsigned>(number);
+                break;
+            case kTop:
+                if (!ParseNumber(v, 1, 1ull << 40, number)) {
+                    result.error = "invalid number for --top '" + v + "' (expected 1 or more)";
+                    return result;
+                }
+                o.top = static_cast<std::size_t>(number);
+                break;
+            case kFilter:
+                if ((index = Choose(v, kFilterNames)) < 0) {
+                    result.error =
+                        "unknown filter '" + v + "' (expected " + Expected(kFilterNames) + ")";
+                    return result;
+                }
+                o.filter = index;
+                break;
+            case kFormat: {
+                static const char* const kFormats[] = {"report", "json", "csv", "tsv"};
+                if ((index = Choose(v, kFormats)) < 0) {
+                    result.error =
+                        "unknown format '" + v + "' (expected " + Expected(kFormats) + ")";
+                    return result;
+                }
+                o.format = static_cast<OutputFormat>(index);
+                break;
             }
-            if (i + 1 >= args.size()) {
-                result.error = "option '" + name + "' needs a value";
-                return false;
+            case kColumns: {
+                static const char* const kColumnSets[] = {"default", "all"};
+                if ((index = Choose(v, kColumnSets)) < 0) {
+                    result.error =
+                        "unknown columns '" + v + "' (expected " + Expected(kColumnSets) + ")";
+                    return result;
+                }
+                o.allColumns = index == 1;
+                break;
             }
-            out = args[++i];
-            return true;
-        };
-        const auto flag = [&](bool& out) {
-            if (attached) {
-                result.error = "option '" + name + "' takes no value";
-                return false;
+            case kBy: {
+                static const char* const kGroups[] = {"dir", "ext"};
+                if ((index = Choose(v, kGroups)) < 0) {
+                    result.error =
+                        "unknown summary '" + v + "' (expected " + Expected(kGroups) + ")";
+                    return result;
+                }
+                o.by = static_cast<GroupBy>(index + 1);
+                break;
             }
-            out = true;
-            return true;
-        };
-        std::string v;
-        if (name == "-h" || name == "--help") {
-            if (!flag(o.help))
+            case kSort: {
+                static const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
+                if ((index = Choose(v, kKeys)) < 0) {
+                    result.error =
+                        "unknown sort key '" + v + "' (expected " + Expected(kKeys) + ")";
+                    return result;
+                }
+                o.sort = static_cast<SortKey>(index + 1);
+                break;
+            }
+            case kExt: {
+                std::string_view list = v;
+                for (;;) {
+                    const auto comma = list.find(',');
+                    std::string_view item = list.substr(0, comma);
+                    if (!item.empty() && item[0] == '.') {
+                        item.remove_prefix(1);
+                    }
+                    if (item.find_first_of("/\\*?[") != std::string_view::npos) {
+                        o.extensions.clear();
+                        break;
+                    }
+                    if (!item.empty()) {
+                        o.extensions.emplace_back(item);
+                    }
+                    if (comma == std::string_view::npos) {
+                        break;
+                    }
+                    list.remove_prefix(comma + 1);
+                }
+                if (o.extensions.empty()) {
+                    result.error =
+                        "invalid extension list '" + v + "' (expected names such as cc,hh,inl)";
+                    return result;
+                }
+                break;
+            }
+            case kExclude:
+                if (v.empty()) {
+                    result.error = "option '--exclude' needs a pattern";
+                    return result;
+                }
+                o.excludes.push_back(v);
+                break;
+            case kFilesFrom:
+                o.filesFrom.push_back(v);
+                break;
+            case kFiles0From:
+                o.files0From.push_back(v);
+                break;
+            case 'o':
+            case kPdf:
+                if (v.empty()) {
+                    result.error = std::string("option '") + (c == 'o' ? "-o" : "--pdf") +
+                                   "' needs a file name";
+                    return result;
+                }
+                (c == 'o' ? o.outputFile : o.pdfFile) = v;
+                break;
+            case kProject:
+                o.project = v;
+                break;
+            case kDrive: {
+                const char letter = v.empty() ? '\0' : v[0];
+                const bool isLetter =
+                    (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+                if (!isLetter || v.size() < 3 || v[1] != '=' || v[2] != '/') {
+                    result.error = "invalid drive '" + v + "' (expected LETTER=/absolute/folder)";
+                    return result;
+                }
+                o.drives.emplace_back(letter, v.substr(2));
+                break;
+            }
+            case ':':
+                result.error = "option '" + written(optopt) + "' needs a value";
                 return result;
-        } else if (name == "-V" || name == "--version") {
-            if (!flag(o.version))
-                return result;
-        } else if (name == "--progress") {
-            if (!flag(o.progress))
-                return result;
-        } else if (name == "-j" || name == "--jobs") {
-            if (!value(v))
-                return result;
-            if (!ParseJobs(v, o.jobs)) {
-                result.error = "invalid number of jobs '" + v + "' (expected 1 to 1024)";
+            default: {
+                const std::string_view arg = argv[optind - 1];
+                if (arg.rfind("--", 0) != 0) {
+                    result.error =
+                        "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+                    return result;
+                }
+                if (optopt != 0) {
+                    result.error = "option '" + written(optopt) + "' takes no value";
+                    return result;
+                }
+                const std::string name(arg.substr(2, arg.find('=') - 2));
+                const std::vector<std::string> names = Candidates(name);
+                if (names.size() > 1) {
+                    result.error = "option '--" + name + "' is ambiguous (";
+                    for (std::size_t i = 0; i < names.size(); ++i) {
+                        result.error += (i ? ", " : "") + names[i];
+                    }
+                    result.error += ")";
+                } else {
+                    result.error = "unknown option '--" + name + "'";
+                }
                 return result;
             }
-        } else if (name == "--filter") {
-            if (!value(v))
-                return result;
-            const auto it = std::find(std::begin(kFilterNames), std::end(kFilterNames), v);
-            if (it == std::end(kFilterNames)) {
-                result.error =
-                    "unknown filter '" + v + "' (expected source, header, code, resource or all)";
-                return result;
-            }
-            o.filter = static_cast<int>(it - std::begin(kFilterNames));
-        } else if (name == "--format") {
-            if (!value(v))
-                return result;
-            if (v == "report") {
-                o.format = OutputFormat::Report;
-            } else if (v == "json") {
-                o.format = OutputFormat::Json;
-            } else if (v == "csv") {
-                o.format = OutputFormat::Csv;
-            } else {
-                result.error = "unknown format '" + v + "' (expected report, json or csv)";
-                return result;
-            }
-        } else if (name == "--files-from") {
-            if (!value(v))
-                return result;
-            o.filesFrom.push_back(v);
-        } else if (name == "-o" || name == "--output") {
-            if (!value(v))
-                return result;
-            if (v.empty()) {
-                result.error = "option '" + name + "' needs a file name";
-                return result;
-            }
-            o.outputFile = v;
-        } else if (name == "--project") {
-            if (!value(v))
-                return result;
-            o.project = v;
-        } else if (name == "--pdf") {
-            if (!value(v))
-                return result;
-            if (v.empty()) {
-                result.error = "option '--pdf' needs a file name";
-                return result;
-            }
-            o.pdfFile = v;
-        } else if (name == "--drive") {
-            if (!value(v))
-                return result;
-            const char letter = v.empty() ? '\0' : v[0];
-            const bool isLetter =
-                (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
-            if (!isLetter || v.size() < 3 || v[1] != '=' || v[2] != '/') {
-                result.error = "invalid drive '" + v + "' (expected LETTER=/absolute/folder)";
-                return result;
-            }
-            o.drives.emplace_back(letter, v.substr(2));
-        } else {
-            result.error = "unknown option '" + arg + "'";
-            return result;
         }
+    }
+    for (int i = optind; i < argc; ++i) {
+        o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
     }
     return result;
 }

@@ -1,20 +1,35 @@
 // CountOptions: what the command line of kelmora-count asks for, and the parser that reads
-// it. Parsing only: nothing is opened, walked or counted here.
+// it (getopt_long: bundled short options, --name=value, unambiguous prefixes of long names).
+// Parsing only: nothing is opened, walked or counted here.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-enum class OutputFormat { Report, Json, Csv };
+enum class OutputFormat { Report, Json, Csv, Tsv };
+enum class GroupBy { None, Dir, Ext };
+enum class SortKey { None, Lines, Code, Comment, Blank, Name };
+enum class Mode { Count, Diff, Sum };
 
 struct CountOptions {
+    Mode mode = Mode::Count;
     std::vector<std::string> operands;
-    std::vector<std::string> filesFrom;  // files of operands, one a line; "-" is standard input
-    int filter = 2;                      // index into the filter table: "code"
-    unsigned jobs = 0;                   // 0: all hardware threads
+    std::vector<std::string> filesFrom;   // files of operands, one a line; "-" is standard input
+    std::vector<std::string> files0From;  // files of operands, each ended by a NUL byte
+    int filter = 2;                       // index into kFilterNames: "code"
+    std::vector<std::string> extensions;  // --ext: more extensions the filter takes, no dot
+    std::vector<std::string> excludes;    // --exclude: globs of names a walk leaves out
+    bool ignoreRules = true;              // honour .gitignore, .ignore and .git/info/exclude
+    bool binary = false;                  // --binary: --filter all takes binary files too
+    unsigned jobs = 0;                    // 0: all hardware threads
     OutputFormat format = OutputFormat::Report;
+    bool allColumns = false;  // --columns all: the report shows blank and both too
+    GroupBy by = GroupBy::None;
+    SortKey sort = SortKey::None;
+    std::optional<std::size_t> top;
     std::optional<std::string> outputFile;
     std::optional<std::string> project;
     std::optional<std::string> pdfFile;
@@ -31,5 +46,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-// The filter names of --filter, in filter-table order.
-inline constexpr const char* kFilterNames[] = {"source", "header", "code", "resource", "all"};
+// The filter names of --filter: the filter table's five in its order, then "cxx".
+inline constexpr const char* kFilterNames[] = {"source",   "header", "code",
+                                               "resource", "all",    "cxx"};
+inline constexpr int kFilterAll = 4;
+inline constexpr int kFilterCxx = 5;

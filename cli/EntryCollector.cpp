@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "form/FilterTable.h"
 #include "platform/text/NoCase.h"
+#include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
 
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
@@ -45,8 +48,35 @@ std::string EntryCollector::MakeAbsolute(std::string_view path, std::string_view
     return result.empty() ? "/" : result;
 }
 
+namespace {
+
+// The error for an operand that cannot stand in a selection; always false.
+bool CannotStand(std::string_view operand, const char* why, std::string& error) {
+    error = '\'';
+    error += EntryCollector::Shown(operand);
+    error += "': ";
+    error += why;
+    return false;
+}
+
+}  // namespace
+
+std::string EntryCollector::Shown(std::string_view path) {
+    std::string shown;
+    for (const char c : path) {
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 void EntryCollector::AddEntry(std::string entry) {
-    if (m_folded.insert(FoldCase(entry)).second) {
+    if (m_seen.insert(PathKey(entry)).second) {
         m_entries.push_back(std::move(entry));
     }
 }
@@ -62,17 +92,23 @@ bool EntryCollector::Matches(std::string_view name) const {
 }
 
 bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
+    // An operand that cannot stand in a selection is the caller's mistake, not a file a
+    // walk meets: it stops the run.
     if (IsDriveForm(operand)) {
+        // The backslashes are the path's own; only a line end cannot stand in it.
+        if (operand.find_first_of("\r\n") != std::string::npos) {
+            return CannotStand(operand, WhyNameCannotStand("\n"), error);
+        }
         AddEntry(operand);
         return true;
     }
     const std::string absolute = MakeAbsolute(operand, m_cwd);
+    if (const char* why = WhyNameCannotStand(absolute)) {
+        return CannotStand(operand, why, error);
+    }
     const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
     if (!entry) {
-        error =
-            absolute.find('\\') != std::string::npos
-                ? "'" + operand + "': a name holding a backslash cannot be written as a drive path"
-                : "'" + operand + "': no drive stands for this folder";
+        error = "'" + operand + "': no drive stands for this folder";
         return false;
     }
     struct stat st {};
@@ -91,15 +127,16 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
 void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(linuxDir.c_str()), ::closedir);
     if (!dir) {
-        m_unreadable.push_back(linuxDir);
+        m_leftOut.push_back({linuxDir, std::string("cannot read folder: ") + std::strerror(errno)});
         return;
     }
+    const std::string base = linuxDir == "/" ? std::string() : linuxDir;
     const int dirFd = ::dirfd(dir.get());
     std::vector<std::string> files;
     std::vector<std::string> subdirs;
     while (const dirent* e = ::readdir(dir.get())) {
         const std::string_view name = e->d_name;
-        if (name.empty() || name[0] == '.' || name.find('\\') != std::string_view::npos) {
+        if (name.empty() || name[0] == '.') {
             continue;
         }
         unsigned char type = e->d_type;
@@ -120,11 +157,15 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
             }
             type = DT_REG;
         }
-        if (type == DT_REG) {
-            if (Matches(name)) {
-                files.emplace_back(name);
-            }
-        } else if (type == DT_DIR) {
+        const bool wanted = (type == DT_REG && Matches(name)) || type == DT_DIR;
+        if (!wanted) {
+            continue;
+        }
+        if (const char* why = WhyNameCannotStand(name)) {
+            m_leftOut.push_back({base + "/" + std::string(name), why});
+        } else if (type == DT_REG) {
+            files.emplace_back(name);
+        } else {
             subdirs.emplace_back(name);
         }
     }
@@ -134,7 +175,6 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
     for (const std::string& name : files) {
         AddEntry(entryDir + name);
     }
-    const std::string base = linuxDir == "/" ? std::string() : linuxDir;
     for (const std::string& name : subdirs) {
         Walk(base + "/" + name, entryDir + name + "\\");
     }

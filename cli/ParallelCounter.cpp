@@ -6,9 +6,13 @@
 #include <memory>
 #include <thread>
 
+<<<<<<< HEAD
 #ifdef __linux__
 #include <sched.h>
 #endif
+=======
+#include <unistd.h>
+>>>>>>> main
 
 namespace {
 
@@ -32,24 +36,36 @@ struct Slot {
 }  // namespace
 
 ParallelCounter::ParallelCounter(const std::vector<std::string>& entries, const DriveMap& drives,
-                                 unsigned jobs)
-    : m_entries(entries), m_drives(drives), m_jobs(std::max(1u, jobs)) {}
+                                 unsigned jobs, const std::vector<bool>* probeBinary)
+    : m_entries(entries),
+      m_drives(drives),
+      m_jobs(std::max(1u, jobs)),
+      m_probeBinary(probeBinary) {}
 
 FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const DriveMap& drives,
-                                                 const std::string& entry) {
+                                                 const std::string& entry, bool skipBinary) {
+    if (entry == "-") {
+        return counter.CountOpen(STDIN_FILENO, skipBinary);
+    }
     const std::optional<std::string> path = drives.ToLinuxPath(entry);
     if (!path) {
         FileCounter::Outcome outcome;
         outcome.error = ENOENT;
         return outcome;
     }
-    return counter.Count(path->c_str());
+    return counter.Count(path->c_str(), skipBinary);
+}
+
+FileCounter::Outcome ParallelCounter::CountAt(FileCounter& counter, std::size_t i) const {
+    const bool skipBinary =
+        m_probeBinary != nullptr && i < m_probeBinary->size() && (*m_probeBinary)[i];
+    return CountEntry(counter, m_drives, m_entries[i], skipBinary);
 }
 
 void ParallelCounter::RunOnOneThread(const Deliver& deliver) {
     FileCounter counter;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (!deliver(i, CountEntry(counter, m_drives, m_entries[i]))) {
+        if (!deliver(i, CountAt(counter, i))) {
             return;
         }
     }
@@ -87,7 +103,7 @@ void ParallelCounter::Run(const Deliver& deliver) {
                 return;
             }
             Slot& slot = slots[i % kWindow];
-            slot.outcome = CountEntry(counter, m_drives, m_entries[i]);
+            slot.outcome = CountAt(counter, i);
             slot.filled.store(i + 1, std::memory_order_release);
             slot.filled.notify_one();
         }

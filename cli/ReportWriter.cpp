@@ -1,142 +1,287 @@
 #include "ReportWriter.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/Report.h"
 
 namespace {
 
+char* PutCount(char* p, std::int64_t value, char after) {
+    p += report::FormatCount(value, p);
+    *p++ = after;
+    return p;
+}
+
+const char* GroupTitle(GroupBy by) {
+    return by == GroupBy::Dir ? "Folder" : "Extension";
+}
+
 class TextReport : public ReportWriter {
   public:
-    explicit TextReport(OutputFile& out) : m_out(out) {}
-    void Begin() override { m_out.Write(report::kHeader); }
-    void FileRow(const std::string& entry, const FileTally& tally) override {
-        char piece[report::kPieceCapacity];
-        m_out.Write(std::string_view(piece, report::FormatCounts(tally, piece)));
-        m_out.Write(entry);
+    TextReport(OutputFile& out, bool allColumns) : m_out(out), m_all(allColumns) {}
+    bool WantsNativePath() const override { return false; }
+    void Begin(GroupBy by) override {
+        m_by = by;
+        if (by == GroupBy::None && !m_all) {
+            m_out.Write(report::kHeader);
+            return;
+        }
+        std::string header = m_all ? "Lines\tCode\tComment\tBlank\tBoth" : "Lines\tCode\tComment";
+        if (by != GroupBy::None) {
+            header += std::string("\tFiles\t\t") + GroupTitle(by);
+        } else {
+            header += "\t\tFile";
+        }
+        m_out.Write(header + "\r\n\r\n");
+    }
+    void Row(const OutputRow& row) override {
+        if (!row.counted) {
+            m_out.Write(report::kOpenFailed);
+        } else if (!m_all) {
+            char piece[report::kPieceCapacity];
+            m_out.Write(std::string_view(piece, report::FormatCounts(row.tally, piece)));
+        } else {
+            WriteCounts(row.tally, '\t');
+            m_out.Write("\t");
+        }
+        m_out.Write(row.path);
         m_out.Write(report::kLineEnd);
     }
-    void FailedRow(const std::string& entry, int) override {
-        m_out.Write(report::kOpenFailed);
-        m_out.Write(entry);
+    void Group(const GroupRow& group) override {
+        WriteCounts(group.tally, '\t');
+        WriteFiles(group.files);
+        m_out.Write(group.name);
         m_out.Write(report::kLineEnd);
     }
-    void Total(const FileTally& totals) override {
-        char piece[report::kPieceCapacity];
-        m_out.Write(std::string_view(piece, report::FormatTotal(totals, piece)));
+    void Total(const FileTally& totals, std::int64_t files) override {
+        if (m_by == GroupBy::None && !m_all) {
+            char piece[report::kPieceCapacity];
+            m_out.Write(std::string_view(piece, report::FormatTotal(totals, piece)));
+            return;
+        }
+        m_out.Write(report::kLineEnd);
+        WriteCounts(totals, '\t');
+        if (m_by != GroupBy::None) {
+            WriteFiles(files);
+        } else {
+            m_out.Write("\t");
+        }
+        m_out.Write("Total\r\n");
     }
-    void Cut(const std::string&, const std::string&) override {}
-    void Empty() override {}
+    void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
+    void Empty(GroupBy) override {}
 
   private:
+    // The counts of the columns shown, each followed by `after`.
+    void WriteCounts(const FileTally& t, char after) {
+        char piece[report::kPieceCapacity];
+        char* p = piece;
+        p = PutCount(p, t.lines, '\t');
+        p = PutCount(p, t.code, '\t');
+        p = PutCount(p, t.comment, m_all ? '\t' : after);
+        if (m_all) {
+            p = PutCount(p, t.blank, '\t');
+            p = PutCount(p, t.both(), after);
+        }
+        m_out.Write(std::string_view(piece, static_cast<std::size_t>(p - piece)));
+    }
+    void WriteFiles(std::int64_t files) {
+        char piece[32];
+        char* p = PutCount(piece, files, '\t');
+        *p++ = '\t';
+        m_out.Write(std::string_view(piece, static_cast<std::size_t>(p - piece)));
+    }
+
     OutputFile& m_out;
+    bool m_all;
+    GroupBy m_by = GroupBy::None;
 };
 
 std::string JsonCounts(const FileTally& t) {
     return "\"lines\": " + std::to_string(t.lines) + ", \"code\": " + std::to_string(t.code) +
-           ", \"comment\": " + std::to_string(t.comment);
+           ", \"comment\": " + std::to_string(t.comment) +
+           ", \"blank\": " + std::to_string(t.blank) + ", \"both\": " + std::to_string(t.both());
+}
+
+std::string JsonNativePath(const std::string* native) {
+    return native != nullptr ? JsonPathMember("native_path", *native) : "\"native_path\": null";
 }
 
 class JsonReport : public ReportWriter {
   public:
     explicit JsonReport(OutputFile& out) : m_out(out) {}
-    void Begin() override { m_out.Write("{\n  \"files\": ["); }
-    void FileRow(const std::string& entry, const FileTally& tally) override {
-        Row(entry, JsonCounts(tally));
+    void Begin(GroupBy by) override {
+        m_out.Write("{\n  \"version\": 1,\n");
+        if (by == GroupBy::None) {
+            m_out.Write("  \"files\": [");
+        } else {
+            m_out.Write(std::string("  \"by\": \"") + (by == GroupBy::Dir ? "dir" : "ext") +
+                        "\",\n  \"groups\": [");
+        }
     }
-    void FailedRow(const std::string& entry, int error) override {
-        Row(entry, "\"error\": \"File Open Failed\", \"reason\": \"" +
-                       JsonEscape(std::strerror(error)) + "\"");
+    void Row(const OutputRow& row) override {
+        std::string fields =
+            JsonPathMember("path", row.path) + ", " + JsonNativePath(row.nativePath);
+        if (row.counted) {
+            fields += ", " + JsonCounts(row.tally);
+        } else {
+            fields +=
+                ", \"error\": \"File Open Failed\", \"reason\": \"" + JsonEscape(row.reason) + "\"";
+        }
+        Item(fields);
     }
-    void Total(const FileTally& totals) override {
+    void Group(const GroupRow& group) override {
+        std::string fields = JsonPathMember("name", group.name);
+        if (group.nativePath != nullptr) {
+            fields += ", " + JsonNativePath(group.nativePath);
+        }
+        Item(fields + ", \"files\": " + std::to_string(group.files) + ", " +
+             JsonCounts(group.tally));
+    }
+    void Total(const FileTally& totals, std::int64_t files) override {
         m_out.Write(m_rows ? "\n  ],\n" : "],\n");
-        m_out.Write("  \"total\": {" + JsonCounts(totals) + "}\n}\n");
+        m_out.Write(TotalMember(totals, files) + "\n}\n");
     }
-    void Cut(const std::string& entry, const std::string& message) override {
+    void Cut(std::string_view entry, const std::string& message, const FileTally& totals,
+             std::int64_t files) override {
         m_out.Write(m_rows ? "\n  ],\n" : "],\n");
-        m_out.Write("  \"total\": null,\n  \"error\": {\"path\": \"" + JsonEscape(entry) +
-                    "\", \"message\": \"" + JsonEscape(message) + "\"}\n}\n");
+        m_out.Write(TotalMember(totals, files) + ",\n  \"error\": {" +
+                    JsonPathMember("path", entry) + ", \"message\": \"" + JsonEscape(message) +
+                    "\"}\n}\n");
     }
-    void Empty() override { m_out.Write("{\n  \"files\": [],\n  \"total\": null\n}\n"); }
+    void Empty(GroupBy by) override {
+        Begin(by);
+        Total(FileTally{}, 0);
+    }
 
   private:
-    void Row(const std::string& entry, const std::string& fields) {
-        std::string row = m_rows++ ? ",\n    {" : "\n    {";
-        row += "\"path\": \"" + JsonEscape(entry) + "\", ";
-        if (!IsValidUtf8(entry)) {
-            row += "\"path_base64\": \"" + Base64(entry) + "\", ";
-        }
-        row += fields + "}";
-        m_out.Write(row);
+    static std::string TotalMember(const FileTally& totals, std::int64_t files) {
+        return "  \"total\": {" + JsonCounts(totals) + ", \"files\": " + std::to_string(files) +
+               "}";
+    }
+    void Item(const std::string& fields) {
+        m_out.Write((m_rows++ ? ",\n    {" : "\n    {") + fields + "}");
     }
     OutputFile& m_out;
     int m_rows = 0;
 };
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
+std::string Counts(const FileTally& t, char sep, bool withBlank) {
+    std::string text =
+        std::to_string(t.lines) + sep + std::to_string(t.code) + sep + std::to_string(t.comment);
+    if (withBlank) {
+        text += sep + std::to_string(t.blank) + sep + std::to_string(t.both());
     }
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
+    return text;
 }
 
+// CSV keeps its first five columns as they were and adds the new ones after the path.
 class CsvReport : public ReportWriter {
   public:
     explicit CsvReport(OutputFile& out) : m_out(out) {}
-    void Begin() override { Header(); }
-    void FileRow(const std::string& entry, const FileTally& t) override {
-        m_out.Write("file," + std::to_string(t.lines) + "," + std::to_string(t.code) + "," +
-                    std::to_string(t.comment) + "," + CsvField(entry) + "\r\n");
+    void Begin(GroupBy by) override {
+        m_by = by;
+        m_out.Write(by == GroupBy::None ? "kind,lines,code,comment,path,blank,both,native_path\r\n"
+                                        : "kind,lines,code,comment,name,blank,both,files\r\n");
     }
-    void FailedRow(const std::string& entry, int) override {
-        m_out.Write("failed,,,," + CsvField(entry) + "\r\n");
+    void Row(const OutputRow& row) override {
+        const std::string native = row.nativePath != nullptr ? CsvField(*row.nativePath) : "";
+        if (row.counted) {
+            m_out.Write("file," + Counts(row.tally, ',', false) + "," + CsvField(row.path) + "," +
+                        std::to_string(row.tally.blank) + "," + std::to_string(row.tally.both()) +
+                        "," + native + "\r\n");
+        } else {
+            m_out.Write("failed,,,," + CsvField(row.path) + ",,," + native + "\r\n");
+        }
     }
-    void Total(const FileTally& t) override {
-        m_out.Write("total," + std::to_string(t.lines) + "," + std::to_string(t.code) + "," +
-                    std::to_string(t.comment) + ",\r\n");
+    void Group(const GroupRow& g) override {
+        m_out.Write(std::string(m_by == GroupBy::Dir ? "dir," : "ext,") +
+                    Counts(g.tally, ',', false) + "," + CsvField(g.name) + "," +
+                    std::to_string(g.tally.blank) + "," + std::to_string(g.tally.both()) + "," +
+                    std::to_string(g.files) + "\r\n");
     }
-    void Cut(const std::string&, const std::string&) override {}
-    void Empty() override { Header(); }
+    void Total(const FileTally& t, std::int64_t files) override {
+        m_out.Write("total," + Counts(t, ',', false) + ",," + std::to_string(t.blank) + "," +
+                    std::to_string(t.both()) + "," +
+                    (m_by == GroupBy::None ? std::string() : std::to_string(files)) + "\r\n");
+    }
+    void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
+    void Empty(GroupBy by) override { Begin(by); }
 
   private:
-    void Header() { m_out.Write("kind,lines,code,comment,path\r\n"); }
     OutputFile& m_out;
+    GroupBy m_by = GroupBy::None;
+};
+
+// TSV for scripts: LF line ends, native paths, every column, one kind of row a line.
+class TsvReport : public ReportWriter {
+  public:
+    explicit TsvReport(OutputFile& out) : m_out(out) {}
+    void Begin(GroupBy by) override {
+        m_by = by;
+        m_out.Write(by == GroupBy::None ? "kind\tlines\tcode\tcomment\tblank\tboth\tpath\n"
+                                        : "kind\tlines\tcode\tcomment\tblank\tboth\tfiles\tname\n");
+    }
+    void Row(const OutputRow& row) override {
+        const std::string path =
+            TsvField(row.nativePath != nullptr ? std::string_view(*row.nativePath) : row.path);
+        if (row.counted) {
+            m_out.Write("file\t" + Counts(row.tally, '\t', true) + "\t" + path + "\n");
+        } else {
+            m_out.Write("failed\t\t\t\t\t\t" + path + "\n");
+        }
+    }
+    void Group(const GroupRow& g) override {
+        const std::string name =
+            TsvField(g.nativePath != nullptr ? std::string_view(*g.nativePath) : g.name);
+        m_out.Write(std::string(m_by == GroupBy::Dir ? "dir\t" : "ext\t") +
+                    Counts(g.tally, '\t', true) + "\t" + std::to_string(g.files) + "\t" + name +
+                    "\n");
+    }
+    void Total(const FileTally& t, std::int64_t files) override {
+        m_out.Write("total\t" + Counts(t, '\t', true) + "\t" +
+                    (m_by == GroupBy::None ? std::string() : std::to_string(files) + "\t") + "\n");
+    }
+    void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
+    void Empty(GroupBy by) override { Begin(by); }
+
+  private:
+    OutputFile& m_out;
+    GroupBy m_by = GroupBy::None;
 };
 
 class TeeReport : public ReportWriter {
   public:
     TeeReport(std::unique_ptr<ReportWriter> a, std::unique_ptr<ReportWriter> b)
         : m_a(std::move(a)), m_b(std::move(b)) {}
-    void Begin() override {
-        m_a->Begin();
-        m_b->Begin();
+    bool WantsNativePath() const override {
+        return m_a->WantsNativePath() || m_b->WantsNativePath();
     }
-    void FileRow(const std::string& entry, const FileTally& tally) override {
-        m_a->FileRow(entry, tally);
-        m_b->FileRow(entry, tally);
+    void Begin(GroupBy by) override {
+        m_a->Begin(by);
+        m_b->Begin(by);
     }
-    void FailedRow(const std::string& entry, int error) override {
-        m_a->FailedRow(entry, error);
-        m_b->FailedRow(entry, error);
+    void Row(const OutputRow& row) override {
+        m_a->Row(row);
+        m_b->Row(row);
     }
-    void Total(const FileTally& totals) override {
-        m_a->Total(totals);
-        m_b->Total(totals);
+    void Group(const GroupRow& group) override {
+        m_a->Group(group);
+        m_b->Group(group);
     }
-    void Cut(const std::string& entry, const std::string& message) override {
-        m_a->Cut(entry, message);
-        m_b->Cut(entry, message);
+    void Total(const FileTally& totals, std::int64_t files) override {
+        m_a->Total(totals, files);
+        m_b->Total(totals, files);
     }
-    void Empty() override {
-        m_a->Empty();
-        m_b->Empty();
+    void Cut(std::string_view entry, const std::string& message, const FileTally& totals,
+             std::int64_t files) override {
+        m_a->Cut(entry, message, totals, files);
+        m_b->Cut(entry, message, totals, files);
+    }
+    void Empty(GroupBy by) override {
+        m_a->Empty(by);
+        m_b->Empty(by);
     }
 
   private:
@@ -151,22 +296,72 @@ std::unique_ptr<ReportWriter> ReportWriter::Tee(std::unique_ptr<ReportWriter> fi
     return std::make_unique<TeeReport>(std::move(first), std::move(second));
 }
 
-std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile& out) {
+std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile& out,
+                                                 bool allColumns) {
     switch (format) {
         case OutputFormat::Json:
             return std::make_unique<JsonReport>(out);
         case OutputFormat::Csv:
             return std::make_unique<CsvReport>(out);
+        case OutputFormat::Tsv:
+            return std::make_unique<TsvReport>(out);
         case OutputFormat::Report:
             break;
     }
-    return std::make_unique<TextReport>(out);
+    return std::make_unique<TextReport>(out, allColumns);
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string TsvField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string JsonPathMember(std::string_view key, std::string_view text) {
+    std::string member;
+    member.append("\"").append(key).append("\": \"").append(JsonEscape(text)).append("\"");
+    if (!IsValidUtf8(text)) {
+        member.append(", \"").append(key).append("_base64\": \"").append(Base64(text)).append("\"");
+    }
+    return member;
 }
 
 namespace {
 
 // The length of the valid UTF-8 sequence at text[i], or 0.
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char c = b(i);
     std::size_t n = 0;
@@ -203,7 +398,7 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
 
 }  // namespace
 
-bool IsValidUtf8(const std::string& text) {
+bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = Utf8Length(text, i);
         if (n == 0) {
@@ -214,7 +409,7 @@ bool IsValidUtf8(const std::string& text) {
     return true;
 }
 
-std::string JsonEscape(const std::string& text) {
+std::string JsonEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size();) {
@@ -243,7 +438,7 @@ std::string JsonEscape(const std::string& text) {
     return out;
 }
 
-std::string Base64(const std::string& bytes) {
+std::string Base64(std::string_view bytes) {
     static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     std::size_t i = 0;
@@ -265,6 +460,45 @@ std::string Base64(const std::string& bytes) {
         out += table[(v >> 12) & 63];
         out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
         out += '=';
+    }
+    return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    std::size_t padding = 0;
+    for (const char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z') {
+            v = c - 'A';
+        } else if (c >= 'a' && c <= 'z') {
+            v = c - 'a' + 26;
+        } else if (c >= '0' && c <= '9') {
+            v = c - '0' + 52;
+        } else if (c == '+') {
+            v = 62;
+        } else if (c == '/') {
+            v = 63;
+        } else if (c == '=') {
+            ++padding;
+            continue;
+        } else {
+            return std::nullopt;
+        }
+        if (padding != 0) {
+            return std::nullopt;
+        }
+        bits = (bits << 6) | static_cast<unsigned>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    if (padding > 2 || (text.size() % 4) != 0) {
+        return std::nullopt;
     }
     return out;
 }

@@ -1,35 +1,71 @@
 // ReportWriter: writes the outcome of a run in one of kelmora-count's formats, row by row in
 // list order, as the rows arrive. The report format is byte for byte what a counting run
-// writes into the Results box; JSON and CSV carry the same rows, failures and totals.
+// writes into the Results box (with --columns all it shows blank and both as well); JSON,
+// CSV and TSV carry the same rows, failures and totals with every column. Summaries (rows
+// per folder or per extension) have their own layout in each format. Deciding which rows to
+// write, and in what order, is left to the caller.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/CountOptions.h"
 #include "cli/OutputFile.h"
 #include "engine/FileTally.h"
 
+// One row of a run: a file that was counted, or one that could not be opened.
+struct OutputRow {
+    std::string_view path;                    // the entry in drive form, or "-"
+    const std::string* nativePath = nullptr;  // the path on this system, when there is one
+    bool counted = true;
+    FileTally tally;
+    std::string_view reason;  // why it could not be opened
+};
+
+// One row of a summary: the files of one folder or of one extension.
+struct GroupRow {
+    std::string_view name;  // a folder in drive form with its backslash, or ".ext"
+    const std::string* nativePath = nullptr;
+    std::int64_t files = 0;
+    FileTally tally;
+};
+
 class ReportWriter {
   public:
     virtual ~ReportWriter() = default;
-    // Before the first row of a run over at least one entry.
-    virtual void Begin() = 0;
-    virtual void FileRow(const std::string& entry, const FileTally& tally) = 0;
-    virtual void FailedRow(const std::string& entry, int error) = 0;
-    virtual void Total(const FileTally& totals) = 0;
-    // The run stopped at `entry` on a read error: no row for it and no total.
-    virtual void Cut(const std::string& entry, const std::string& message) = 0;
+    // Before the first row of a run over at least one entry; `by` is the summary's kind.
+    virtual void Begin(GroupBy by) = 0;
+    virtual void Row(const OutputRow& row) = 0;
+    virtual void Group(const GroupRow& group) = 0;
+    virtual void Total(const FileTally& totals, std::int64_t files) = 0;
+    // The run stopped at `entry` on a read error: no row for it and no total row.
+    virtual void Cut(std::string_view entry, const std::string& message,
+                     const FileTally& totalsSoFar, std::int64_t files) = 0;
     // A run over no entries at all.
-    virtual void Empty() = 0;
+    virtual void Empty(GroupBy by) = 0;
+    // Whether rows should carry their native path.
+    virtual bool WantsNativePath() const { return true; }
 
-    static std::unique_ptr<ReportWriter> Make(OutputFormat format, OutputFile& out);
+    static std::unique_ptr<ReportWriter> Make(OutputFormat format, OutputFile& out,
+                                              bool allColumns = false);
     // A writer that hands every row to `first`, then to `second`.
     static std::unique_ptr<ReportWriter> Tee(std::unique_ptr<ReportWriter> first,
                                              std::unique_ptr<ReportWriter> second);
 };
 
 // JSON string contents for 8-bit text: valid UTF-8 passes, an invalid byte becomes U+FFFD.
-std::string JsonEscape(const std::string& text);
-bool IsValidUtf8(const std::string& text);
-std::string Base64(const std::string& bytes);
+std::string JsonEscape(std::string_view text);
+// A JSON string for `text`, quoted; with a "<key>_base64" member after it when the text is
+// not valid UTF-8, so that its exact bytes are kept: `"path": "..."[, "path_base64": "..."]`.
+std::string JsonPathMember(std::string_view key, std::string_view text);
+bool IsValidUtf8(std::string_view text);
+std::string Base64(std::string_view bytes);
+// The bytes of a Base64 text; nothing when it is not Base64.
+std::optional<std::string> FromBase64(std::string_view text);
+// A field of CSV: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text);
+// A field of TSV: backslash, TAB, LF and CR written as \\, \t, \n and \r.
+std::string TsvField(std::string_view text);

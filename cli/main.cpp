@@ -1,25 +1,32 @@
 // kelmora-count: counts the lines, code lines and comment lines of C and C++ sources and
 // prints the Results report that the desktop program's Go would write for the same files.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "cli/CountOptions.h"
+#include "cli/Diff.h"
 #include "cli/EntryCollector.h"
 #include "cli/OutputFile.h"
 #include "cli/ParallelCounter.h"
 #include "cli/Progress.h"
 #include "cli/ReportWriter.h"
+#include "cli/SavedCounts.h"
+#include "cli/Summary.h"
 #include "document/ProjectFile.h"
 #include "engine/DriveMap.h"
 #include "platform/files/FileException.h"
@@ -35,37 +42,64 @@ constexpr int kTrouble = 2;
 const char kHelp[] =
     "Usage: kelmora-count [OPTION]... [FILE|FOLDER]...\n"
     "  or:  kelmora-count [OPTION]... --project FILE.kmr\n"
+    "  or:  kelmora-count [OPTION]... --diff OLD NEW\n"
+    "  or:  kelmora-count [OPTION]... --sum A.json B.json...\n"
     "Count the lines, code lines and comment lines of C and C++ sources and print the\n"
     "Results report: one row per file, then the total row.\n"
     "\n"
-    "A FILE is one entry. A FOLDER is walked: at each level its matching files sorted by\n"
-    "name (without regard to case), then each sub-folder in the same order; hidden names\n"
-    "are left out and linked folders are not followed. Paths are written in drive form\n"
-    "(/home/ann/a.cpp is c:\\home\\ann\\a.cpp); an operand such as c:\\src\\a.cpp stands as\n"
-    "it is. A path already listed, compared without regard to case, is not listed twice.\n"
+    "A FILE is one entry; '-' is standard input, counted as one file named '-'. A FOLDER\n"
+    "is walked: at each level its matching files sorted by name (without regard to case),\n"
+    "then each sub-folder in the same order; hidden names are left out and linked folders\n"
+    "are not followed. With no FILE or FOLDER, the current folder is walked. Paths are\n"
+    "written in drive form (/home/ann/a.cpp is c:\\home\\ann\\a.cpp); an operand such as\n"
+    "c:\\src\\a.cpp stands as it is. A path already listed is not listed twice (names that\n"
+    "differ in case are different files). A name holding a backslash, a CR or an LF cannot\n"
+    "stand in a drive path or a report: it is left out and named on standard error.\n"
     "\n"
-    "Options:\n"
+    "Walks:\n"
     "      --filter NAME      which files a folder walk takes: source (*.cpp *.c),\n"
     "                         header (*.hpp *.h), code (both; the default),\n"
-    "                         resource (*.rc) or all (*.*)\n"
+    "                         resource (*.rc), all (*.*; binary files left out) or\n"
+    "                         cxx (every common C and C++ extension)\n"
+    "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
+    "      --binary           with --filter all, count binary files too\n"
     "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
-    "  -j, --jobs N           count on N threads (default: all hardware threads);\n"
-    "                         the output is the same for every N\n"
+    "      --files0-from FILE read operands from FILE, each ended by a NUL byte, as\n"
+    "                         find -print0 writes them ('-': standard input)\n"
+    "\n"
+    "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
-    "                         json or csv\n"
+    "                         json, csv or tsv (LF line ends, native paths)\n"
+    "      --columns all      the report shows blank and both (code and comment) too\n"
+    "      --by dir|ext       totals per folder or per extension instead of files\n"
+    "      --sort KEY         rows by lines, code, comment or blank (most first), or name\n"
+    "      --top N            only the first N rows (the total stays the whole run's)\n"
     "  -o, --output FILE      also write the output to FILE, replacing it only once the\n"
     "                         whole output is written\n"
     "      --project FILE     count again the files that opening the project FILE (.kmr)\n"
     "                         would select, in its order; with -o, write what Save writes\n"
     "      --pdf FILE         also write the report's printed pages to the PDF file FILE\n"
+    "      --diff OLD NEW     compare two counts, each a project, a JSON output or a\n"
+    "                         folder counted now: per-file deltas and the total delta\n"
+    "      --sum FILE...      merge JSON outputs counted apart into one output\n"
+    "\n"
+    "Other:\n"
+    "  -j, --jobs N           count on N threads (default: all hardware threads);\n"
+    "                         the output is the same for every N\n"
     "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
     "      --progress         show progress on standard error when it is a terminal\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
+    "Short options bundle (-hV, -j4); long ones take --name=value and any unambiguous\n"
+    "beginning of their name.\n"
     "\n"
     "Exit status: 0 when every file was counted, 1 when some file could not be opened\n"
-    "(its row says \"File Open Failed\"; the report is complete), 2 for a usage error or a\n"
-    "read error (the report stops before the file that failed).\n";
+    "(its row says \"File Open Failed\" and standard error says why; the report is\n"
+    "complete) or a walk left a file out (a folder it cannot read, a path too long, a name\n"
+    "that cannot stand in a path; each is named on standard error), 2 for a usage error or\n"
+    "a read error (the report stops before the file that failed). -o and --pdf are written\n"
+    "only when the run gets that far and standard output took the whole output. With\n"
+    "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble.\n";
 
 int UsageError(const std::string& message) {
     std::cerr << "kelmora-count: " << message << "\n"
@@ -78,7 +112,11 @@ int Fail(const std::string& message) {
     return kTrouble;
 }
 
-bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
+// Reads the operands in `source` ("-": standard input): one a line (a CR before the LF is
+// dropped), or with `nulSeparated` each ended by a NUL byte, as find -print0 writes them.
+// Empty operands are skipped. A NUL byte in a list of lines is an error: it cannot be told
+// apart from a name holding one.
+bool ReadOperands(const std::string& source, bool nulSeparated, std::vector<std::string>& operands,
                   std::string& error) {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -91,9 +129,16 @@ bool ReadOperands(const std::string& source, std::vector<std::string>& operands,
         in = &file;
     }
     std::string line;
-    while (std::getline(*in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    while (std::getline(*in, line, nulSeparated ? '\0' : '\n')) {
+        if (!nulSeparated) {
+            if (line.find('\0') != std::string::npos) {
+                error = "'" + source +
+                        "' holds a NUL byte; for names ended by NUL bytes use --files0-from";
+                return false;
+            }
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
         }
         if (!line.empty()) {
             operands.push_back(line);
@@ -117,6 +162,154 @@ std::string WorkingDirectory() {
     return buf.data();
 }
 
+// The Linux path of an entry, or nothing when its drive stands for no folder.
+std::optional<std::string> NativePath(const DriveMap& drives, const std::string& entry) {
+    if (entry == "-") {
+        return entry;
+    }
+    return drives.ToLinuxPath(entry);
+}
+
+// The settings that say how rows are written, shared by a count, a sum and a diff.
+struct Output {
+    OutputFile out;
+    std::unique_ptr<ReportWriter> writer;
+    // The report as the Results box would hold it, for the project file and the PDF pages.
+    std::string reportText;
+    OutputFile reportCopy{/*toStandardOutput=*/false};
+    std::unique_ptr<ReportWriter> copyWriter;
+};
+
+struct RunResult {
+    int status = kCounted;
+    bool cut = false;
+};
+
+// Counts `entries` and writes their rows through `summary` (and `copy`, when there is one).
+RunResult CountAndWrite(const std::vector<std::string>& entries, const std::vector<bool>* probe,
+                        const DriveMap& drives, const CountOptions& options, Summary& summary,
+                        ReportWriter* copy, bool wantNative) {
+    RunResult result;
+    if (entries.empty()) {
+        summary.Empty();
+        if (copy != nullptr) {
+            copy->Empty(GroupBy::None);
+        }
+        return result;
+    }
+    summary.Begin();
+    if (copy != nullptr) {
+        copy->Begin(GroupBy::None);
+    }
+    FileTally totals;
+    std::int64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::size_t binaries = 0;
+    Progress progress(options.progress, entries.size());
+    const unsigned jobs =
+        options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    ParallelCounter(entries, drives, jobs, probe)
+        .Run([&](std::size_t i, const FileCounter::Outcome& outcome) {
+            const std::string& entry = entries[i];
+            std::optional<std::string> native;
+            if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
+                native = NativePath(drives, entry);
+            }
+            OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
+            switch (outcome.status) {
+                case FileCounter::Status::Counted:
+                    totals += outcome.tally;
+                    ++files;
+                    break;
+                case FileCounter::Status::OpenFailed:
+                    row.counted = false;
+                    row.reason = std::strerror(outcome.error);
+                    std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
+                              << row.reason << "\n";
+                    result.status = kSomeFailed;
+                    break;
+                case FileCounter::Status::Binary:
+                    ++binaries;
+                    bytes += outcome.bytes;
+                    progress.Update(i + 1, bytes);
+                    return true;
+                case FileCounter::Status::ReadFailed: {
+                    const CFileException e(CFileException::generic, outcome.error, entry);
+                    summary.Cut(entry, e.GetErrorMessage(), totals, files);
+                    if (copy != nullptr) {
+                        copy->Cut(entry, e.GetErrorMessage(), totals, files);
+                    }
+                    std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
+                              << std::strerror(outcome.error) << ")\n";
+                    result.cut = true;
+                    return false;
+                }
+            }
+            summary.Add(row);
+            if (copy != nullptr) {
+                copy->Row(row);
+            }
+            bytes += outcome.bytes;
+            progress.Update(i + 1, bytes);
+            return true;
+        });
+    if (binaries != 0) {
+        std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
+                  << " left out as binary (--binary counts them)\n";
+    }
+    if (!result.cut) {
+        summary.Finish(totals, files);
+        if (copy != nullptr) {
+            copy->Total(totals, files);
+        }
+    }
+    return result;
+}
+
+// One side of --diff: a folder counted now, or the counts a JSON output or a project holds.
+bool LoadSide(const std::string& operand, const CountOptions& options, const DriveMap& drives,
+              const std::string& cwd, SavedCounts& side) {
+    const std::string absolute = EntryCollector::MakeAbsolute(operand, cwd);
+    struct stat st {};
+    if (::stat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::string error;
+        if (!ReadSavedCounts(operand, side, /*allowProject=*/true, error)) {
+            std::cerr << "kelmora-count: " << error << "\n";
+            return false;
+        }
+        return true;
+    }
+    EntryCollector collector(drives, options.filter, cwd);
+    std::string error;
+    if (!collector.AddOperand(operand, error)) {
+        std::cerr << "kelmora-count: " << error << "\n";
+        return false;
+    }
+    const std::optional<std::string> root = drives.ToDriveForm(absolute);
+    side.root = root ? *root : std::string();
+    if (!side.root.empty() && side.root.back() != '\\') {
+        side.root += '\\';
+    }
+    SavedCountsWriter keep(side);
+    Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
+    const RunResult run =
+        CountAndWrite(collector.entries(), nullptr, drives, options, rows, nullptr, true);
+    return !run.cut;
+}
+
+// --diff OLD NEW: 0 when they do not differ, 1 when they do, 2 when a side cannot be had.
+int RunDiff(const CountOptions& options, const DriveMap& drives, const std::string& cwd,
+            OutputFile& out) {
+    SavedCounts before, after;
+    if (!LoadSide(options.operands[0], options, drives, cwd, before) ||
+        !LoadSide(options.operands[1], options, drives, cwd, after)) {
+        return kTrouble;
+    }
+    const DiffResult diff = CompareCounts(before, after);
+    WriteDiff(diff, options, out);
+    return diff.rows.empty() ? kCounted : kSomeFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,114 +331,131 @@ int main(int argc, char** argv) {
     for (const auto& [letter, folder] : options.drives) {
         drives.Map(letter, EntryCollector::MakeAbsolute(folder, "/"));
     }
+    if (options.mode != Mode::Count) {
+        const char* const name = options.mode == Mode::Diff ? "--diff" : "--sum";
+        if (options.project || !options.filesFrom.empty() || options.pdfFile) {
+            return UsageError(std::string(name) + " takes no --project, --files-from or --pdf");
+        }
+        if (options.mode == Mode::Diff && options.operands.size() != 2) {
+            return UsageError("--diff compares two things: OLD and NEW");
+        }
+        if (options.mode == Mode::Diff && options.by != GroupBy::None) {
+            return UsageError("--diff gives no summaries (--by)");
+        }
+        if (options.mode == Mode::Sum && options.operands.empty()) {
+            return UsageError("--sum needs the JSON outputs to merge");
+        }
+    }
 
     std::vector<std::string> operands = options.operands;
-    for (const std::string& source : options.filesFrom) {
-        std::string error;
-        if (!ReadOperands(source, operands, error)) {
-            return Fail(error);
+    for (const bool nulSeparated : {false, true}) {
+        for (const std::string& source : nulSeparated ? options.files0From : options.filesFrom) {
+            std::string error;
+            if (!ReadOperands(source, nulSeparated, operands, error)) {
+                return Fail(error);
+            }
         }
+    }
+    const bool operandsFromFiles = !options.filesFrom.empty() || !options.files0From.empty();
+    const bool stdinOperand = options.mode == Mode::Count &&
+                              std::find(operands.begin(), operands.end(), "-") != operands.end();
+    const auto readsStandardInput = [](const std::vector<std::string>& sources) {
+        return std::find(sources.begin(), sources.end(), "-") != sources.end();
+    };
+    if (stdinOperand &&
+        (readsStandardInput(options.filesFrom) || readsStandardInput(options.files0From))) {
+        return UsageError("standard input cannot be both a list of files and the file -");
     }
     if (options.project && !operands.empty()) {
         return UsageError("--project takes no other files or folders");
     }
-    if (!options.project && operands.empty() && options.filesFrom.empty()) {
-        return UsageError("no files or folders to count");
+    if (!options.project && operands.empty() && !operandsFromFiles) {
+        operands.push_back(".");  // no operand: the current folder
     }
 
-    EntryCollector collector(drives, options.filter, WorkingDirectory());
-    std::vector<std::string> projectEntries;
-    if (options.project) {
-        // The selection that opening the project rebuilds, duplicates and all.
-        ProjectEntries project = ReadProjectEntries(*options.project);
-        if (project.status != ProjectEntries::Status::loaded) {
-            return Fail(project.message);
-        }
-        projectEntries = std::move(project.entries);
-    }
-    for (const std::string& operand : operands) {
-        std::string error;
-        if (!collector.AddOperand(operand, error)) {
-            return UsageError(error);
-        }
-    }
-    for (const std::string& folder : collector.unreadable()) {
-        std::cerr << "kelmora-count: warning: cannot read folder '" << folder << "'\n";
-    }
-    const std::vector<std::string>& entries =
-        options.project ? projectEntries : collector.entries();
-
-    OutputFile out;
+    Output output;
     // With a project, -o writes the report as Save writes the Results box.
     const bool saveAsProject =
         options.project && options.outputFile && options.format == OutputFormat::Report;
     if (options.outputFile && !saveAsProject) {
         std::string error;
-        if (!out.AlsoTo(*options.outputFile, error)) {
+        if (!output.out.AlsoTo(*options.outputFile, error)) {
             return Fail(error);
         }
     }
-    std::unique_ptr<ReportWriter> writer = ReportWriter::Make(options.format, out);
-    // The report as the Results box would hold it, for the project file and the PDF pages.
-    std::string reportText;
-    OutputFile reportCopy(/*toStandardOutput=*/false);
+    output.writer = ReportWriter::Make(options.format, output.out, options.allColumns);
     if (saveAsProject || options.pdfFile) {
-        reportCopy.AlsoKeep(&reportText);
-        writer = ReportWriter::Tee(std::move(writer),
-                                   ReportWriter::Make(OutputFormat::Report, reportCopy));
+        output.reportCopy.AlsoKeep(&output.reportText);
+        output.copyWriter = ReportWriter::Make(OutputFormat::Report, output.reportCopy);
     }
+    Summary summary(*output.writer, options.by, options.sort, options.top);
+    const bool wantNative = output.writer->WantsNativePath();
+
     int status = kCounted;
-    if (entries.empty()) {
-        writer->Empty();
+    if (options.mode == Mode::Diff) {
+        status = RunDiff(options, drives, WorkingDirectory(), output.out);
+        if (status == kTrouble) {
+            output.out.Abandon();
+            return status;
+        }
+    } else if (options.mode == Mode::Sum) {
+        SavedCounts merged;
+        for (const std::string& file : operands) {
+            std::string error;
+            if (!ReadSavedCounts(file, merged, /*allowProject=*/false, error)) {
+                return Fail(error);
+            }
+        }
+        status = WriteSaved(merged, summary, output.copyWriter.get());
     } else {
-        writer->Begin();
-        FileTally totals;
-        std::uint64_t bytes = 0;
-        bool cut = false;
-        Progress progress(options.progress, entries.size());
-        const unsigned jobs =
-            options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-        ParallelCounter(entries, drives, jobs)
-            .Run([&](std::size_t i, const FileCounter::Outcome& outcome) {
-                switch (outcome.status) {
-                    case FileCounter::Status::Counted:
-                        totals += outcome.tally;
-                        writer->FileRow(entries[i], outcome.tally);
-                        break;
-                    case FileCounter::Status::OpenFailed:
-                        writer->FailedRow(entries[i], outcome.error);
-                        status = kSomeFailed;
-                        break;
-                    case FileCounter::Status::ReadFailed: {
-                        const CFileException e(CFileException::generic, outcome.error, entries[i]);
-                        writer->Cut(entries[i], e.GetErrorMessage());
-                        std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
-                                  << std::strerror(outcome.error) << ")\n";
-                        cut = true;
-                        return false;
-                    }
-                }
-                bytes += outcome.bytes;
-                progress.Update(i + 1, bytes);
-                return true;
-            });
-        if (cut) {
-            out.Abandon();
+        EntryCollector collector(drives, options.filter, WorkingDirectory());
+        std::vector<std::string> projectEntries;
+        if (options.project) {
+            // The selection that opening the project rebuilds, duplicates and all.
+            ProjectEntries project = ReadProjectEntries(*options.project);
+            if (project.status != ProjectEntries::Status::loaded) {
+                return Fail(project.message);
+            }
+            projectEntries = std::move(project.entries);
+        }
+        for (const std::string& operand : operands) {
+            if (operand == "-") {
+                collector.AddEntry(operand);
+                continue;
+            }
+            std::string error;
+            if (!collector.AddOperand(operand, error)) {
+                return UsageError(error);
+            }
+        }
+        // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
+        // rules, is named here and makes the exit status 1, as a file that cannot be opened
+        // does.
+        for (const EntryCollector::LeftOut& left : collector.leftOut()) {
+            std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
+                      << "': " << left.reason << "\n";
+        }
+        const std::vector<std::string>& entries =
+            options.project ? projectEntries : collector.entries();
+        const RunResult run = CountAndWrite(entries, nullptr, drives, options, summary,
+                                            output.copyWriter.get(), wantNative);
+        if (run.cut) {
+            output.out.Abandon();
             if (options.outputFile) {
                 std::cerr << "kelmora-count: '" << *options.outputFile
                           << "' left as it was: the report is incomplete\n";
             }
             return kTrouble;
         }
-        writer->Total(totals);
+        status = collector.leftOut().empty() ? run.status : kSomeFailed;
     }
     std::string error;
-    if (!out.Commit(error)) {
+    if (!output.out.Commit(error)) {
         return Fail(error);
     }
     if (saveAsProject) {
         try {
-            WriteProjectFile(*options.outputFile, reportText);
+            WriteProjectFile(*options.outputFile, output.reportText);
         } catch (const CFileException& e) {
             return Fail(CannotWrite(*options.outputFile, e.m_lOsError));
         }
@@ -256,7 +466,7 @@ int main(int argc, char** argv) {
                                       ? std::filesystem::path(*options.project).filename().string()
                                       : std::string(kUntitledProjectTitle);
         CFileException e;
-        if (!WriteReportPdf(*options.pdfFile, reportText, title, &e)) {
+        if (!WriteReportPdf(*options.pdfFile, output.reportText, title, &e)) {
             return Fail(CannotWrite(*options.pdfFile, e.m_lOsError));
         }
     }

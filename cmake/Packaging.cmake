@@ -7,16 +7,43 @@
 # Man pages are written in scdoc (docs/man/) and turned into roff at build time.
 include(GNUInstallDirs)
 
-set(KELMORA_APP_ID example.kelmora.Kelmora)
 set(KELMORA_DEBIAN_REVISION 1)
 set(KELMORA_PACKAGE_VERSION ${PROJECT_VERSION}-${KELMORA_DEBIAN_REVISION})
 set(kelmora_doc_out ${PROJECT_BINARY_DIR}/doc)
 
-# The Debian changelog's newest entry must be the package being made.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog kelmora_changelog_top LIMIT_COUNT 1)
-if(NOT kelmora_changelog_top MATCHES "^kelmora \\(${KELMORA_PACKAGE_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog begins with \"${kelmora_changelog_top}\"; "
-        "give version ${KELMORA_PACKAGE_VERSION} its entry there first")
+# Every list of releases names the version being built as its newest: the Debian changelog,
+# CHANGELOG.md (its first numbered heading) and the AppStream metadata.
+function(kelmora_check_newest_release file regex expected)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/${file})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${file} line REGEX "${regex}" LIMIT_COUNT 1)
+    string(REGEX MATCH "${regex}" found "${line}")
+    if(NOT CMAKE_MATCH_1 STREQUAL expected)
+        message(FATAL_ERROR "${file} names \"${CMAKE_MATCH_1}\" as its newest release, "
+            "not ${expected}: give this version its entry there")
+    endif()
+endfunction()
+kelmora_check_newest_release(packaging/debian/changelog "^kelmora \\(([^)]+)\\)"
+    ${KELMORA_PACKAGE_VERSION})
+kelmora_check_newest_release(CHANGELOG.md "^## ([0-9][0-9.]*)" ${PROJECT_VERSION})
+kelmora_check_newest_release(packaging/${KELMORA_APP_ID}.metainfo.xml
+    "<release version=\"([^\"]+)\"" ${PROJECT_VERSION})
+
+# The man pages carry the date of the newest Debian changelog entry (or SOURCE_DATE_EPOCH
+# when the caller sets it), so that a rebuild makes the same files.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(kelmora_release_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog kelmora_trailer
+        REGEX "^ -- .*>  " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^ -- .*>  " "" kelmora_release_date "${kelmora_trailer}")
+    execute_process(COMMAND date -d "${kelmora_release_date}" +%s
+        OUTPUT_VARIABLE kelmora_release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE kelmora_date_status)
+    if(NOT kelmora_date_status EQUAL 0)
+        message(FATAL_ERROR "packaging/debian/changelog: cannot read the date "
+            "\"${kelmora_release_date}\"")
+    endif()
 endif()
 
 # gzip -9n: the smallest file, with no name or time stamp inside, so builds are reproducible.
@@ -35,7 +62,7 @@ list(APPEND kelmora_doc_files ${kelmora_doc_out}/changelog.Debian.gz ${kelmora_d
 
 # Man pages: page name, then the component that installs it.
 set(kelmora_man_pages kelmora-count:kelmora-count)
-if(KELMORA_BUILD_GUI)
+if(TARGET kelmora)
     list(APPEND kelmora_man_pages kelmora:kelmora kelmora16:kelmora)
 endif()
 find_program(KELMORA_SCDOC scdoc)
@@ -51,7 +78,8 @@ foreach(entry IN LISTS kelmora_man_pages)
     set(roff ${kelmora_doc_out}/man1/${page}.1)
     add_custom_command(OUTPUT ${roff}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${kelmora_doc_out}/man1
-        COMMAND ${KELMORA_SCDOC} < ${source} > ${roff}
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${kelmora_release_epoch}
+            ${KELMORA_SCDOC} < ${source} > ${roff}
         DEPENDS ${source}
         COMMENT "Writing the man page ${page}(1)")
     kelmora_gzip(${roff} ${roff}.gz)
@@ -71,10 +99,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/cli/completions/kelmora-count.fish
     DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT kelmora-count)
 
 set(kelmora_components kelmora-count)
-if(KELMORA_BUILD_GUI)
+if(TARGET kelmora)
     list(APPEND kelmora_components kelmora)
     install(TARGETS kelmora kelmora16 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT kelmora)
+endif()
+# The desktop's files: the entry, the metadata and the icon theme.
+if(TARGET kelmora AND NOT WIN32)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KELMORA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT kelmora)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KELMORA_APP_ID}.metainfo.xml

@@ -5,6 +5,8 @@ if(NOT PROJECT_VERSION_TWEAK MATCHES "^[0-9]+$")
     message(FATAL_ERROR "The project's VERSION needs four parts, as the version block has: "
         "${PROJECT_VERSION}")
 endif()
+# The desktop id: the desktop entry, the AppStream metadata and the windows' application id.
+set(KELMORA_APP_ID example.kelmora.Kelmora)
 configure_file(${PROJECT_SOURCE_DIR}/resources/Version.h.in
     ${PROJECT_BINARY_DIR}/generated/resources/Version.h @ONLY)
 # Both editions carry the same number; the twin is there for the targets built twice.

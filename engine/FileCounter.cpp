@@ -3,23 +3,76 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "ClassifyFile.h"
 #include "LineClassifier.h"
 #include "RegularFile.h"
 
+<<<<<<< HEAD
 FileCounter::Outcome FileCounter::Count(const char* linuxPath) {
     Outcome outcome;
     std::int64_t size = 0;
     const int fd = OpenRegularFile(linuxPath, &size);
+=======
+namespace {
+
+// Reads a file, unless its first block read holds a NUL byte: that file reads as empty and
+// is marked binary.
+class BinaryProbe : public ByteSource {
+  public:
+    explicit BinaryProbe(int fd) : m_fd(fd) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
+        if (m_binary) {
+            return 0;
+        }
+        const std::ptrdiff_t n = m_fd.Read(buffer, capacity);
+        if (m_first && n > 0) {
+            m_first = false;
+            m_binary = std::memchr(buffer, '\0', static_cast<std::size_t>(n)) != nullptr;
+            return m_binary ? 0 : n;
+        }
+        return n;
+    }
+    bool binary() const { return m_binary; }
+
+  private:
+    FdByteSource m_fd;
+    bool m_first = true;
+    bool m_binary = false;
+};
+
+}  // namespace
+
+FileCounter::Outcome FileCounter::Count(const char* linuxPath, bool skipBinary) {
+    const int fd = OpenRegularFile(linuxPath);
+>>>>>>> main
     if (fd < 0) {
+        Outcome outcome;
         outcome.error = errno;
         return outcome;
     }
+<<<<<<< HEAD
     FdByteSource source(fd, size);
+=======
+    Outcome outcome = CountOpen(fd, skipBinary);
+    ::close(fd);
+    return outcome;
+}
+
+FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary) {
+    Outcome outcome;
+    FdByteSource plain(fd);
+    BinaryProbe probe(fd);
+    ByteSource& source = skipBinary ? static_cast<ByteSource&>(probe) : plain;
+>>>>>>> main
     m_reader.Reset(source);
     LineClassifier classifier;
     const TextModeReader::Status status = ClassifyToEnd(m_reader, classifier, outcome.tally);
+    if (skipBinary && probe.binary()) {
+        outcome.status = Status::Binary;
+        return outcome;
+    }
     if (status == TextModeReader::Status::Error) {
         outcome.status = Status::ReadFailed;
         outcome.error = errno;
@@ -27,6 +80,5 @@ FileCounter::Outcome FileCounter::Count(const char* linuxPath) {
         outcome.status = Status::Counted;
     }
     outcome.bytes = m_reader.BytesRead();
-    ::close(fd);
     return outcome;
 }

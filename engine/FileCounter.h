@@ -11,7 +11,8 @@
 
 class FileCounter {
   public:
-    enum class Status { Counted, OpenFailed, ReadFailed };
+    // Binary: asked to leave out binary files, the counter found a NUL in the first block.
+    enum class Status { Counted, OpenFailed, ReadFailed, Binary };
 
     struct Outcome {
         Status status = Status::OpenFailed;
@@ -20,7 +21,11 @@ class FileCounter {
         std::uint64_t bytes = 0;  // bytes read
     };
 
-    Outcome Count(const char* linuxPath);
+    // With `skipBinary`, a file whose first block read holds a NUL byte (before text mode
+    // looks at it, so a Ctrl-Z does not hide it) is not counted: its status is Binary.
+    Outcome Count(const char* linuxPath, bool skipBinary = false);
+    // The same for a file that is open already, such as standard input; it stays open.
+    Outcome CountOpen(int fd, bool skipBinary = false);
 
   private:
     TextModeReader m_reader;

@@ -45,7 +45,8 @@ void LineClassifier::ClassifyText(const char* data, std::size_t size, FileTally&
         --size;
     }
     if (size == 0) {
-        return;  // a blank line: counted as a line only
+        ++tally.blank;  // a blank line: neither code nor comment
+        return;
     }
     // The last character is not blank, so this stops inside the text.
     std::size_t first = 0;

@@ -256,7 +256,7 @@ void CFileView::OnAddFiles() {
     for (int k = 0; k < fetched && k < count; ++k) {
         m_availableFiles.GetText(indexes[static_cast<std::size_t>(k)], name);
         const std::string path = directory + name;
-        if (m_selectedFiles.FindStringExact(-1, path) == kError) {
+        if (m_selectedFiles.FindPath(path) == kError) {
             m_selectedFiles.AddString(path);
         }
     }

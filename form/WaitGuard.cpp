@@ -1,8 +1,8 @@
 #include "WaitGuard.h"
 
-#include "form/FileView.h"
+#include "platform/framework/FormView.h"
 
-CWaitGuard::CWaitGuard(CFileView& view) : m_view(view) {
+CWaitGuard::CWaitGuard(CFormView& view) : m_view(view) {
     CursorHost& host = m_view.GetCursorHost();
     m_previous = host.SetCursor(host.LoadCursor(SystemCursor::Wait));
     host.SetCapture();

@@ -6,16 +6,16 @@
 
 #include "platform/controls/CursorHost.h"
 
-class CFileView;
+class CFormView;
 
 class CWaitGuard {
   public:
-    explicit CWaitGuard(CFileView& view);
+    explicit CWaitGuard(CFormView& view);
     ~CWaitGuard();
     CWaitGuard(const CWaitGuard&) = delete;
     CWaitGuard& operator=(const CWaitGuard&) = delete;
 
   private:
-    CFileView& m_view;
+    CFormView& m_view;
     CursorHandle m_previous;
 };

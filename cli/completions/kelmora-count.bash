@@ -2,8 +2,9 @@
 # The options are listed once, below: the ones that take a value in `_kelmora_count_valued`,
 # with how their value completes in the `case` of the function.
 
-_kelmora_count_flags="--progress -h --help -V --version"
-_kelmora_count_valued="--filter --files-from -j --jobs --format -o --output --project --pdf --drive"
+_kelmora_count_flags="--progress --no-ignore --binary --diff --sum -h --help -V --version"
+_kelmora_count_valued="--filter --ext --exclude --files-from --files0-from -j --jobs --format --columns --by
+--sort --top -o --output --project --pdf --drive"
 
 _kelmora_count() {
     local cur prev
@@ -11,21 +12,30 @@ _kelmora_count() {
     prev="${COMP_WORDS[COMP_CWORD-1]}"
     case "$prev" in
         --filter)
-            mapfile -t COMPREPLY < <(compgen -W "source header code resource all" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "source header code resource all cxx" -- "$cur")
             return ;;
         --format)
-            mapfile -t COMPREPLY < <(compgen -W "report json csv" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "report json csv tsv" -- "$cur")
+            return ;;
+        --columns)
+            mapfile -t COMPREPLY < <(compgen -W "default all" -- "$cur")
+            return ;;
+        --by)
+            mapfile -t COMPREPLY < <(compgen -W "dir ext" -- "$cur")
+            return ;;
+        --sort)
+            mapfile -t COMPREPLY < <(compgen -W "lines code comment blank name" -- "$cur")
             return ;;
         --project)
             mapfile -t COMPREPLY < <(compgen -f -X '!*.[kK][mM][rR]' -- "$cur")
             compopt -o filenames 2>/dev/null
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -d -- "$cur")
             return ;;
-        --pdf | --files-from | -o | --output)
+        --pdf | --files-from | --files0-from | -o | --output)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             compopt -o filenames 2>/dev/null
             return ;;
-        -j | --jobs | --drive)
+        -j | --jobs | --drive | --top | --ext | --exclude)
             return ;;
     esac
     if [[ "$cur" == -* ]]; then

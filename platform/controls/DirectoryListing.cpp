@@ -14,6 +14,7 @@
 #include "engine/DriveMap.h"
 #include "platform/controls/ControlBackends.h"
 #include "platform/text/NoCase.h"
+#include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
 
 namespace {
@@ -131,7 +132,7 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
             const int fd = ::dirfd(stream);
             while (const dirent* entry = ::readdir(stream)) {
                 const char* name = entry->d_name;
-                if (name[0] == '.' || std::strchr(name, '\\') != nullptr ||
+                if (name[0] == '.' || WhyNameCannotStand(name) != nullptr ||
                     !MatchesPattern(wildcard, name)) {
                     continue;
                 }

@@ -15,10 +15,11 @@ inline constexpr unsigned DDL_EXCLUSIVE = 0x8000;  // only what the other bits a
 // The entries for `attributes` and `pattern`, in the sorted lists' order (NameLess), so that a
 // sorted list appends every one of them at its end. The pattern is a folder in drive form
 // followed by a wildcard ("c:\src\*.cpp"); without a folder ("*.cpp") it names the process's
-// current working directory. Plain files are regular files and links to one, neither hidden
-// (a leading dot) nor holding a backslash; they come unless DDL_EXCLUSIVE is given. When
+// current working directory. Plain files are regular files and links to one, not hidden (a
+// leading dot), and with a name that can stand in a path (PathName.h: no backslash, CR or
+// LF); they come unless DDL_EXCLUSIVE is given. When
 // directory or drive entries are asked for, files whose names begin with '[' are left out,
 // as they could not be told from those entries. Sub-directories are folders and links to
-// one, not hidden. A folder that cannot be read, or a drive that is not mapped, gives no
-// file and no directory entries. Other attribute bits are ignored.
+// one, not hidden, with a name that can stand in a path. A folder that cannot be read, or a drive
+// that is not mapped, gives no file and no directory entries. Other attribute bits are ignored.
 std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pattern);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/controls/ControlBackends.h"
+#include "platform/text/PathName.h"
 
 class CListBox {
   public:
@@ -46,6 +47,24 @@ class CListBox {
     }
     int FindStringExact(int start, std::string_view text) const {
         return m_backend ? m_backend->FindStringExact(start, text) : kError;
+    }
+    // The index of an entry that names the same file as `path` (SamePath), or kError: the
+    // duplicate test of a list of paths. FindStringExact finds the entries equal without
+    // regard to case; of those, the one spelled as `path` is the answer.
+    int FindPath(std::string_view path) const {
+        const int first = FindStringExact(-1, path);
+        std::string text;
+        for (int i = first; i != kError;) {
+            GetText(i, text);
+            if (SamePath(text, path)) {
+                return i;
+            }
+            i = FindStringExact(i, path);
+            if (i <= first) {
+                break;  // round the list and back: no entry is spelled so
+            }
+        }
+        return kError;
     }
     void SetRedraw(bool redraw = true) {
         if (m_backend)

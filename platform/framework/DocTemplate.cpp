@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/commands/CommandIds.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/DocumentObserver.h"
 #include "platform/framework/UserPrompts.h"
@@ -81,25 +80,6 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument& document) const {
     document.SetTitle(GetDocString(docName));
-}
-
-bool CSingleDocTemplate::OnCmdMsg(unsigned id) {
-    switch (id) {
-        case ID_FILE_NEW:
-            OnFileNew();
-            return true;
-        case ID_FILE_OPEN:
-            OnFileOpen();
-            return true;
-        case ID_FILE_SAVE:
-            m_document.OnFileSave();
-            return true;
-        case ID_FILE_SAVE_AS:
-            m_document.OnFileSaveAs();
-            return true;
-        default:
-            return false;
-    }
 }
 
 void CSingleDocTemplate::InitialUpdate() const {

@@ -49,9 +49,6 @@ class CSingleDocTemplate {
     // The title of an untitled document: the document name.
     void SetDefaultTitle(CDocument& document) const;
 
-    // Routes the File commands New, Open, Save and Save As; false for any other command.
-    bool OnCmdMsg(unsigned id);
-
   private:
     void InitialUpdate() const;
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Edition.h"
+#include "platform/commands/CommandIds.h"
 #include "platform/files/Archive.h"
 #include "platform/files/File.h"
 #include "platform/files/FileException.h"
@@ -174,5 +175,18 @@ void CDocument::ReportSaveLoadException(const CFileException& error, bool saving
 void CDocument::ReportFileResult(FileAction action, const std::string& path, bool succeeded) const {
     if (m_pDocTemplate != nullptr && m_pDocTemplate->GetObserver() != nullptr) {
         m_pDocTemplate->GetObserver()->OnFileResult(action, path, succeeded);
+    }
+}
+
+bool CDocument::OnCmdMsg(unsigned id) {
+    switch (id) {
+        case ID_FILE_SAVE:
+            OnFileSave();
+            return true;
+        case ID_FILE_SAVE_AS:
+            OnFileSaveAs();
+            return true;
+        default:
+            return false;
     }
 }

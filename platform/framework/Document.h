@@ -61,6 +61,8 @@ class CDocument {
     // The document's command handlers.
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(nullptr); }
+    // The document's step of the command route: Save and Save As; false for any other.
+    bool OnCmdMsg(unsigned id);
 
   protected:
     // Shows a file error of a load or a save, once.

@@ -1,5 +1,6 @@
 #include "WinApp.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/DriveMap.h"
@@ -38,6 +39,11 @@ void CWinApp::LoadStdProfileSettings(unsigned maxMruCount) {
     m_recentFiles.ReadList(m_profile);
     m_nPreviewPages = ReadPreviewPages(m_profile);
     DriveMap& drives = DriveMap::Process();
+    // Drive h stands for the home folder, unless the settings map the letter themselves.
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        drives.Map('h', home);
+    }
     for (const auto& [key, folder] : m_profile.GetSection(kDrivesSection)) {
         if (key.size() == 1 && !folder.empty() && folder[0] == '/') {
             drives.Map(key[0], folder);
@@ -153,7 +159,9 @@ bool CWinApp::RouteCommand(unsigned id) {
     }
     bool handled = false;
     try {
-        handled = (m_pView != nullptr && m_pView->OnCmdMsg(id)) || RouteToDocument(id) ||
+        CDocument* document = GetDocument();
+        handled = (m_pView != nullptr && m_pView->OnCmdMsg(id)) ||
+                  (document != nullptr && document->OnCmdMsg(id)) ||
                   (m_pFrame != nullptr && m_pFrame->OnCmdMsg(id)) || OnCmdMsg(id);
     } catch (const CFileException& e) {
         ShowFileException(e);
@@ -161,20 +169,6 @@ bool CWinApp::RouteCommand(unsigned id) {
     }
     UpdateTitle();
     return handled;
-}
-
-bool CWinApp::RouteToDocument(unsigned id) {
-    CDocument* document = GetDocument();
-    if (document == nullptr || (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS)) {
-        return false;
-    }
-    // The framework's document handlers: Save, and Save As.
-    if (id == ID_FILE_SAVE) {
-        document->OnFileSave();
-    } else {
-        document->OnFileSaveAs();
-    }
-    return true;
 }
 
 bool CWinApp::RouteNotify(unsigned id, unsigned code) {

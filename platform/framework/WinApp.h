@@ -133,7 +133,6 @@ class CWinApp : public DocumentObserver {
 
   private:
     bool CreateFrameAndView();
-    bool RouteToDocument(unsigned id);
     void UpdateTitle();
     void ShowFileException(const class CFileException& e) const;
 

@@ -1,13 +1,17 @@
 #include "QtFormView.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/commands/MessageMap.h"
+#include "platform/qt/QtListWidget.h"
 #include "platform/qt/QtText.h"
 #include "resources/DialogTemplate.h"
 #include "resources/DialogUnits.h"
@@ -21,6 +25,29 @@ DialogBaseUnits BaseUnits(const QFont& font) {
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return DialogBaseUnits{AverageCharWidthFromAlphabet(letters), metrics.height()};
+}
+
+// The label that names a control: the nearest label above it that overlaps it sideways.
+const DialogControl* LabelOf(const DialogTemplate& form, const DialogControl& control) {
+    const DialogControl* found = nullptr;
+    for (const DialogControl& label : form.controls) {
+        const bool above = label.y + label.cy <= control.y;
+        const bool overlaps = label.x < control.x + control.cx && control.x < label.x + label.cx;
+        if (label.kind == ControlKind::Label && above && overlaps &&
+            (found == nullptr || label.y > found->y)) {
+            found = &label;
+        }
+    }
+    return found;
+}
+
+bool IsReturn(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }  // namespace
@@ -52,11 +79,14 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
                     std::max(1, (r.bottom - r.top) / std::max(1, combo->sizeHint().height())));
                 QObject::connect(combo, &QComboBox::activated,
                                  [this, id](int) { m_notify(id, CBN_SELCHANGE); });
+                // Return in a drop-down list acts as choosing its entry.
+                combo->installEventFilter(this);
+                m_returnNotify[combo] = {id, CBN_SELCHANGE};
                 widget = combo;
                 break;
             }
             case ControlKind::ListBox: {
-                auto* list = new QListWidget(m_form);
+                auto* list = new QtListWidget(m_form);
                 list->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
                 m_lists[c.id] = std::make_unique<QtListBox>(
                     list,
@@ -64,6 +94,12 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
                 if (c.Has(style::LBS_NOTIFY)) {
                     QObject::connect(list, &QListWidget::itemDoubleClicked,
                                      [this, id](QListWidgetItem*) { m_notify(id, LBN_DBLCLK); });
+                    if (!c.Has(style::LBS_EXTENDEDSEL)) {
+                        // Return on the chosen entry of a single-selection list (the
+                        // Directories list) does what a double-click does.
+                        list->installEventFilter(this);
+                        m_returnNotify[list] = {id, LBN_DBLCLK};
+                    }
                 }
                 widget = list;
                 break;
@@ -71,7 +107,8 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
             case ControlKind::PushButton: {
                 auto* button = new QPushButton(ToQt(c.text), m_form);
                 button->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                button->setAutoDefault(false);
+                // Return presses the focused push button, as in a dialog.
+                button->setAutoDefault(true);
                 QObject::connect(button, &QPushButton::clicked,
                                  [this, id] { m_notify(id, BN_CLICKED); });
                 widget = button;
@@ -105,6 +142,13 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
         if (c.id != IDC_STATIC) {
             m_widgets[c.id] = widget;
         }
+        // A screen reader names a control by its label, a button by its own text.
+        if (c.kind != ControlKind::Label && c.kind != ControlKind::Icon) {
+            const DialogControl* label = LabelOf(form, c);
+            widget->setAccessibleName(c.kind == ControlKind::PushButton || label == nullptr
+                                          ? ToQt(c.text)
+                                          : ToQt(label->text));
+        }
         if (c.Has(style::WS_TABSTOP)) {
             widget->setFocusPolicy(Qt::StrongFocus);
             m_tabOrder.push_back(widget);
@@ -118,6 +162,32 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
     setWidget(m_form);
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
+    // The scroll area around the form is no tab stop of its own: the tab cycle is the
+    // template's.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void QtFormView::FocusFirstControl() {
+    if (!m_tabOrder.empty()) {
+        m_tabOrder.front()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool QtFormView::HasFocusedControl() const {
+    const QWidget* focus = m_form->focusWidget();
+    return focus != nullptr &&
+           std::find(m_tabOrder.begin(), m_tabOrder.end(), focus) != m_tabOrder.end();
+}
+
+bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
+    if (IsReturn(event)) {
+        const auto it = m_returnNotify.find(watched);
+        if (it != m_returnNotify.end()) {
+            m_notify(it->second.first, it->second.second);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QtFormView::~QtFormView() = default;

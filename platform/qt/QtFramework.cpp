@@ -15,6 +15,7 @@
 #include "platform/qt/QtCursorHost.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFormView.h"
+#include "platform/qt/QtLockKeys.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPrintHost.h"
 #include "platform/qt/QtPrompts.h"
@@ -45,7 +46,7 @@ QColor FromRgb(unsigned rgb) {
 
 }  // namespace
 
-QtFramework::QtFramework(CWinApp& app) : m_app(app) {
+QtFramework::QtFramework(CWinApp& app) : m_app(app), m_readLockKeys(ReadLockKeys) {
     m_app.SetWindowFactory(this);
     qApp->installEventFilter(this);
 }
@@ -125,16 +126,28 @@ bool QtFramework::CreateViewWindow(CFrameWnd&, CFormView& view) {
 }
 
 void QtFramework::ShowFrameWindow(CFrameWnd&) {
-    // The system's default size: room for the whole form where the screen allows it.
+    // The system's default size: room for the whole form where the screen allows it. Where
+    // it does not (a small screen, a large scale factor), the window takes the screen's
+    // available area, less room for the window manager's frame, and the form scrolls.
     const QSize wanted =
         m_mainWindow->sizeHint().expandedTo(m_formView->form()->size() + QSize(24, 120));
     QSize size = wanted;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size = wanted.boundedTo(screen->availableSize());
+        const QRect area = screen->availableGeometry();
+        const QSize decoration(16, 48);
+        size = wanted.boundedTo((area.size() - decoration).expandedTo(QSize(1, 1)));
+        if (size != wanted) {
+            m_mainWindow->move(area.topLeft());
+        }
     }
     m_mainWindow->resize(size);
     m_mainWindow->UpdateCommandStates();
+    // A dialog-style form: its first tab stop has the focus when the window appears.
+    if (m_formView != nullptr) {
+        m_formView->FocusFirstControl();
+    }
     m_mainWindow->show();
+    ReadLockState();
 }
 
 void QtFramework::CloseFrameWindow() {
@@ -179,6 +192,13 @@ void QtFramework::AfterCommand() {
 bool QtFramework::TranslateAccelerator(QKeyEvent* key) {
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    // Ctrl+Q, the Linux desktop's key for quitting: File > Exit, with its save question.
+    if (key->key() == Qt::Key_Q && mods == Qt::ControlModifier) {
+        if (key->type() == QEvent::KeyPress) {
+            Command(ID_APP_EXIT);
+        }
+        return true;
+    }
     for (const Accelerator& a : GetAccelerators()) {
         Qt::KeyboardModifiers wanted;
         if (a.control) {
@@ -195,6 +215,21 @@ bool QtFramework::TranslateAccelerator(QKeyEvent* key) {
         }
     }
     return false;
+}
+
+void QtFramework::SetLockKeyReader(std::function<std::optional<LockKeyState>()> reader) {
+    m_readLockKeys = std::move(reader);
+}
+
+void QtFramework::ReadLockState() {
+    if (m_mainWindow == nullptr || !m_readLockKeys) {
+        return;
+    }
+    if (const std::optional<LockKeyState> state = m_readLockKeys()) {
+        m_mainWindow->SetLockState(ID_INDICATOR_CAPS, state->caps);
+        m_mainWindow->SetLockState(ID_INDICATOR_NUM, state->num);
+        m_mainWindow->SetLockState(ID_INDICATOR_SCRL, state->scroll);
+    }
 }
 
 void QtFramework::TrackLockKeys(QKeyEvent* key) {
@@ -222,6 +257,14 @@ void QtFramework::TrackLockKeys(QKeyEvent* key) {
 
 bool QtFramework::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate && watched == m_mainWindow && m_mainWindow != nullptr) {
+        // Activated again (also when a modal box has closed): the lock keys may have changed
+        // elsewhere, and the form takes the focus back.
+        ReadLockState();
+        if (m_formView != nullptr && !m_formView->HasFocusedControl()) {
+            m_formView->FocusFirstControl();
+        }
+    }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && m_mainWindow != nullptr) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/framework/WinApp.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtLockKeys.h"
 
 class QtCursorHost;
 class QtDialogHost;
@@ -42,6 +45,10 @@ class QtFramework : public QObject, public WindowFactory {
     // A control's notification.
     void Notify(unsigned id, unsigned code);
 
+    // Where the lock keys' state is read from (the window system, unless a test says
+    // otherwise): at start, whenever the window is activated, and so after a modal box.
+    void SetLockKeyReader(std::function<std::optional<LockKeyState>()> reader);
+
     QtMainWindow* mainWindow() const { return m_mainWindow; }
     QtFormView* formView() const { return m_formView; }
 
@@ -54,8 +61,10 @@ class QtFramework : public QObject, public WindowFactory {
     void AfterCommand();
     bool TranslateAccelerator(class QKeyEvent* key);
     void TrackLockKeys(class QKeyEvent* key);
+    void ReadLockState();
 
     CWinApp& m_app;
+    std::function<std::optional<LockKeyState>()> m_readLockKeys;
     QtClipboard m_clipboard;
     QtMainWindow* m_mainWindow = nullptr;
     QtFormView* m_formView = nullptr;

@@ -1,9 +1,12 @@
 #include "QtListBox.h"
 
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <algorithm>
 #include <vector>
 
+#include "engine/DriveMap.h"
+#include "platform/controls/DirectoryListing.h"
 #include "platform/qt/QtText.h"
 
 QtListBox::QtListBox(QListWidget* widget, MemoryListBox::Style style)
@@ -11,12 +14,18 @@ QtListBox::QtListBox(QListWidget* widget, MemoryListBox::Style style)
     m_widget->setSelectionMode(style.extendedSelection ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
     m_widget->setSortingEnabled(false);  // the model keeps the order
-    m_widget->setUniformItemSizes(true);
+    // Each entry keeps its own width, so that the list scrolls over its widest entry
+    // whichever entry came last; the text is clipped at the edge, not elided.
+    m_widget->setUniformItemSizes(false);
+    m_widget->setTextElideMode(Qt::ElideNone);
 }
 
 void QtListBox::ResetContent() {
     m_model.ResetContent();
     m_widget->clear();
+    // A list filled anew starts at its top-left corner.
+    m_widget->horizontalScrollBar()->setValue(0);
+    m_widget->verticalScrollBar()->setValue(0);
 }
 
 int QtListBox::AddString(std::string_view text) {
@@ -121,4 +130,21 @@ void QtListBox::SetHorizontalExtent(int pixels) {
     for (int i = 0; i < m_widget->count(); ++i) {
         ApplyExtent(m_widget->item(i));
     }
+}
+
+int QtListBox::Dir(unsigned attributes, const char* text) {
+    const int last = ListBoxBackend::Dir(attributes, text);
+    if ((attributes & DDL_DIRECTORY) == 0) {
+        return last;
+    }
+    const std::string_view pattern = text;
+    // The folder is the pattern up to its last backslash: c:\src\ for c:\src\*.
+    const std::size_t end = pattern.rfind('\\');
+    const std::string_view folder = pattern.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    QString tip = ToQt(folder);
+    if (const std::optional<std::string> linuxPath = DriveMap::Process().ToLinuxPath(folder)) {
+        tip += QLatin1Char('\n') + QString::fromStdString(*linuxPath);
+    }
+    m_widget->setToolTip(tip);
+    return last;
 }

@@ -32,6 +32,8 @@ class QtListBox : public ListBoxBackend {
     }
     void SetRedraw(bool redraw) override;
     void SetHorizontalExtent(int pixels) override;
+    // The listing; a list of sub-directories shows the folder it lists as its tooltip.
+    int Dir(unsigned attributes, const char* pattern) override;
 
     QListWidget* widget() const { return m_widget; }
 

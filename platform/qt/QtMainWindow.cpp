@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 
 #include "platform/commands/CommandIds.h"
@@ -11,14 +12,34 @@
 #include "resources/Menu.h"
 #include "resources/StringTable.h"
 
+namespace {
+
+// Menus highlight grayed items too, as the system's menus do, so that a grayed item (the
+// "Recent File" placeholder) shows its prompt while it is highlighted.
+class GrayedItemsHighlight : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
 QtMainWindow::QtMainWindow(Hooks hooks) : m_hooks(std::move(hooks)) {
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIconImage())));
     BuildMenu();
 }
 
 void QtMainWindow::BuildMenu() {
+    m_menuStyle = new GrayedItemsHighlight;
+    m_menuStyle->setParent(this);
     for (const MenuPopup& popup : GetMainMenu()) {
         QMenu* menu = menuBar()->addMenu(ToQt(popup.text));
+        menu->setStyle(m_menuStyle);
         for (const MenuItem& item : popup.items) {
             if (item.kind == MenuItem::Separator) {
                 menu->addSeparator();

@@ -58,6 +58,7 @@ class QtMainWindow : public QMainWindow, public FrameHost {
     void FillRecentFiles();
 
     Hooks m_hooks;
+    class QStyle* m_menuStyle = nullptr;
     std::map<unsigned, QAction*> m_menuActions;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;

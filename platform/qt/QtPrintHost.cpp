@@ -6,7 +6,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
+#include "platform/framework/Document.h"
 #include "platform/qt/QtPrinterDC.h"
+#include "platform/qt/QtText.h"
 
 QtPrintHost::QtPrintHost(QWidget* parent, std::function<int()> previewPages)
     : m_parent(parent),
@@ -34,6 +36,10 @@ bool QtPrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
 
 void QtPrintHost::RenderPages(CFormView& view, CPrintInfo& info, QPrinter& printer, unsigned from,
                               unsigned to) {
+    // The job, and a PDF printed from here, are named after the document's title.
+    if (const CDocument* document = view.GetDocument()) {
+        printer.setDocName(ToQt(document->GetTitle()));
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return;

@@ -1,6 +1,6 @@
 // The one door to <windows.h> (with the common controls and the common dialogs) for the
-// .cpp files of platform/win32, and for nothing else. Include it after every header of the
-// project: the project names members MessageBox, GetWindowText, TabbedTextOut and the like,
+// .cpp files of platform/win32 and its tests, and for nothing else. Include it after every header
+// of the project: the project names members MessageBox, GetWindowText, TabbedTextOut and the like,
 // and declares the framework's constants (MB_OK, DDL_DRIVES, WS_CHILD ...) itself, so
 // <windows.h> must come last and its macros of those names must go. Call the system's
 // functions by their ANSI names (MessageBoxA, DispatchMessageA): the program's text is

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
@@ -31,8 +32,10 @@ Win32Edit::Win32Edit(HWND hwnd) : m_hwnd(hwnd) {
 
 void Win32Edit::Flush() const {
     if (!m_pending.empty()) {
-        Send(m_hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(m_pending.c_str()));
-        m_pending.clear();
+        // Taken out first: the control notifies its parent while it takes the text, and a
+        // notification ends in another Flush.
+        const std::string text = std::exchange(m_pending, std::string());
+        Send(m_hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     }
     if (m_scrollPending) {
         m_scrollPending = false;

@@ -2,8 +2,30 @@
 
 #include <vector>
 
+#include "printing/PageLayout.h"
+
 // After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
+
+Win32GdiDC::Win32GdiDC(HDC dc, int printableHeight) : m_dc(dc) {
+    const int height = printableHeight > 0 ? page_layout::ChooseFontHeight(printableHeight) : 0;
+    if (height <= 0) {
+        return;
+    }
+    m_font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         FIXED_PITCH | FF_MODERN, "Courier New");
+    if (m_font != nullptr) {
+        m_previousFont = SelectObject(m_dc, m_font);
+    }
+}
+
+Win32GdiDC::~Win32GdiDC() {
+    if (m_font != nullptr) {
+        SelectObject(m_dc, static_cast<HGDIOBJ>(m_previousFont));
+        DeleteObject(m_font);
+    }
+}
 
 bool Win32GdiDC::GetTextMetrics(TEXTMETRIC* metrics) const {
     TEXTMETRICA system{};

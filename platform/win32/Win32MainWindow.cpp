@@ -24,8 +24,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* window = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (window != nullptr && window->hwnd() == hwnd) {
-        return window->OnMessage(message, wParam, lParam);
+    if (window != nullptr) {
+        return window->OnMessage(hwnd, message, wParam, lParam);
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -66,9 +66,9 @@ Win32MainWindow::Win32MainWindow(Hooks hooks) : m_hooks(std::move(hooks)) {
 
 Win32MainWindow::~Win32MainWindow() {
     if (m_hwnd != nullptr) {
-        HWND hwnd = m_hwnd;
+        SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(m_hwnd);
         m_hwnd = nullptr;
-        ::DestroyWindow(hwnd);
     }
 }
 
@@ -304,9 +304,7 @@ void Win32MainWindow::SetWindowText(const std::string& title) {
 
 void Win32MainWindow::DestroyWindow() {
     if (m_hwnd != nullptr) {
-        HWND hwnd = m_hwnd;
-        m_hwnd = nullptr;
-        ::DestroyWindow(hwnd);
+        ::DestroyWindow(m_hwnd);  // m_hwnd is cleared as the window goes (WM_NCDESTROY)
     }
 }
 
@@ -353,9 +351,12 @@ void Win32MainWindow::Layout() {
     }
 }
 
-std::intptr_t Win32MainWindow::OnMessage(unsigned message, std::uintptr_t wParam,
+std::intptr_t Win32MainWindow::OnMessage(HWND hwnd, unsigned message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
     switch (message) {
+        case WM_NCCREATE:
+            m_hwnd = hwnd;
+            break;
         case WM_SIZE:
             Layout();
             return 0;
@@ -408,11 +409,14 @@ std::intptr_t Win32MainWindow::OnMessage(unsigned message, std::uintptr_t wParam
             }
             return 0;
         case WM_DESTROY:
-            m_hwnd = nullptr;
             PostQuitMessage(0);
             return 0;
+        case WM_NCDESTROY:
+            m_hwnd = nullptr;
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            break;
         default:
             break;
     }
-    return DefWindowProcA(m_hwnd != nullptr ? m_hwnd : nullptr, message, wParam, lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
 }

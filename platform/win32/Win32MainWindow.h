@@ -63,7 +63,8 @@ class Win32MainWindow : public FrameHost {
     bool IsGone() const { return m_hwnd == nullptr; }
 
     // The window procedure's work.
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t OnMessage(HWND hwnd, unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam);
 
   private:
     void BuildMenu();

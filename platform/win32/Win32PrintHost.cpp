@@ -115,7 +115,7 @@ bool Win32PrintHost::PrintPages(CFormView& view, CPrintInfo& info, HDC dc, unsig
     if (StartDocA(dc, &doc) <= 0) {
         return false;
     }
-    Win32GdiDC device(dc);
+    Win32GdiDC device(dc, GetDeviceCaps(dc, VERTRES));
     view.OnBeginPrinting(&device, &info);
     from = std::max(from, info.GetMinPage());
     to = std::min(to, info.GetMaxPage());

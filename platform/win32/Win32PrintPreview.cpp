@@ -170,7 +170,7 @@ void Win32PrintPreview::Paint(HDC dc) {
         if (recorder == nullptr) {
             continue;
         }
-        Win32GdiDC device(recorder);
+        Win32GdiDC device(recorder, GetDeviceCaps(m_printer, VERTRES));
         m_info.m_nCurPage = page;
         m_view.OnPrint(&device, &m_info);
         HENHMETAFILE metafile = CloseEnhMetaFile(recorder);

@@ -7,62 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "RunTool.h"
-#include "engine/CountingRun.h"
-#include "engine/DriveMap.h"
-#include "platform/files/StdioFile.h"
-#include "tests/support/TempDir.h"
+#include "CliFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class CliTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        // The temporary folder in drive form, as kelmora-count writes it.
-        m_prefix = "c:";
-        for (char c : m_dir.path().string()) {
-            m_prefix += c == '/' ? '\\' : c;
-        }
-        m_prefix += '\\';
-    }
-    std::string E(const std::string& relative) const {
-        std::string entry = m_prefix;
-        for (char c : relative) {
-            entry += c == '/' ? '\\' : c;
-        }
-        return entry;
-    }
-    ToolResult Run(std::vector<std::string> args, const std::string& input = "") const {
-        return RunTool(args, m_dir.path(), input);
-    }
-    // What Go writes into the Results box for these entries.
-    static std::string GoReport(const std::vector<std::string>& entries) {
-        VectorEntryList list(entries);
-        CStdioFile file;
-        StringSink sink;
-        FileTally fileTally, totals;
-        char buffer[kLineBufferSize];
-        RunCount(list, file, sink, fileTally, totals, buffer);
-        return sink.text();
-    }
-    void MakeTree() const {
-        m_dir.Write("src/main.cpp", "int main() {\r\n  return 0; // done\r\n}\r\n");
-        m_dir.Write("src/Util.H", "/* util\n   header */\n#pragma once\n");
-        m_dir.Write("src/app.rc", "ICON 1\n");
-        m_dir.Write("src/b.c", "x;\n\n");
-        m_dir.Write("src/.hidden.c", "hidden;\n");
-        m_dir.Write("src/lib/z.hpp", "z;\n");
-        m_dir.Write("src/Alpha/a.c", "a;\n");
-        m_dir.Write("src/.git/x.c", "x;\n");
-        m_dir.Write("outside/far.c", "far;\n");
-        fs::create_directory_symlink(m_dir.path() / "outside", m_dir.path() / "src/linked");
-        fs::create_symlink(m_dir.path() / "outside/far.c", m_dir.path() / "src/link.c");
-    }
-    TempDir m_dir;
-    std::string m_prefix;
-};
 
 TEST_F(CliTest, WalkOrderFilterAndDuplicates) {
     MakeTree();
@@ -176,8 +125,11 @@ TEST_F(CliTest, EmptySelectionWritesNothing) {
     fs::create_directory(m_dir.path() / "empty");
     for (const auto& [format, expected] : std::vector<std::pair<std::string, std::string>>{
              {"report", ""},
-             {"csv", "kind,lines,code,comment,path\r\n"},
-             {"json", "{\n  \"files\": [],\n  \"total\": null\n}\n"}}) {
+             {"csv", "kind,lines,code,comment,path,blank,both,native_path\r\n"},
+             {"tsv", "kind\tlines\tcode\tcomment\tblank\tboth\tpath\n"},
+             {"json",
+              "{\n  \"version\": 1,\n  \"files\": [],\n  \"total\": {\"lines\": 0, "
+              "\"code\": 0, \"comment\": 0, \"blank\": 0, \"both\": 0, \"files\": 0}\n}\n"}}) {
         const ToolResult r = Run({"--format", format, "empty"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, expected) << format;
@@ -189,24 +141,27 @@ TEST_F(CliTest, JsonAndCsvCarryTheSameRows) {
     m_dir.Write(std::string("caf\xE9.c"), "x;\n");
     const ToolResult csv = Run({"--format", "csv", "a,b.c", "gone.c", std::string("caf\xE9.c")});
     EXPECT_EQ(csv.status, 1);
+    const std::string native = m_dir.path().string() + "/";
     EXPECT_EQ(csv.out,
-              "kind,lines,code,comment,path\r\n"
+              "kind,lines,code,comment,path,blank,both,native_path\r\n"
               "file,1,1,1,\"" +
-                  E("a,b.c") +
-                  "\"\r\n"
-                  "failed,,,," +
-                  E("gone.c") +
-                  "\r\n"
-                  "file,1,1,0," +
-                  E(std::string("caf\xE9.c")) +
-                  "\r\n"
-                  "total,2,2,1,\r\n");
+                  E("a,b.c") + "\",0,1,\"" + native + "a,b.c\"\r\n" + "failed,,,," + E("gone.c") +
+                  ",,," + native + "gone.c\r\n" + "file,1,1,0," + E(std::string("caf\xE9.c")) +
+                  ",0,0," + native + "caf\xE9.c\r\n" + "total,2,2,1,,0,1,\r\n");
+    EXPECT_EQ(csv.err, "kelmora-count: " + native + "gone.c: No such file or directory\n");
     const ToolResult json = Run({"--format", "json", "a,b.c", std::string("caf\xE9.c")});
     EXPECT_EQ(json.status, 0);
     EXPECT_NE(json.out.find("{\"path\": \"c:\\\\"), std::string::npos);  // backslashes doubled
-    EXPECT_NE(json.out.find("\"lines\": 1, \"code\": 1, \"comment\": 1}"), std::string::npos);
+    EXPECT_EQ(json.out.rfind("{\n  \"version\": 1,\n", 0), 0u);
+    EXPECT_NE(json.out.find("\"native_path\": \"" + native +
+                            "a,b.c\", \"lines\": 1, \"code\": 1, "
+                            "\"comment\": 1, \"blank\": 0, \"both\": 1}"),
+              std::string::npos)
+        << json.out;
     EXPECT_NE(json.out.find("caf\xEF\xBF\xBD.c\", \"path_base64\": \""), std::string::npos);
-    EXPECT_NE(json.out.find("\"total\": {\"lines\": 2, \"code\": 2, \"comment\": 1}"),
+    EXPECT_NE(json.out.find("caf\xEF\xBF\xBD.c\", \"native_path_base64\": \""), std::string::npos);
+    EXPECT_NE(json.out.find("\"total\": {\"lines\": 2, \"code\": 2, \"comment\": 1, \"blank\": 0, "
+                            "\"both\": 1, \"files\": 2}"),
               std::string::npos);
 }
 
@@ -303,7 +258,12 @@ TEST_F(CliTest, PdfCarriesTheReportPages) {
 
 TEST_F(CliTest, UsageErrorsExitTwo) {
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{}, {"--bogus"}, {"-j", "0", "x.c"}, {"a\\b.c"}}) {
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"-j", "0", "x.c"},
+                                               {"a\\b.c"},
+                                               {"--diff", "a"},
+                                               {"--sum"},
+                                               {"--files-from", "-", "-"}}) {
         const ToolResult r = Run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

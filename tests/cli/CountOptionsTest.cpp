@@ -24,8 +24,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--jobs", "0"}, "invalid number of jobs '0' (expected 1 to 1024)"},
         BadLine{{"-jx"}, "invalid number of jobs 'x' (expected 1 to 1024)"},
         BadLine{{"--filter", "cpp"},
-                "unknown filter 'cpp' (expected source, header, code, resource or all)"},
-        BadLine{{"--format=xml"}, "unknown format 'xml' (expected report, json or csv)"},
+                "unknown filter 'cpp' (expected source, header, code, resource, all or cxx)"},
+        BadLine{{"--format=xml"}, "unknown format 'xml' (expected report, json, csv or tsv)"},
+        BadLine{{"--f", "json"},
+                "option '--f' is ambiguous (--filter, --format, --files-from, --files0-from)"},
+        BadLine{{"-hx"}, "unknown option '-x'"}, BadLine{{"-hj"}, "option '-j' needs a value"},
+        BadLine{{"--jobs"}, "option '--jobs' needs a value"},
+        BadLine{{"--bin=1"}, "option '--bin' takes no value"},
+        BadLine{{"--ext", ",."}, "invalid extension list ',.' (expected names such as cc,hh,inl)"},
+        BadLine{{"--ext", "c*"}, "invalid extension list 'c*' (expected names such as cc,hh,inl)"},
+        BadLine{{"--top", "0"}, "invalid number for --top '0' (expected 1 or more)"},
+        BadLine{{"--sort", "size"},
+                "unknown sort key 'size' (expected lines, code, comment, blank or name)"},
+        BadLine{{"--by", "file"}, "unknown summary 'file' (expected dir or ext)"},
+        BadLine{{"--columns", "some"}, "unknown columns 'some' (expected default or all)"},
+        BadLine{{"--exclude="}, "option '--exclude' needs a pattern"},
         BadLine{{"-o"}, "option '-o' needs a value"},
         BadLine{{"--help=yes"}, "option '--help' takes no value"},
         BadLine{{"--drive", "d:/mnt"}, "invalid drive 'd:/mnt' (expected LETTER=/absolute/folder)"},
@@ -46,6 +59,35 @@ TEST(CountOptions, ReadsEveryForm) {
     ASSERT_EQ(r.options.drives.size(), 1u);
     EXPECT_EQ(r.options.drives[0].first, 'D');
     EXPECT_EQ(r.options.drives[0].second, "/media/usb");
+}
+
+TEST(CountOptions, BundlesShortOptionsAndTakesPrefixes) {
+    const ParseResult r =
+        ParseCommandLine({"-hVj2", "--for=tsv", "--no-i", "--ext", ".cc,hh,,inl", "--ext=tcc",
+                          "--exclude", "build", "--exc=*.gen.c", "--bin", "--col", "all",
+                          "--by=ext", "--sort", "code", "--top", "5", "-ofile", "src"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.help);
+    EXPECT_TRUE(r.options.version);
+    EXPECT_EQ(r.options.jobs, 2u);
+    EXPECT_EQ(r.options.format, OutputFormat::Tsv);
+    EXPECT_FALSE(r.options.ignoreRules);
+    EXPECT_EQ(r.options.extensions, (std::vector<std::string>{"cc", "hh", "inl", "tcc"}));
+    EXPECT_EQ(r.options.excludes, (std::vector<std::string>{"build", "*.gen.c"}));
+    EXPECT_TRUE(r.options.binary);
+    EXPECT_TRUE(r.options.allColumns);
+    EXPECT_EQ(r.options.by, GroupBy::Ext);
+    EXPECT_EQ(r.options.sort, SortKey::Code);
+    EXPECT_EQ(r.options.top, 5u);
+    EXPECT_EQ(r.options.outputFile, "file");
+    EXPECT_EQ(r.options.operands, std::vector<std::string>{"src"});
+    EXPECT_EQ(r.options.mode, Mode::Count);
+    // An exact name wins over the longer names it begins.
+    EXPECT_EQ(ParseCommandLine({"--diff", "a", "b"}).options.mode, Mode::Diff);
+    EXPECT_EQ(ParseCommandLine({"--su", "a.json"}).options.mode, Mode::Sum);
+    EXPECT_EQ(ParseCommandLine({"--filter", "cxx"}).options.filter, kFilterCxx);
+    // A second parse starts afresh.
+    EXPECT_EQ(ParseCommandLine({"x.c"}).options.operands, std::vector<std::string>{"x.c"});
 }
 
 }  // namespace

@@ -13,53 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "RunChild.h"
 #include "RunTool.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Ended {
-    int status = -1;  // the exit status, or -1 when a signal ended it
-    int signal = 0;
-    std::string err;
-};
-
-// Runs kelmora-count in `cwd` with its standard output on `out`.
-Ended RunInto(const std::vector<std::string>& args, const fs::path& cwd, int out) {
-    const fs::path errPath = cwd / ".err";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        if (::chdir(cwd.c_str()) != 0) {
-            ::_exit(127);
-        }
-        std::string tool = KELMORA_COUNT;
-        std::vector<std::string> copies = args;
-        std::vector<char*> argv{tool.data()};
-        for (std::string& a : copies) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        ::signal(SIGPIPE, SIG_DFL);
-        ::execv(tool.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    Ended ended;
-    if (WIFEXITED(wstatus)) {
-        ended.status = WEXITSTATUS(wstatus);
-    } else if (WIFSIGNALED(wstatus)) {
-        ended.signal = WTERMSIG(wstatus);
-    }
-    ended.err = Slurp(errPath);
-    fs::remove(errPath);
-    return ended;
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,9 +28,12 @@
 #include "platform/files/FileIo.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/DocumentObserver.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/UserPrompts.h"
+#include "platform/framework/WinApp.h"
 #include "resources/StringTable.h"
+#include "shell/KelmoraApp.h"
 #include "tests/support/FaultyIo.h"
 #include "tests/support/TempDir.h"
 
@@ -133,15 +137,76 @@ inline std::string MakeReport(const std::vector<ReportRow>& rows) {
     return text;
 }
 
+// A frame window that shows nothing and keeps its title.
+class BlankFrameHost : public FrameHost {
+  public:
+    bool CreateToolBar(unsigned, unsigned) override { return true; }
+    bool LoadToolBarBitmap(unsigned) override { return true; }
+    bool SetToolBarButtons(const unsigned*, int) override { return true; }
+    bool CreateStatusBar(unsigned, unsigned) override { return true; }
+    bool SetIndicators(const unsigned*, int) override { return true; }
+    void ShowBar(unsigned, bool) override {}
+    bool IsBarVisible(unsigned) const override { return true; }
+    void SetWindowText(const std::string& text) override { title = text; }
+    void DestroyWindow() override {}
+
+    std::string title;
+};
+
+// The program's application with windows that show nothing: commands take the program's
+// route (RouteCommand), the view's Results box and Selected Files list are the given
+// in-memory controls, and every open's result and initial update is told to `observer` too.
+// The view's own initial update (binding and listing drive C) is the form tests' concern.
+class SequenceApp final : public CKelmoraApp, private WindowFactory {
+  public:
+    SequenceApp(DocumentObserver& observer, MemoryEdit& results, MemoryListBox& selected)
+        : m_observer(observer), m_results(results), m_selected(selected) {
+        CCommandQueue::Process().Clear();
+        SetWindowFactory(this);
+        InitInstance();
+    }
+    // The program's start without the settings file: the template and a first New.
+    bool InitInstance() override {
+        AddDocTemplate(
+            std::make_unique<CAppDocTemplate<CKelmoraDoc, CFrameWnd, CFileView>>(kDocumentString));
+        OnFileNew();
+        return true;
+    }
+    CKelmoraDoc& Document() const { return static_cast<CKelmoraDoc&>(*GetDocument()); }
+    CFileView& View() const { return static_cast<CFileView&>(*GetView()); }
+
+  protected:
+    void OnFileResult(FileAction action, const std::string& path, bool succeeded) override {
+        m_observer.OnFileResult(action, path, succeeded);
+        CKelmoraApp::OnFileResult(action, path, succeeded);
+    }
+    void OnInitialUpdate() override { m_observer.OnInitialUpdate(); }
+
+  private:
+    bool CreateFrameWindow(CFrameWnd& frame) override {
+        frame.SetHost(&m_frame);
+        return true;
+    }
+    bool CreateViewWindow(CFrameWnd&, CFormView& view) override {
+        auto& fileView = static_cast<CFileView&>(view);
+        fileView.m_results.Attach(&m_results);
+        fileView.m_selectedFiles.Attach(&m_selected);
+        return true;
+    }
+    void ShowFrameWindow(CFrameWnd&) override {}
+    void CloseFrameWindow() override {}
+    void SetDialogColors(unsigned, unsigned) override {}
+
+    BlankFrameHost m_frame;
+    DocumentObserver& m_observer;
+    MemoryEdit& m_results;
+    MemoryListBox& m_selected;
+};
+
 class ProjectTest : public testing::Test {
   protected:
     ProjectTest() {
-        view.m_results.Attach(&results);
-        view.m_selectedFiles.Attach(&selected);
-        docTemplate.SetObserver(&observer);
-        CCommandQueue::Process().Clear();
-        // The program starts with a New: an untitled project.
-        docTemplate.OnFileNew();
+        // The program started with a New: an untitled project.
         observer = RecordingObserver();
     }
     ~ProjectTest() override { CCommandQueue::Process().Clear(); }
@@ -150,7 +215,7 @@ class ProjectTest : public testing::Test {
     void RunPosted() {
         unsigned id = 0;
         while (CCommandQueue::Process().Pop(id)) {
-            EXPECT_TRUE(docTemplate.OnCmdMsg(id)) << id;
+            EXPECT_TRUE(app.RouteCommand(id)) << id;
         }
     }
     // What a counting run leaves: a report in the box and the modified mark.
@@ -165,7 +230,8 @@ class ProjectTest : public testing::Test {
     RecordingObserver observer;
     MemoryEdit results;
     MemoryListBox selected{{.sorted = false, .extendedSelection = true}};
-    CFileView view;
-    CKelmoraDoc document;
-    CSingleDocTemplate docTemplate{kDocumentString, document};
+    SequenceApp app{observer, results, selected};
+    CFileView& view = app.View();
+    CKelmoraDoc& document = app.Document();
+    CSingleDocTemplate& docTemplate = *app.GetDocTemplate();
 };

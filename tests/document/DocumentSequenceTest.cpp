@@ -101,17 +101,17 @@ TEST_F(SequenceTest, ChangingTheSelectionAloneAsksNothing) {
 TEST_F(SequenceTest, SaveTakesThePathAndTitleAndClearsTheMark) {
     CountingRun(kReport);
     prompts.saveNames = {Path("proj.kmr")};
-    docTemplate.OnCmdMsg(ID_FILE_SAVE);
+    app.RouteCommand(ID_FILE_SAVE);
     EXPECT_EQ(document.GetPathName(), Path("proj.kmr"));
     EXPECT_EQ(document.GetTitle(), FileTitle("proj.kmr"));
     EXPECT_FALSE(document.IsModified());
     // A titled project is saved again without a dialog.
     CountingRun(kReport + "more\r\n");
-    docTemplate.OnCmdMsg(ID_FILE_SAVE);
+    app.RouteCommand(ID_FILE_SAVE);
     EXPECT_EQ(ReadBytes(Path("proj.kmr")), kReport + "more\r\n");
     // Save As proposes the current path and moves the project to the new name.
     prompts.saveNames = {Path("copy.kmr")};
-    docTemplate.OnCmdMsg(ID_FILE_SAVE_AS);
+    app.RouteCommand(ID_FILE_SAVE_AS);
     EXPECT_EQ(prompts.proposed, (Texts{"Kelmor.kmr", Path("proj.kmr")}));
     EXPECT_EQ(document.GetTitle(), FileTitle("copy.kmr"));
     EXPECT_EQ(observer.results, (Texts{"save ok " + Path("proj.kmr"), "save ok " + Path("proj.kmr"),
@@ -156,7 +156,7 @@ TEST_F(SequenceTest, ARefusedFileIsNotOpenedAndEndsUntitledAndEmpty) {
     selected.AddString("c:\\src\\main.cpp");
     prompts.openNames = {file.string()};
     prompts.answers = {IDNO};
-    docTemplate.OnCmdMsg(ID_FILE_OPEN);
+    app.RouteCommand(ID_FILE_OPEN);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[1].text, "Unrecognized File Format!");
     // The refused file does not count as opened: the recent-file list must not take it.

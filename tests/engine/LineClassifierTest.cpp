@@ -99,6 +99,10 @@ TEST_P(ClassifyLineTest, CountsAndDepth) {
         EXPECT_EQ(tally.lines, 1);
         EXPECT_EQ(tally.code, row.code);
         EXPECT_EQ(tally.comment, row.comment);
+        // A line that is neither code nor comment is a blank line, and one that is both
+        // counts once in each.
+        EXPECT_EQ(tally.blank, row.code == 0 && row.comment == 0 ? 1 : 0);
+        EXPECT_EQ(tally.both(), row.code == 1 && row.comment == 1 ? 1 : 0);
         EXPECT_EQ(classifier.depth(), row.depthAfter);
     }
 }
@@ -112,7 +116,8 @@ TEST(LineClassifier, DepthCarriesOverBlankAndLineCommentLines) {
         std::string text = line;
         c.ClassifyLine(text.data(), t);
     }
-    EXPECT_EQ(t, (FileTally{5, 1, 3}));
+    EXPECT_EQ(t, (FileTally{5, 1, 3, 2}));
+    EXPECT_EQ(t.both(), 1);
     EXPECT_EQ(c.depth(), 0);
 }
 

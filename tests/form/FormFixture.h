@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -93,10 +95,12 @@ class FormTest : public testing::Test {
     }
     static void Select(MemoryListBox& list, std::initializer_list<const char*> texts) {
         list.SetSel(-1, false);
+        const std::vector<std::string> all = list.Texts();
         for (const char* text : texts) {
-            const int index = list.FindStringExact(-1, text);
-            ASSERT_GE(index, 0) << text;
-            list.SetSel(index, true);
+            // Spelled exactly so: names that differ in case only are different entries.
+            const auto found = std::find(all.begin(), all.end(), text);
+            ASSERT_NE(found, all.end()) << text;
+            list.SetSel(static_cast<int>(found - all.begin()), true);
         }
     }
     std::string Top() const { return view.m_pathStack.GetTop(); }

@@ -34,12 +34,24 @@ TEST_F(Selection, SelectedFilesGoBehindTheEntriesInTheAvailableListsOrder) {
     EXPECT_EQ(available.GetSelCount(), 3);  // the user's selection stays
 }
 
-TEST_F(Selection, APathAlreadyThereInAnyCaseIsNotAddedAgain) {
-    selected.AddString("C:\\SRC\\MAIN.CPP");  // as a project file may hold it
+// Names that differ only in case are different files: only the same path (its drive
+// letter in either case) is not added again, whether Add Files or a project put it there.
+TEST_F(Selection, APathAlreadyThereIsNotAddedAgainButOneInAnotherCaseIs) {
+    selected.AddString("C:\\src\\main.cpp");  // as a project file may hold them
+    selected.AddString("c:\\SRC\\UTIL.C");
     Select(available, {"main.cpp", "util.c"});
     view.OnAddFiles();
     view.OnAddFiles();
-    EXPECT_EQ(selected.Texts(), (Texts{"C:\\SRC\\MAIN.CPP", "c:\\src\\util.c"}));
+    EXPECT_EQ(selected.Texts(), (Texts{"C:\\src\\main.cpp", "c:\\SRC\\UTIL.C", "c:\\src\\util.c"}));
+}
+
+TEST_F(Selection, TwoNamesThatDifferInCaseOnlyGiveTwoEntries) {
+    c.Write("src/UTIL.C");
+    ChooseFilter(4);
+    Select(available, {"UTIL.C", "util.c"});
+    view.OnAddFiles();
+    view.OnAddFiles();
+    EXPECT_EQ(selected.Texts(), (Texts{"c:\\src\\UTIL.C", "c:\\src\\util.c"}));
 }
 
 TEST_F(Selection, EntriesKeepTheirDirectoriesWhateverHappensAfter) {

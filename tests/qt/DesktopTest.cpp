@@ -1,175 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDialog>
-#include <QLabel>
-#include <QListWidget>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QStatusBar>
-#include <QTest>
-#include <QToolBar>
-
-#include <algorithm>
-#include <cstdlib>
-#include <deque>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include "engine/DriveMap.h"
-#include "form/FileView.h"
-#include "platform/commands/CommandIds.h"
-#include "platform/commands/CommandQueue.h"
-#include "platform/framework/Document.h"
-#include "platform/framework/MessageBox.h"
-#include "platform/framework/UserPrompts.h"
-#include "platform/print/PrintInfo.h"
-#include "platform/qt/QtDialogHost.h"
-#include "platform/qt/QtFormView.h"
-#include "platform/qt/QtFramework.h"
-#include "platform/qt/QtMainWindow.h"
-#include "platform/qt/QtPrintHost.h"
-#include "resources/DialogTemplate.h"
-#include "resources/Menu.h"
-#include "resources/ResourceIds.h"
-#include "shell/KelmoraApp.h"
-#include "tests/support/TempDir.h"
+#include "tests/qt/DesktopFixture.h"
 
 namespace {
-
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Answers the framework's questions from queues and records every message box.
-class ScriptedPrompts : public UserPrompts {
-  public:
-    int MessageBox(std::string_view text, std::string_view caption, unsigned type) override {
-        shown.push_back(std::string(text));
-        captions.push_back(std::string(caption));
-        types.push_back(type);
-        if (answers.empty()) {
-            return IDOK;
-        }
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    bool PromptFileName(std::string& fileName, bool open, std::string_view,
-                        std::string_view) override {
-        std::deque<std::string>& names = open ? openNames : saveNames;
-        if (names.empty()) {
-            ADD_FAILURE() << "unexpected file dialog";
-            return false;
-        }
-        fileName = names.front();
-        names.pop_front();
-        return true;
-    }
-    std::deque<int> answers;
-    std::deque<std::string> openNames, saveNames;
-    std::vector<std::string> shown, captions;
-    std::vector<unsigned> types;
-};
-
-// One start of the desktop program over a temporary settings folder, with drive c standing
-// for a temporary tree (through the settings file's "Drives" section).
-class Desktop {
-  public:
-    Desktop(const TempDir& config, const TempDir& root) {
-        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-        std::ofstream ini(config.path() / "kelmora.INI", std::ios::app);
-        ini << "\n[Drives]\nC=" << root.path().string() << "\n";
-        ini.close();
-        framework = std::make_unique<QtFramework>(app);
-        started = framework->Start();
-        UserPrompts::Install(&prompts);
-    }
-    ~Desktop() {
-        UserPrompts::Install(nullptr);
-        framework.reset();
-        CCommandQueue::Process().Clear();
-        DriveMap::Process() = DriveMap();
-    }
-    QtMainWindow* window() const { return framework->mainWindow(); }
-    QtFormView* form() const { return framework->formView(); }
-    template <class W>
-    W* control(int id) const {
-        return qobject_cast<W*>(form()->Control(id));
-    }
-    void Settle() const {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-        }
-    }
-    void Command(unsigned id) {
-        framework->Command(id);
-        Settle();
-    }
-    QString Results() const {
-        Settle();
-        return control<QPlainTextEdit>(IDC_RESULTS)->toPlainText();
-    }
-    QStringList Items(int id) const {
-        QStringList items;
-        auto* list = control<QListWidget>(id);
-        for (int i = 0; i < list->count(); ++i) {
-            items << list->item(i)->text();
-        }
-        return items;
-    }
-    void DoubleClick(int id, const QString& text) {
-        auto* list = control<QListWidget>(id);
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        list->setCurrentItem(found.front());
-        emit list->itemDoubleClicked(found.front());
-        Settle();
-    }
-    void Choose(int id, int index) {
-        auto* combo = control<QComboBox>(id);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        Settle();
-    }
-    void Click(int id) {
-        QTest::mouseClick(control<QPushButton>(id), Qt::LeftButton);
-        Settle();
-    }
-    std::string Title() const { return window()->windowTitle().toStdString(); }
-
-    CKelmoraApp app;
-    std::unique_ptr<QtFramework> framework;
-    ScriptedPrompts prompts;
-    bool started = false;
-};
-
-// The page count the view sets before printing, without the print dialog.
-void PrepareForTest(CFormView& view, CPrintInfo& info) {
-    PrintHost* host = PrintHost::Install(nullptr);
-    view.OnPreparePrinting(&info);  // no host: no dialog, and the page count is set
-    PrintHost::Install(host);
-}
-
-class DesktopTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        root.Write("src/main.cpp", "int main() {\n  return 0; // ok\n}\n");
-        root.Write("src/util.h", "/* util */\nint util();\n");
-        root.Write("src/notes.txt", "not code\n");
-        root.Write("top.c", "x;\n");
-    }
-    TempDir config;
-    TempDir root;
-};
 
 TEST_F(DesktopTest, StartsUntitledWithDriveCListed) {
     Desktop d(config, root);
@@ -389,6 +220,70 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     EXPECT_NE(pages.find("Kelmora Kelmor Page 1"), std::string::npos) << pages;
     EXPECT_NE(pages.find("c:\\top.c"), std::string::npos) << pages;
     EXPECT_NE(pages.find("Total"), std::string::npos) << pages;
+    // The job and the PDF carry the document's title as their name.
+    EXPECT_EQ(printer.docName(), "Kelmor");
+    const std::string infoFile = (root.path() / "info.txt").string();
+    ASSERT_EQ(std::system(("pdfinfo " + pdf + " | sed -n 's/^Title: *//p' > " + infoFile).c_str()),
+              0);
+    EXPECT_EQ(Slurp(infoFile), "Kelmor\n");
+}
+
+TEST_F(DesktopTest, TheGrayedRecentFilePlaceholderShowsItsPrompt) {
+    Desktop d(config, root);
+    QAction* placeholder = d.window()->MenuAction(ID_FILE_MRU_FILE1);
+    ASSERT_FALSE(placeholder->isEnabled());
+    auto* fileMenu = qobject_cast<QMenu*>(placeholder->parent());
+    ASSERT_NE(fileMenu, nullptr);
+    d.window()->menuBar()->setActiveAction(fileMenu->menuAction());  // the File menu opens
+    d.Settle();
+    fileMenu->setActiveAction(placeholder);  // highlighted, as by the mouse or the arrows
+    EXPECT_EQ(fileMenu->activeAction(), placeholder);
+    EXPECT_EQ(d.window()->statusBar()->currentMessage(), "Open this Kelmora project");
+    fileMenu->hide();
+}
+
+TEST_F(DesktopTest, TheLockPanesShowTheRealStateFromTheStart) {
+    LockKeyState state{true, false, true};
+    Desktop d(config, root, [&state](QtFramework& framework) {
+        framework.SetLockKeyReader([&state] { return std::optional<LockKeyState>(state); });
+    });
+    EXPECT_EQ(d.window()->indicator(ID_INDICATOR_CAPS)->text(), "CAP");
+    EXPECT_EQ(d.window()->indicator(ID_INDICATOR_NUM)->text(), "");
+    EXPECT_EQ(d.window()->indicator(ID_INDICATOR_SCRL)->text(), "SCRL");
+    // Changed while another window was active: read again when the window is activated.
+    state = LockKeyState{false, true, false};
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(d.window(), &activate);
+    EXPECT_EQ(d.window()->indicator(ID_INDICATOR_CAPS)->text(), "");
+    EXPECT_EQ(d.window()->indicator(ID_INDICATOR_NUM)->text(), "NUM");
+    EXPECT_EQ(d.window()->indicator(ID_INDICATOR_SCRL)->text(), "");
+}
+
+TEST_F(DesktopTest, DriveHStandsForTheHomeFolderUnlessTheSettingsMapIt) {
+    TempDir home;
+    home.Write("notes/plan.c", "x;\n");
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    {
+        Desktop d(config, root);
+        auto* drives = d.control<QComboBox>(IDC_DRIVES);
+        const int h = drives->findText("[-h-]");
+        ASSERT_GE(h, 0);
+        d.Choose(IDC_DRIVES, h);
+        EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[notes]"});
+    }
+    {
+        // [Drives] H= overrides the default.
+        TempDir settings;
+        std::ofstream(settings.path() / "kelmora.INI")
+            << "[Drives]\nH=" << root.path().string() << "\nC=" << root.path().string() << "\n";
+        Desktop d(settings, root);
+        auto* drives = d.control<QComboBox>(IDC_DRIVES);
+        d.Choose(IDC_DRIVES, drives->findText("[-h-]"));
+        EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[src]"});
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(DesktopTest, AboutBoxFromItsTemplate) {

@@ -32,6 +32,9 @@ class DirectoryListing : public testing::Test {
         c.Write("src/lib/list.hpp");
         c.MakeDir(".git");
         c.MakeDir("back\\dir");
+        c.Write("line\nend.cpp");  // a report holds one path a line: no CR or LF in a name
+        c.Write("carriage\rreturn.cpp");
+        c.MakeDir("line\ndir");
         c.MakeFifo("pipe.cpp");
         c.MakeLink("link.cpp", "main.cpp");
         c.MakeLink("dangling.cpp", "nowhere.cpp");
@@ -73,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListingRow{"through a link", DDL_DIRECTORY, "c:\\srclink\\*", {"[..]", "[lib]"}},
         ListingRow{
             "directories only", DDL_DIRECTORY | DDL_EXCLUSIVE, "c:\\*", {"[src]", "[srclink]"}},
-        // Plain files only: no folders, FIFOs, dangling links, hidden or backslashed names.
+        // Plain files only: no folders, FIFOs, dangling links, hidden names, or names holding
+        // a backslash, a CR or an LF.
         ListingRow{"all files",
                    DDL_READWRITE,
                    "c:\\*.*",

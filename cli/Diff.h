@@ -1,0 +1,34 @@
+// Diff: compares two sets of counts (each read from a project, a JSON output, or a folder
+// counted now) file by file, and writes the per-file deltas with their marks (added,
+// removed, changed) and the total delta in each format. Files are matched by path without
+// regard to case; when the two sides share no path (two copies of a tree in different
+// places), by their path below each side's folder. Getting the counts is left to others.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CountOptions.h"
+#include "cli/OutputFile.h"
+#include "cli/SavedCounts.h"
+
+struct DiffRow {
+    enum class Change { Added, Removed, Changed };
+    Change change = Change::Changed;
+    std::string path;  // the new side's path; the old side's for a removed file
+    std::optional<std::string> nativePath;
+    std::optional<FileTally> before;
+    std::optional<FileTally> after;
+};
+
+struct DiffResult {
+    std::vector<DiffRow> rows;  // the new side's order, then the removed files in the old order
+    FileTally before;
+    FileTally after;
+    bool blankKnown = true;  // both sides carry blank counts
+};
+
+DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after);
+
+void WriteDiff(const DiffResult& diff, const CountOptions& options, OutputFile& out);

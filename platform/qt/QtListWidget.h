@@ -1,0 +1,22 @@
+// QtListWidget: the widget of a list box. In an extended-selection list the keyboard selects
+// as the Windows list does: Home, End, the arrows and the page keys select the entry they
+// reach (with Shift, the range from the anchor to it) also when the caret is there already.
+// Entries are clipped at the edge, never elided. What the list holds is QtListBox's.
+#pragma once
+
+#include <QListWidget>
+#include <QPersistentModelIndex>
+
+class QtListWidget : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit QtListWidget(QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    // The entry that a Shift selection extends from.
+    QPersistentModelIndex m_anchor;
+};
