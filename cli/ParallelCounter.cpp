@@ -6,13 +6,11 @@
 #include <memory>
 #include <thread>
 
-<<<<<<< HEAD
+#include <unistd.h>
+
 #ifdef __linux__
 #include <sched.h>
 #endif
-=======
-#include <unistd.h>
->>>>>>> main
 
 namespace {
 

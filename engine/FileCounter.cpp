@@ -9,19 +9,13 @@
 #include "LineClassifier.h"
 #include "RegularFile.h"
 
-<<<<<<< HEAD
-FileCounter::Outcome FileCounter::Count(const char* linuxPath) {
-    Outcome outcome;
-    std::int64_t size = 0;
-    const int fd = OpenRegularFile(linuxPath, &size);
-=======
 namespace {
 
 // Reads a file, unless its first block read holds a NUL byte: that file reads as empty and
 // is marked binary.
 class BinaryProbe : public ByteSource {
   public:
-    explicit BinaryProbe(int fd) : m_fd(fd) {}
+    BinaryProbe(int fd, std::int64_t size) : m_fd(fd, size) {}
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
         if (m_binary) {
             return 0;
@@ -45,27 +39,23 @@ class BinaryProbe : public ByteSource {
 }  // namespace
 
 FileCounter::Outcome FileCounter::Count(const char* linuxPath, bool skipBinary) {
-    const int fd = OpenRegularFile(linuxPath);
->>>>>>> main
+    std::int64_t size = 0;
+    const int fd = OpenRegularFile(linuxPath, &size);
     if (fd < 0) {
         Outcome outcome;
         outcome.error = errno;
         return outcome;
     }
-<<<<<<< HEAD
-    FdByteSource source(fd, size);
-=======
-    Outcome outcome = CountOpen(fd, skipBinary);
+    Outcome outcome = CountOpen(fd, skipBinary, size);
     ::close(fd);
     return outcome;
 }
 
-FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary) {
+FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary, std::int64_t size) {
     Outcome outcome;
-    FdByteSource plain(fd);
-    BinaryProbe probe(fd);
+    FdByteSource plain(fd, size);
+    BinaryProbe probe(fd, size);
     ByteSource& source = skipBinary ? static_cast<ByteSource&>(probe) : plain;
->>>>>>> main
     m_reader.Reset(source);
     LineClassifier classifier;
     const TextModeReader::Status status = ClassifyToEnd(m_reader, classifier, outcome.tally);
