@@ -185,74 +185,85 @@ struct RunResult {
     bool cut = false;
 };
 
-// Counts `entries` and writes their rows through `summary` (and `copy`, when there is one).
-RunResult CountAndWrite(const std::vector<std::string>& entries, const std::vector<bool>* probe,
+// The number of threads that count.
+unsigned Jobs(const CountOptions& options) {
+    return options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Counts the entries that `produce` hands out (as a walk finds them, or from a list) and
+// writes their rows through `summary` (and `copy`, when there is one).
+RunResult CountAndWrite(const ParallelCounter::Produce& produce, const std::vector<bool>* probe,
                         const DriveMap& drives, const CountOptions& options, Summary& summary,
                         ReportWriter* copy, bool wantNative) {
     RunResult result;
-    if (entries.empty()) {
+    bool begun = false;
+    const auto begin = [&] {
+        begun = true;
+        summary.Begin();
+        if (copy != nullptr) {
+            copy->Begin(GroupBy::None);
+        }
+    };
+    FileTally totals;
+    std::int64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::size_t binaries = 0;
+    Progress progress(options.progress);
+    ParallelCounter(drives, Jobs(options), probe)
+        .Run(produce,
+             [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& outcome) {
+                 if (!begun) {
+                     begin();
+                 }
+                 std::optional<std::string> native;
+                 if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
+                     native = NativePath(drives, entry);
+                 }
+                 OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
+                 switch (outcome.status) {
+                     case FileCounter::Status::Counted:
+                         totals += outcome.tally;
+                         ++files;
+                         break;
+                     case FileCounter::Status::OpenFailed:
+                         row.counted = false;
+                         row.reason = std::strerror(outcome.error);
+                         std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
+                                   << row.reason << "\n";
+                         result.status = kSomeFailed;
+                         break;
+                     case FileCounter::Status::Binary:
+                         ++binaries;
+                         bytes += outcome.bytes;
+                         progress.Update(i + 1, bytes);
+                         return true;
+                     case FileCounter::Status::ReadFailed: {
+                         const CFileException e(CFileException::generic, outcome.error, entry);
+                         summary.Cut(entry, e.GetErrorMessage(), totals, files);
+                         if (copy != nullptr) {
+                             copy->Cut(entry, e.GetErrorMessage(), totals, files);
+                         }
+                         std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
+                                   << std::strerror(outcome.error) << ")\n";
+                         result.cut = true;
+                         return false;
+                     }
+                 }
+                 summary.Add(row);
+                 if (copy != nullptr) {
+                     copy->Row(row);
+                 }
+                 bytes += outcome.bytes;
+                 progress.Update(i + 1, bytes);
+                 return true;
+             });
+    if (!begun) {
         summary.Empty();
         if (copy != nullptr) {
             copy->Empty(GroupBy::None);
         }
         return result;
     }
-    summary.Begin();
-    if (copy != nullptr) {
-        copy->Begin(GroupBy::None);
-    }
-    FileTally totals;
-    std::int64_t files = 0;
-    std::uint64_t bytes = 0;
-    std::size_t binaries = 0;
-    Progress progress(options.progress, entries.size());
-    const unsigned jobs =
-        options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    ParallelCounter(entries, drives, jobs, probe)
-        .Run([&](std::size_t i, const FileCounter::Outcome& outcome) {
-            const std::string& entry = entries[i];
-            std::optional<std::string> native;
-            if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
-                native = NativePath(drives, entry);
-            }
-            OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
-            switch (outcome.status) {
-                case FileCounter::Status::Counted:
-                    totals += outcome.tally;
-                    ++files;
-                    break;
-                case FileCounter::Status::OpenFailed:
-                    row.counted = false;
-                    row.reason = std::strerror(outcome.error);
-                    std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
-                              << row.reason << "\n";
-                    result.status = kSomeFailed;
-                    break;
-                case FileCounter::Status::Binary:
-                    ++binaries;
-                    bytes += outcome.bytes;
-                    progress.Update(i + 1, bytes);
-                    return true;
-                case FileCounter::Status::ReadFailed: {
-                    const CFileException e(CFileException::generic, outcome.error, entry);
-                    summary.Cut(entry, e.GetErrorMessage(), totals, files);
-                    if (copy != nullptr) {
-                        copy->Cut(entry, e.GetErrorMessage(), totals, files);
-                    }
-                    std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
-                              << std::strerror(outcome.error) << ")\n";
-                    result.cut = true;
-                    return false;
-                }
-            }
-            summary.Add(row);
-            if (copy != nullptr) {
-                copy->Row(row);
-            }
-            bytes += outcome.bytes;
-            progress.Update(i + 1, bytes);
-            return true;
-        });
     if (binaries != 0) {
         std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
                   << " left out as binary (--binary counts them)\n";
@@ -292,8 +303,15 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
     }
     SavedCountsWriter keep(side);
     Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
-    const RunResult run =
-        CountAndWrite(collector.entries(), nullptr, drives, options, rows, nullptr, true);
+    const RunResult run = CountAndWrite(
+        [&collector](const ParallelCounter::Emit& emit) {
+            for (const std::string& entry : collector.entries()) {
+                if (!emit(entry)) {
+                    return;
+                }
+            }
+        },
+        nullptr, drives, options, rows, nullptr, true);
     return !run.cut;
 }
 
@@ -418,16 +436,45 @@ int main(int argc, char** argv) {
             }
             projectEntries = std::move(project.entries);
         }
+        // Every operand is checked before anything is counted: one that cannot stand is a
+        // usage error, with nothing written.
         for (const std::string& operand : operands) {
-            if (operand == "-") {
-                collector.AddEntry(operand);
-                continue;
-            }
             std::string error;
-            if (!collector.AddOperand(operand, error)) {
+            if (operand != "-" && !collector.CheckOperand(operand, error)) {
                 return UsageError(error);
             }
         }
+        // The walk hands its entries on as it finds them: counting starts at once and the
+        // entries are not kept.
+        const auto produce = [&](const ParallelCounter::Emit& emit) {
+            if (options.project) {
+                for (const std::string& entry : projectEntries) {
+                    if (!emit(entry)) {
+                        return;
+                    }
+                }
+                return;
+            }
+            collector.HandTo(emit);
+            if (Jobs(options) > 1) {
+                collector.ReadAhead(8);
+            }
+            for (std::size_t i = 0; i < operands.size(); ++i) {
+                const std::string& operand = operands[i];
+                if (collector.stopped()) {
+                    return;
+                }
+                collector.RememberForLater(i + 1 < operands.size());
+                if (operand == "-") {
+                    collector.AddEntry(operand);
+                    continue;
+                }
+                std::string error;
+                collector.AddOperand(operand, error);  // checked above
+            }
+        };
+        const RunResult run = CountAndWrite(produce, nullptr, drives, options, summary,
+                                            output.copyWriter.get(), wantNative);
         // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
         // rules, is named here and makes the exit status 1, as a file that cannot be opened
         // does.
@@ -435,10 +482,6 @@ int main(int argc, char** argv) {
             std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
                       << "': " << left.reason << "\n";
         }
-        const std::vector<std::string>& entries =
-            options.project ? projectEntries : collector.entries();
-        const RunResult run = CountAndWrite(entries, nullptr, drives, options, summary,
-                                            output.copyWriter.get(), wantNative);
         if (run.cut) {
             output.out.Abandon();
             if (options.outputFile) {

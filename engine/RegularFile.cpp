@@ -13,8 +13,12 @@ constexpr std::int64_t kAdviseFrom = 1 << 20;
 }  // namespace
 
 int OpenRegularFile(const char* linuxPath, std::int64_t* size) {
+    return OpenRegularFileAt(AT_FDCWD, linuxPath, size);
+}
+
+int OpenRegularFileAt(int folderFd, const char* path, std::int64_t* size) {
     // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
-    const int fd = ::open(linuxPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folderFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
     }
