@@ -8,17 +8,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/Edition.h"
 #include "platform/qt/QtFramework.h"
 #include "resources/Version.h"
 #include "shell/KelmoraApp.h"
 
 namespace {
 
-#ifdef KELMORA_16BIT
-constexpr const char* kEdition = " (16-bit edition)";
-#else
-constexpr const char* kEdition = "";
-#endif
+constexpr const char* kEdition = edition::kSixteenBit ? " (16-bit edition)" : "";
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

@@ -2,20 +2,151 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include "cli/CountOptions.h"
 #include "form/FilterTable.h"
 #include "platform/text/NoCase.h"
 #include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
+
+namespace {
+
+// Every common extension of C and C++ sources, headers and modules: the cxx filter.
+constexpr const char* kCxxExtensions[] = {"c",   "cc",  "cp",   "cpp", "cxx",  "c++",  "h",   "hh",
+                                          "hp",  "hpp", "hxx",  "h++", "inl",  "ipp",  "tcc", "tpp",
+                                          "txx", "ixx", "cppm", "ccm", "cxxm", "c++m", "mpp"};
+
+}  // namespace
+
+// A folder to be listed ahead of the walk.
+struct EntryCollector::ListingTask {
+    enum class State { Waiting, Reading, Taken, Done };
+    std::string path;
+    std::size_t rootLength = 0;
+    State state = State::Waiting;
+    Listing listing;
+};
+
+// Two threads that list folders ahead of the walk. The walk never waits for them: a listing
+// that is not done when the walk needs it, the walk reads itself (a helper's late result is
+// dropped), so a helper that has no processor costs nothing but its own work.
+class EntryCollector::ListingHelpers {
+  public:
+    explicit ListingHelpers(const EntryCollector& collector) : m_collector(collector) {
+        for (auto& thread : m_threads) {
+            thread = std::thread([this] { Help(); });
+        }
+    }
+    ~ListingHelpers() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_asked.notify_all();
+        for (auto& thread : m_threads) {
+            thread.join();
+        }
+    }
+    ListingHelpers(const ListingHelpers&) = delete;
+    ListingHelpers& operator=(const ListingHelpers&) = delete;
+
+    std::shared_ptr<ListingTask> Ask(std::string path, std::size_t rootLength) {
+        auto task = std::make_shared<ListingTask>();
+        task->path = std::move(path);
+        task->rootLength = rootLength;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(task);
+        }
+        m_asked.notify_one();
+        return task;
+    }
+
+    // The listing of `task`: the helper's when it is done, else the walk reads the folder
+    // itself rather than wait for a helper that may not have a processor.
+    Listing Take(ListingTask& task) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (task.state == ListingTask::State::Done) {
+            return std::move(task.listing);
+        }
+        task.state = ListingTask::State::Taken;
+        lock.unlock();
+        return m_collector.List(task.path, task.rootLength);
+    }
+
+  private:
+    void Help() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_asked.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+            if (m_quit) {
+                return;
+            }
+            const std::shared_ptr<ListingTask> task = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (task->state != ListingTask::State::Waiting) {
+                continue;  // the walk took it
+            }
+            task->state = ListingTask::State::Reading;
+            lock.unlock();
+            Listing listing = m_collector.List(task->path, task->rootLength);
+            lock.lock();
+            if (task->state == ListingTask::State::Reading) {
+                task->listing = std::move(listing);
+                task->state = ListingTask::State::Done;
+            }
+        }
+    }
+
+    const EntryCollector& m_collector;
+    std::mutex m_mutex;
+    std::condition_variable m_asked;
+    std::deque<std::shared_ptr<ListingTask>> m_queue;
+    bool m_quit = false;
+    std::array<std::thread, 2> m_threads;
+};
+
+EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
+    : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
+    if (m_filter == kFilterCxx) {
+        for (const char* ext : kCxxExtensions) {
+            m_extensions.insert(ext);
+        }
+    }
+}
+
+EntryCollector::~EntryCollector() = default;
+
+void EntryCollector::SetWalkRules(WalkRules rules) {
+    for (const std::string& ext : rules.extensions) {
+        m_extensions.insert(FoldCase(ext));
+    }
+    m_rules = std::move(rules);
+}
+
+bool EntryCollector::Excluded(std::string_view name, std::string_view path) const {
+    for (const std::string& glob : m_rules.excludes) {
+        const bool byPath = glob.find('/') != std::string::npos;
+        const std::string text(byPath ? path : name);
+        if (::fnmatch(glob.c_str(), text.c_str(), byPath ? FNM_PATHNAME : 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string EntryCollector::MakeAbsolute(std::string_view path, std::string_view cwd) {
     std::vector<std::string_view> parts;
@@ -76,6 +207,10 @@ std::string EntryCollector::Shown(std::string_view path) {
 }
 
 void EntryCollector::AddEntry(std::string_view entry) {
+    Add(entry, false);
+}
+
+void EntryCollector::Add(std::string_view entry, bool walked) {
     if (m_stopped) {
         return;
     }
@@ -88,19 +223,24 @@ void EntryCollector::AddEntry(std::string_view entry) {
     }
     if (!m_sink) {
         m_entries.emplace_back(entry);
-    } else if (!m_sink(entry)) {
+        m_walked.push_back(walked);
+    } else if (!m_sink(entry, walked)) {
         m_stopped = true;
     }
 }
 
 bool EntryCollector::Matches(std::string_view name) const {
-    for (const std::string_view pattern :
-         kFilterTable[static_cast<std::size_t>(m_filter)].patterns) {
-        if (!pattern.empty() && MatchesPattern(pattern, name)) {
-            return true;
+    if (static_cast<std::size_t>(m_filter) < kFilterTable.size()) {
+        for (const std::string_view pattern :
+             kFilterTable[static_cast<std::size_t>(m_filter)].patterns) {
+            if (!pattern.empty() && MatchesPattern(pattern, name)) {
+                return true;
+            }
         }
     }
-    return false;
+    const auto dot = name.rfind('.');
+    return dot != std::string_view::npos && !m_extensions.empty() &&
+           m_extensions.count(FoldCase(name.substr(dot + 1))) != 0;
 }
 
 bool EntryCollector::CheckOperand(const std::string& operand, std::string& error) const {
@@ -140,6 +280,10 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
         if (entryDir.back() != '\\') {
             entryDir += '\\';
         }
+        m_walkRoot = absolute;
+        if (m_rules.ignoreFiles) {
+            m_ignore.Start(absolute);
+        }
         Walk(absolute, entryDir);
     } else {
         AddEntry(*entry);
@@ -147,98 +291,8 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
     return true;
 }
 
-// A folder to be listed ahead of the walk.
-struct EntryCollector::ListingTask {
-    enum class State { Waiting, Reading, Taken, Done };
-    std::string path;
-    State state = State::Waiting;
-    Listing listing;
-};
-
-// Two threads that list folders ahead of the walk. The walk never waits for them: a listing
-// that is not done when the walk needs it, the walk reads itself (a helper's late result is
-// dropped), so a helper that has no processor costs nothing but its own work.
-class EntryCollector::ListingHelpers {
-  public:
-    explicit ListingHelpers(const EntryCollector& collector) : m_collector(collector) {
-        for (auto& thread : m_threads) {
-            thread = std::thread([this] { Help(); });
-        }
-    }
-    ~ListingHelpers() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_quit = true;
-        }
-        m_asked.notify_all();
-        for (auto& thread : m_threads) {
-            thread.join();
-        }
-    }
-    ListingHelpers(const ListingHelpers&) = delete;
-    ListingHelpers& operator=(const ListingHelpers&) = delete;
-
-    std::shared_ptr<ListingTask> Ask(std::string path) {
-        auto task = std::make_shared<ListingTask>();
-        task->path = std::move(path);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_queue.push_back(task);
-        }
-        m_asked.notify_one();
-        return task;
-    }
-
-    // The listing of `task`: the helper's when it is done, else the walk reads the folder
-    // itself rather than wait for a helper that may not have a processor.
-    Listing Take(ListingTask& task) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (task.state == ListingTask::State::Done) {
-            return std::move(task.listing);
-        }
-        task.state = ListingTask::State::Taken;
-        lock.unlock();
-        return m_collector.List(task.path);
-    }
-
-  private:
-    void Help() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_asked.wait(lock, [this] { return m_quit || !m_queue.empty(); });
-            if (m_quit) {
-                return;
-            }
-            const std::shared_ptr<ListingTask> task = std::move(m_queue.front());
-            m_queue.pop_front();
-            if (task->state != ListingTask::State::Waiting) {
-                continue;  // the walk took it
-            }
-            task->state = ListingTask::State::Reading;
-            lock.unlock();
-            Listing listing = m_collector.List(task->path);
-            lock.lock();
-            if (task->state == ListingTask::State::Reading) {
-                task->listing = std::move(listing);
-                task->state = ListingTask::State::Done;
-            }
-        }
-    }
-
-    const EntryCollector& m_collector;
-    std::mutex m_mutex;
-    std::condition_variable m_asked;
-    std::deque<std::shared_ptr<ListingTask>> m_queue;
-    bool m_quit = false;
-    std::array<std::thread, 2> m_threads;
-};
-
-EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
-    : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {}
-
-EntryCollector::~EntryCollector() = default;
-
-EntryCollector::Listing EntryCollector::List(const std::string& linuxDir) const {
+EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
+                                             std::size_t rootLength) const {
     Listing listing;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(linuxDir.c_str()), ::closedir);
     if (!dir) {
@@ -277,6 +331,13 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir) const 
         if (!wanted) {
             continue;
         }
+        if (!m_rules.excludes.empty() || m_rules.ignoreFiles) {
+            const std::string path = base + "/" + std::string(name);
+            if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
+                (m_rules.ignoreFiles && m_ignore.Ignored(path, type == DT_DIR))) {
+                continue;
+            }
+        }
         if (const char* why = WhyNameCannotStand(name)) {
             listing.leftOut.push_back({base + "/" + std::string(name), why});
         } else if (type == DT_REG) {
@@ -295,11 +356,23 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir) const 
     return listing;
 }
 
+// The path below the walked folder starts this far into a path, for --exclude globs that
+// hold a slash.
+std::size_t EntryCollector::RootLength() const {
+    return m_walkRoot == "/" ? 1 : m_walkRoot.size() + 1;
+}
+
 void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir) {
     if (m_stopped) {
         return;
     }
-    Walk(linuxDir, entryDir, List(linuxDir));
+    if (m_rules.ignoreFiles) {
+        m_ignore.Enter(linuxDir);
+    }
+    Walk(linuxDir, entryDir, List(linuxDir, RootLength()));
+    if (m_rules.ignoreFiles) {
+        m_ignore.Leave();
+    }
 }
 
 void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir,
@@ -309,11 +382,13 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
     for (const std::string& name : listing.files) {
         m_path.assign(entryDir);
         m_path += name;
-        AddEntry(m_path);
+        Add(m_path, true);
     }
     const std::string base = linuxDir == "/" ? std::string() : linuxDir;
     const std::vector<std::string>& subdirs = listing.subdirs;
-    if (m_readAhead == 0) {
+    // Ignore files are read as the walk enters each folder, so their listings are not read
+    // ahead.
+    if (m_readAhead == 0 || m_rules.ignoreFiles) {
         for (const std::string& name : subdirs) {
             if (m_stopped) {
                 return;
@@ -331,7 +406,7 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
     std::size_t asked = 0;
     for (std::size_t i = 0; i < subdirs.size(); ++i) {
         for (; asked < subdirs.size() && asked < i + m_readAhead; ++asked) {
-            ahead.push_back(m_helpers->Ask(base + "/" + subdirs[asked]));
+            ahead.push_back(m_helpers->Ask(base + "/" + subdirs[asked], RootLength()));
         }
         if (m_stopped) {
             return;

@@ -83,14 +83,14 @@ constexpr std::size_t kEnded = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 struct Slot {
     std::atomic<std::size_t> filled{0};  // index + 1 of the outcome it holds
     std::string entry;
+    bool skipBinary = false;
     FileCounter::Outcome outcome;
 };
 
 }  // namespace
 
-ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs,
-                                 const std::vector<bool>* probeBinary)
-    : m_drives(drives), m_jobs(std::max(1u, jobs)), m_probeBinary(probeBinary) {}
+ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs)
+    : m_drives(drives), m_jobs(std::max(1u, jobs)) {}
 
 FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const DriveMap& drives,
                                                  const std::string& entry, bool skipBinary) {
@@ -114,10 +114,8 @@ struct ParallelCounter::Worker {
 #endif
 };
 
-FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, std::size_t i,
-                                              const std::string& entry) const {
-    const bool skipBinary =
-        m_probeBinary != nullptr && i < m_probeBinary->size() && (*m_probeBinary)[i];
+FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const std::string& entry,
+                                              bool skipBinary) const {
 #ifndef _WIN32
     if (entry != "-") {
         const std::optional<std::string> path = m_drives.ToLinuxPath(entry);
@@ -140,7 +138,7 @@ void ParallelCounter::Run(const std::vector<std::string>& entries, const Deliver
     Run(
         [&entries](const Emit& emit) {
             for (const std::string& entry : entries) {
-                if (!emit(entry)) {
+                if (!emit(entry, false)) {
                     return;
                 }
             }
@@ -153,10 +151,10 @@ void ParallelCounter::RunOnOneThread(const Produce& produce, const Deliver& deli
     std::size_t i = 0;
     bool goOn = true;
     std::string kept;
-    produce([&](std::string_view entry) {
+    produce([&](std::string_view entry, bool skipBinary) {
         if (goOn) {
             kept.assign(entry);
-            goOn = deliver(i, kept, CountAt(worker, i, kept));
+            goOn = deliver(i, kept, CountAt(worker, kept, skipBinary));
             ++i;
         }
         return goOn;
@@ -185,7 +183,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 handedOut.notify_all();
             }
         };
-        produce([&](std::string_view entry) {
+        produce([&](std::string_view entry, bool skipBinary) {
             // The slot of an entry is free once the entry kWindow before it was delivered.
             for (std::size_t d = delivered.load(std::memory_order_acquire); made >= d + kWindow;
                  d = delivered.load(std::memory_order_acquire)) {
@@ -198,7 +196,9 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
             if (stop.load(std::memory_order_relaxed)) {
                 return false;
             }
-            slots[made % kWindow].entry.assign(entry);  // the slot's own capacity, reused
+            Slot& slot = slots[made % kWindow];
+            slot.entry.assign(entry);  // the slot's own capacity, reused
+            slot.skipBinary = skipBinary;
             ++made;
             if (made - told >= kBatch) {
                 tell();
@@ -223,7 +223,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 handedOut.wait(h, std::memory_order_acquire);
             }
             Slot& slot = slots[i % kWindow];
-            slot.outcome = CountAt(worker, i, slot.entry);
+            slot.outcome = CountAt(worker, slot.entry, slot.skipBinary);
             slot.filled.store(i + 1, std::memory_order_release);
             slot.filled.notify_one();
         }

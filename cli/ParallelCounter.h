@@ -20,17 +20,15 @@ class ParallelCounter {
     // Called for entries 0, 1, 2, ... in order; returning false stops the run.
     using Deliver = std::function<bool(std::size_t index, const std::string& entry,
                                        const FileCounter::Outcome& outcome)>;
-    // Takes the next entry (a copy is kept); false when the run has stopped and no more are
+    // Takes the next entry (a copy is kept); `skipBinary` leaves it out if it is a binary
+    // file (FileCounter::Status::Binary). False when the run has stopped and no more are
     // wanted.
-    using Emit = std::function<bool(std::string_view entry)>;
+    using Emit = std::function<bool(std::string_view entry, bool skipBinary)>;
     // Hands out every entry, in order, through `emit`. With more than one job it runs on a
     // thread of its own.
     using Produce = std::function<void(const Emit& emit)>;
 
-    // `probeBinary`, when given, marks by number the entries whose binary files are left out
-    // (FileCounter::Status::Binary).
-    ParallelCounter(const DriveMap& drives, unsigned jobs,
-                    const std::vector<bool>* probeBinary = nullptr);
+    ParallelCounter(const DriveMap& drives, unsigned jobs);
 
     void Run(const Produce& produce, const Deliver& deliver);
     void Run(const std::vector<std::string>& entries, const Deliver& deliver);
@@ -42,9 +40,8 @@ class ParallelCounter {
   private:
     struct Worker;
     void RunOnOneThread(const Produce& produce, const Deliver& deliver);
-    FileCounter::Outcome CountAt(Worker& worker, std::size_t i, const std::string& entry) const;
+    FileCounter::Outcome CountAt(Worker& worker, const std::string& entry, bool skipBinary) const;
 
     const DriveMap& m_drives;
     unsigned m_jobs;
-    const std::vector<bool>* m_probeBinary;
 };

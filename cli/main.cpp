@@ -62,6 +62,10 @@ const char kHelp[] =
     "                         resource (*.rc), all (*.*; binary files left out) or\n"
     "                         cxx (every common C and C++ extension)\n"
     "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
+    "      --exclude GLOB     leave out files and folders whose names match GLOB (a GLOB\n"
+    "                         with a slash matches the path below the walked folder)\n"
+    "      --no-ignore        do not honour .gitignore, .ignore and .git/info/exclude,\n"
+    "                         which walks otherwise follow as git does\n"
     "      --binary           with --filter all, count binary files too\n"
     "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
     "      --files0-from FILE read operands from FILE, each ended by a NUL byte, as\n"
@@ -192,9 +196,9 @@ unsigned Jobs(const CountOptions& options) {
 
 // Counts the entries that `produce` hands out (as a walk finds them, or from a list) and
 // writes their rows through `summary` (and `copy`, when there is one).
-RunResult CountAndWrite(const ParallelCounter::Produce& produce, const std::vector<bool>* probe,
-                        const DriveMap& drives, const CountOptions& options, Summary& summary,
-                        ReportWriter* copy, bool wantNative) {
+RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap& drives,
+                        const CountOptions& options, Summary& summary, ReportWriter* copy,
+                        bool wantNative) {
     RunResult result;
     bool begun = false;
     const auto begin = [&] {
@@ -209,7 +213,7 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const std::vect
     std::uint64_t bytes = 0;
     std::size_t binaries = 0;
     Progress progress(options.progress);
-    ParallelCounter(drives, Jobs(options), probe)
+    ParallelCounter(drives, Jobs(options))
         .Run(produce,
              [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& outcome) {
                  if (!begun) {
@@ -277,6 +281,16 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const std::vect
     return result;
 }
 
+// Gives a collector the walk rules of the command line.
+void SetWalkRules(EntryCollector& collector, const CountOptions& options) {
+    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+}
+
+// Whether a count leaves out the binary files that walks find: with --filter all.
+bool ProbeWalked(const CountOptions& options) {
+    return options.filter == kFilterAll && !options.binary;
+}
+
 // One side of --diff: a folder counted now, or the counts a JSON output or a project holds.
 bool LoadSide(const std::string& operand, const CountOptions& options, const DriveMap& drives,
               const std::string& cwd, SavedCounts& side) {
@@ -291,6 +305,7 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
         return true;
     }
     EntryCollector collector(drives, options.filter, cwd);
+    SetWalkRules(collector, options);
     std::string error;
     if (!collector.AddOperand(operand, error)) {
         std::cerr << "kelmora-count: " << error << "\n";
@@ -303,15 +318,16 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
     }
     SavedCountsWriter keep(side);
     Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
+    const bool probe = ProbeWalked(options);
     const RunResult run = CountAndWrite(
-        [&collector](const ParallelCounter::Emit& emit) {
-            for (const std::string& entry : collector.entries()) {
-                if (!emit(entry)) {
+        [&](const ParallelCounter::Emit& emit) {
+            for (std::size_t i = 0; i < collector.entries().size(); ++i) {
+                if (!emit(collector.entries()[i], probe && collector.walked()[i])) {
                     return;
                 }
             }
         },
-        nullptr, drives, options, rows, nullptr, true);
+        drives, options, rows, nullptr, true);
     return !run.cut;
 }
 
@@ -427,6 +443,7 @@ int main(int argc, char** argv) {
         status = WriteSaved(merged, summary, output.copyWriter.get());
     } else {
         EntryCollector collector(drives, options.filter, WorkingDirectory());
+        SetWalkRules(collector, options);
         std::vector<std::string> projectEntries;
         if (options.project) {
             // The selection that opening the project rebuilds, duplicates and all.
@@ -446,16 +463,19 @@ int main(int argc, char** argv) {
         }
         // The walk hands its entries on as it finds them: counting starts at once and the
         // entries are not kept.
+        const bool probe = ProbeWalked(options);
         const auto produce = [&](const ParallelCounter::Emit& emit) {
             if (options.project) {
                 for (const std::string& entry : projectEntries) {
-                    if (!emit(entry)) {
+                    if (!emit(entry, false)) {
                         return;
                     }
                 }
                 return;
             }
-            collector.HandTo(emit);
+            collector.HandTo([&emit, probe](std::string_view entry, bool walked) {
+                return emit(entry, probe && walked);
+            });
             if (Jobs(options) > 1) {
                 collector.ReadAhead(8);
             }
@@ -473,8 +493,8 @@ int main(int argc, char** argv) {
                 collector.AddOperand(operand, error);  // checked above
             }
         };
-        const RunResult run = CountAndWrite(produce, nullptr, drives, options, summary,
-                                            output.copyWriter.get(), wantNative);
+        const RunResult run =
+            CountAndWrite(produce, drives, options, summary, output.copyWriter.get(), wantNative);
         // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
         // rules, is named here and makes the exit status 1, as a file that cannot be opened
         // does.

@@ -1,7 +1,9 @@
 #include "FileSerial.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/Edition.h"
@@ -18,31 +20,33 @@ CFileSerial* g_pFileSerial = nullptr;
 
 namespace {
 
-// The file's text: everything up to the first NUL byte. `cut` tells whether the file went
-// on beyond what was read.
-std::string ReadText(CArchive& ar, bool& cut) {
+// The first block read of a project file: enough for the header test, so that a file that
+// is no project is refused whatever its size, before the rest of it is read.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
+// The file's text: everything up to the first NUL byte, or nothing when the file does not
+// begin with the report header (the test that Load makes on the Results box, made here on
+// the first block already; the header holds no NUL, CR or LF, so both tests agree). `cut`
+// tells whether the file went on beyond what was read.
+bool ReadText(CArchive& ar, std::string& text, bool& cut) {
     cut = false;
-    std::string buffer;
-    if constexpr (edition::kProjectLoadIsLimited) {
-        buffer.assign(edition::kProjectLoadLimit + 1, '\0');
-        ar.Read(buffer.data(), edition::kProjectLoadLimit);
-        char more = 0;
-        cut = ar.Read(&more, 1) == 1;
-    } else {
-        // The whole file is read, however long it is.
-        std::size_t have = 0;
-        for (std::size_t block = 64 * 1024;; block *= 2) {
-            buffer.resize(have + block);
-            const std::size_t n = ar.Read(buffer.data() + have, block);
-            have += n;
-            if (n < block) {
-                break;
-            }
-        }
-        buffer.resize(have);
+    const std::size_t limit = edition::kProjectLoadIsLimited
+                                  ? edition::kProjectLoadLimit
+                                  : std::numeric_limits<std::size_t>::max() - 1;
+    text.resize(std::min(kFirstBlock, limit + 1));
+    text.resize(ar.Read(text.data(), text.size()));
+    if (text.compare(0, report::kHeaderLine.size(), report::kHeaderLine) != 0) {
+        text.clear();
+        return false;
     }
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
+    // One byte beyond the limit tells whether the file goes on.
+    ar.ReadRest(text, limit + 1);
+    if (text.size() > limit) {
+        cut = true;
+        text.resize(limit);
+    }
+    text.resize(std::strlen(text.c_str()));
+    return true;
 }
 
 }  // namespace
@@ -81,7 +85,11 @@ void CFileSerial::Serialize(CArchive& ar) {
 
 bool CFileSerial::Load(CArchive& ar, CEdit& results, CListBox& selected, bool* cut) {
     bool wasCut = false;
-    results.SetWindowText(ReadText(ar, wasCut));
+    {
+        std::string text;
+        ReadText(ar, text, wasCut);
+        results.SetWindowText(text);
+    }  // the file's bytes are let go before the selection is rebuilt
     if (cut != nullptr) {
         *cut = wasCut;
     }

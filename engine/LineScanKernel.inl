@@ -12,7 +12,7 @@ struct Counts {
     std::int64_t lines = 0;
     std::int64_t code = 0;
     std::int64_t comment = 0;
-    std::int64_t blank = 0;
+    std::int64_t both = 0;  // judged lines that are code and comment; a plain line is one
 };
 
 inline Depth Step(Depth depth, int delta) {
@@ -303,7 +303,7 @@ std::size_t ScanLines(const char* data, std::size_t size, Depth& depthRef, FileT
             depth = v.depth;
             counts.code += v.code;
             counts.comment += v.comment;
-            counts.blank += !v.code && !v.comment;  // a NUL at its start: blank
+            counts.both += v.code && v.comment;
             done = UpTo(at);
         }
         const std::int64_t run = PopCount(plainText & ~done);
@@ -313,14 +313,14 @@ std::size_t ScanLines(const char* data, std::size_t size, Depth& depthRef, FileT
             counts.comment += run;
         }
         counts.lines += PopCount(lf);
-        counts.blank += PopCount(lf & ~withText);  // nothing that trimming keeps
         lineStart = base + static_cast<unsigned>(HighBit(lf)) + 1;
     }
     depthRef = depth;
     tally.lines += counts.lines;
     tally.code += counts.code;
     tally.comment += counts.comment;
-    tally.blank += counts.blank;
+    // Every line is blank, code, comment or both, and only judged lines can be both.
+    tally.blank += counts.lines - counts.code - counts.comment + counts.both;
     return lineStart;
 }
 

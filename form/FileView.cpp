@@ -54,11 +54,11 @@ void CFileView::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool CFileView::OnNotify(unsigned id, unsigned code) {
-    return DispatchMessage(*this, kMessageMap, code, id);
+    return DispatchToMap(*this, kMessageMap, code, id);
 }
 
 bool CFileView::OnCmdMsg(unsigned id) {
-    return DispatchMessage(*this, kMessageMap, CN_COMMAND, id);
+    return DispatchToMap(*this, kMessageMap, CN_COMMAND, id);
 }
 
 bool CFileView::HandlesCommand(unsigned id) const {

@@ -38,10 +38,6 @@ PageInt LinePitch(const TEXTMETRIC& metrics) {
 }
 
 long long FirstBoxLine(unsigned page) {
-    if constexpr (edition::kSixteenBit) {
-        return static_cast<PageInt>((static_cast<PageInt>(page) - 1) * kReportLinesPerPage +
-                                    kFirstReportLine);
-    }
     return (static_cast<long long>(page) - 1) * kReportLinesPerPage + kFirstReportLine;
 }
 

@@ -9,10 +9,11 @@
 #include <type_traits>
 
 #include "engine/Edition.h"
+#include "engine/Report.h"
 #include "platform/print/DeviceContext.h"
 
-// The 16-bit build does the page arithmetic, the pitch and the y positions in signed 16-bit
-// integers.
+// The 16-bit build keeps the pitch and the y positions in signed 16-bit integers; the line
+// numbers and the page count stay wide in both editions, so every page of a long box prints.
 using PageInt = std::conditional_t<edition::kSixteenBit, std::int16_t, int>;
 
 namespace page_layout {
@@ -29,7 +30,8 @@ inline constexpr int kTabCount = 10;
 inline constexpr int kTabStops[kTabCount] = {4, 8, 12, 16, 20, 24, 28, 32, 36, 40};
 inline constexpr int kTabOrigin = 0;  // the stops count from the printable area's left edge
 
-inline constexpr std::string_view kColumnHeader = "Lines\tCode\tComment\t\tFile";
+// The report's own header line, repeated on every page.
+inline constexpr std::string_view kColumnHeader = report::kHeaderLine;
 // A report line is printed only when it holds one of these: every row holds ":\" through its
 // drive path, and the total row holds "Total".
 inline constexpr const char* kPathMarker = ":\\";

@@ -1,9 +1,9 @@
 #include "ReportPrinter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/Edition.h"
 #include "platform/files/LineBuffer.h"
@@ -11,11 +11,11 @@
 
 using namespace page_layout;
 
+// The line numbers and the page count are never narrowed, in either edition: the 16-bit
+// edition's narrowing left a box of more than 32,767 lines with a single page of headings.
 int ReportPageCount(int lineCount) {
-    const PageInt lines = static_cast<PageInt>(lineCount);
-    const PageInt pages = static_cast<PageInt>(lines / kReportLinesPerPage +
-                                               (lines % kReportLinesPerPage != 0 ? 1 : 0));
-    return std::max<int>(pages, 1);
+    const int pages = lineCount / kReportLinesPerPage + (lineCount % kReportLinesPerPage != 0);
+    return std::max(pages, 1);
 }
 
 void PrepareReportPrinting(CPrintInfo& info, const CEdit& results) {
@@ -24,9 +24,9 @@ void PrepareReportPrinting(CPrintInfo& info, const CEdit& results) {
 
 namespace {
 
-// The page number as "%ld" prints it: a signed value of the build's page width.
+// The page number as "%ld" prints it: a signed 32-bit value.
 long PageNumber(unsigned page) {
-    return static_cast<long>(static_cast<PageInt>(page));
+    return static_cast<long>(static_cast<std::int32_t>(page));
 }
 
 void Draw(CDC& dc, PageInt y, const char* text) {
@@ -41,7 +41,7 @@ void PrintReportPage(CDC& dc, const CPrintInfo& info, const CEdit& results,
     TEXTMETRIC metrics;
     dc.GetTextMetrics(&metrics);
     const PageInt pitch = LinePitch(metrics);
-    const PageInt lineCount = static_cast<PageInt>(results.GetLineCount());
+    const long long lineCount = results.GetLineCount();
     const long long first = FirstBoxLine(info.m_nCurPage);
     char* const buffer = g_szLineBuffer;
 
@@ -63,9 +63,7 @@ void PrintReportPage(CDC& dc, const CPrintInfo& info, const CEdit& results,
             buffer[kColumnHeader.size()] = '\0';
             Draw(dc, y, buffer);
         } else if (slot >= kHeadingSlots) {
-            // A box line number in the edition's page width.
-            using LineNumber = std::conditional_t<edition::kSixteenBit, PageInt, long long>;
-            const auto line = static_cast<LineNumber>(first + (slot - kHeadingSlots));
+            const long long line = first + (slot - kHeadingSlots);
             if (line >= lineCount) {
                 break;  // the page ends at the first line beyond the box
             }

@@ -7,8 +7,11 @@
 #include <string_view>
 
 // The system's virtual-key codes of the keys in the table (letters are their capitals).
+// <windows.h> defines these with the same values; where it came first, they are its.
+#ifndef VK_INSERT
 inline constexpr unsigned VK_INSERT = 0x2D;
 inline constexpr unsigned VK_F6 = 0x75;
+#endif
 
 struct Accelerator {
     std::string_view name;  // the key as people write it: "Ctrl+C", "Shift+F6"

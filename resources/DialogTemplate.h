@@ -10,36 +10,37 @@
 
 // One bit for each window, dialog and control style the templates use. The bits are this
 // program's own, not the system's values, so that zero-valued styles (ES_LEFT, SS_LEFT,
-// BS_PUSHBUTTON) can be asked for like the others.
+// BS_PUSHBUTTON) can be asked for like the others; so are the names (WsChild for WS_CHILD),
+// so that no macro of <windows.h> can take them.
 namespace style {
 using Bits = std::uint32_t;
-inline constexpr Bits WS_CHILD = 1u << 0;
-inline constexpr Bits WS_VISIBLE = 1u << 1;
-inline constexpr Bits WS_POPUP = 1u << 2;
-inline constexpr Bits WS_CAPTION = 1u << 3;
-inline constexpr Bits WS_SYSMENU = 1u << 4;
-inline constexpr Bits WS_VSCROLL = 1u << 5;
-inline constexpr Bits WS_HSCROLL = 1u << 6;
-inline constexpr Bits WS_BORDER = 1u << 7;
-inline constexpr Bits WS_TABSTOP = 1u << 8;
-inline constexpr Bits WS_GROUP = 1u << 9;
-inline constexpr Bits DS_SETFONT = 1u << 10;
-inline constexpr Bits DS_MODALFRAME = 1u << 11;
-inline constexpr Bits CBS_DROPDOWNLIST = 1u << 12;
-inline constexpr Bits CBS_SORT = 1u << 13;
-inline constexpr Bits LBS_NOTIFY = 1u << 14;
-inline constexpr Bits LBS_SORT = 1u << 15;
-inline constexpr Bits LBS_NOINTEGRALHEIGHT = 1u << 16;
-inline constexpr Bits LBS_EXTENDEDSEL = 1u << 17;
-inline constexpr Bits BS_PUSHBUTTON = 1u << 18;
-inline constexpr Bits BS_DEFPUSHBUTTON = 1u << 19;
-inline constexpr Bits SS_LEFT = 1u << 20;
-inline constexpr Bits SS_ICON = 1u << 21;
-inline constexpr Bits ES_LEFT = 1u << 22;
-inline constexpr Bits ES_MULTILINE = 1u << 23;
-inline constexpr Bits ES_AUTOVSCROLL = 1u << 24;
-inline constexpr Bits ES_AUTOHSCROLL = 1u << 25;
-inline constexpr Bits ES_READONLY = 1u << 26;
+inline constexpr Bits WsChild = 1u << 0;
+inline constexpr Bits WsVisible = 1u << 1;
+inline constexpr Bits WsPopup = 1u << 2;
+inline constexpr Bits WsCaption = 1u << 3;
+inline constexpr Bits WsSysMenu = 1u << 4;
+inline constexpr Bits WsVScroll = 1u << 5;
+inline constexpr Bits WsHScroll = 1u << 6;
+inline constexpr Bits WsBorder = 1u << 7;
+inline constexpr Bits WsTabStop = 1u << 8;
+inline constexpr Bits WsGroup = 1u << 9;
+inline constexpr Bits DsSetFont = 1u << 10;
+inline constexpr Bits DsModalFrame = 1u << 11;
+inline constexpr Bits CbsDropDownList = 1u << 12;
+inline constexpr Bits CbsSort = 1u << 13;
+inline constexpr Bits LbsNotify = 1u << 14;
+inline constexpr Bits LbsSort = 1u << 15;
+inline constexpr Bits LbsNoIntegralHeight = 1u << 16;
+inline constexpr Bits LbsExtendedSel = 1u << 17;
+inline constexpr Bits BsPushButton = 1u << 18;
+inline constexpr Bits BsDefPushButton = 1u << 19;
+inline constexpr Bits SsLeft = 1u << 20;
+inline constexpr Bits SsIcon = 1u << 21;
+inline constexpr Bits EsLeft = 1u << 22;
+inline constexpr Bits EsMultiline = 1u << 23;
+inline constexpr Bits EsAutoVScroll = 1u << 24;
+inline constexpr Bits EsAutoHScroll = 1u << 25;
+inline constexpr Bits EsReadOnly = 1u << 26;
 }  // namespace style
 
 enum class ControlKind {

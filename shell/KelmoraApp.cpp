@@ -39,5 +39,5 @@ void CKelmoraApp::OnAppAbout() {
 }
 
 bool CKelmoraApp::OnCmdMsg(unsigned id) {
-    return DispatchMessage(*this, kMessageMap, CN_COMMAND, id) || CWinApp::OnCmdMsg(id);
+    return DispatchToMap(*this, kMessageMap, CN_COMMAND, id) || CWinApp::OnCmdMsg(id);
 }

@@ -7,9 +7,13 @@
 
 // Notification codes of the controls (BN_CLICKED, CBN_SELCHANGE, LBN_DBLCLK), and the code
 // under which menu, toolbar and accelerator commands arrive.
+
+// <windows.h> defines these with the same values; where it came first, they are its.
+#ifndef BN_CLICKED
 inline constexpr unsigned BN_CLICKED = 0;
 inline constexpr unsigned CBN_SELCHANGE = 1;
 inline constexpr unsigned LBN_DBLCLK = 2;
+#endif
 inline constexpr unsigned CN_COMMAND = 0xFFFFFFFFu;
 
 template <class T>
@@ -21,7 +25,7 @@ struct MessageMapEntry {
 
 // Runs the first entry of `map` for (code, id) on `target`; false when none matches.
 template <class T, std::size_t N>
-bool DispatchMessage(T& target, const MessageMapEntry<T> (&map)[N], unsigned code, unsigned id) {
+bool DispatchToMap(T& target, const MessageMapEntry<T> (&map)[N], unsigned code, unsigned id) {
     for (const MessageMapEntry<T>& entry : map) {
         if (entry.code == code && entry.id == id) {
             (target.*entry.handler)();

@@ -1,10 +1,11 @@
 // The operations a control backend offers to the control handles: the list box, combo box
 // and edit control messages that the program sends, one virtual function each. A backend is
-// a Qt widget adapter in the desktop program and an in-memory control (MemoryControls.h) in
-// tests and in kelmora-count. Return values follow the messages: an index, a count, or
-// kError for a failed call. The directory listing into a list or a combo box (Dir) adds the
-// project's own listing (platform/DirectoryListing.h) entry by entry unless a backend has
-// the window system's own (LB_DIR, CB_DIR).
+// a window-system adapter in the desktop program (over an in-memory model on Qt, over the
+// native control on Windows) and an in-memory control (MemoryListBox.h, MemoryComboBox.h,
+// MemoryEdit.h) in tests and where kelmora-count reads a project. Return values follow the
+// messages: an index, a count, or kError for a failed call. The directory listing into a
+// list or a combo box (Dir) adds the project's own listing (DirectoryListing.h) entry by
+// entry unless a backend has the window system's own (LB_DIR, CB_DIR).
 #pragma once
 
 #include <cstdint>

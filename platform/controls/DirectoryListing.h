@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
+// <windows.h> defines these with the same values; where it came first, they are its.
+#ifndef DDL_READWRITE
 inline constexpr unsigned DDL_READWRITE = 0x0000;  // plain files only
 inline constexpr unsigned DDL_DIRECTORY = 0x0010;  // sub-directories, and the parent entry
 inline constexpr unsigned DDL_DRIVES = 0x4000;     // every mapped drive
 inline constexpr unsigned DDL_EXCLUSIVE = 0x8000;  // only what the other bits ask for, no files
+#endif
 
 // The entries for `attributes` and `pattern`, in the sorted lists' order (NameLess), so that a
 // sorted list appends every one of them at its end. The pattern is a folder in drive form

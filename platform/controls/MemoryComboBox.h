@@ -1,5 +1,5 @@
 // MemoryComboBox: a drop-down list combo box held in memory, sorted or not, with item data
-// and one current selection. For tests and for kelmora-count.
+// and one current selection. The model behind the Qt combo box, and the control of tests.
 #pragma once
 
 #include <cstdint>

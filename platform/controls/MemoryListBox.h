@@ -1,5 +1,7 @@
-// MemoryListBox: a list box held in memory, for tests and for kelmora-count. Sorted or not,
-// single or extended selection, with item data. The duplicate test (FindStringExact) is a
+// MemoryListBox: a list box held in memory: the model behind the Qt list box and the list
+// box of tests. Sorted or not, single or extended selection, with item data. FindStringExact
+// (the Windows rule: without regard to case; CListBox::FindPath narrows it to one spelling
+// for paths) is a
 // case-folded hash lookup kept up to date with the entries, which also knows the first index
 // of each text, so adding n entries stays linear whether they are there already or not.
 // It records the redraw switches so that tests can see them.

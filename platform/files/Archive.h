@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
-class CDocument;
 class CFile;
 
 class CArchive {
@@ -21,6 +21,11 @@ class CArchive {
 
     // Up to `count` bytes; fewer only at the end of the file, without an error.
     std::size_t Read(void* buffer, std::size_t count);
+    // Reads on to the end of the file, or until `bytes` holds `limit` bytes, appending to
+    // `bytes`; the buffer is sized once from the file's length (and grows only if the file
+    // does). A lack of memory raises CFileException (ENOMEM) naming the file, rather than
+    // ending the program.
+    void ReadRest(std::string& bytes, std::size_t limit);
     // Every byte, or CFileException.
     void Write(const void* buffer, std::size_t count);
     // Nothing is held back: writes go to the file as they come.
@@ -33,9 +38,6 @@ class CArchive {
     // does not count the file as opened, though the load itself ended normally.
     void Refuse() { m_refused = true; }
     bool IsRefused() const { return m_refused; }
-
-    // The document being loaded or stored; set by the framework.
-    CDocument* m_pDocument = nullptr;
 
   private:
     CFile* m_pFile;

@@ -40,7 +40,7 @@ bool CFile::Open(const char* path, unsigned /*openFlags*/, CFileException* error
     if (fd < 0) {
         const int reason = errno;
         if (error != nullptr) {
-            *error = CFileException(CFileException::CauseFromErrno(reason), reason, path);
+            *error = CFileException::FromErrno(reason, path);
         }
         return false;
     }
@@ -81,7 +81,7 @@ void CFile::Abort() {
 }
 
 void CFile::Raise(int reason) const {
-    throw CFileException(CFileException::CauseFromErrno(reason), reason, m_path);
+    throw CFileException::FromErrno(reason, m_path);
 }
 
 bool CFile::ReadWholeFile(const char* path, std::string& bytes, CFileException* error) {
@@ -100,7 +100,7 @@ bool CFile::ReadWholeFile(const char* path, std::string& bytes, CFileException* 
             const int reason = errno;
             bytes.clear();
             if (error != nullptr) {
-                *error = CFileException(CFileException::CauseFromErrno(reason), reason, path);
+                *error = CFileException::FromErrno(reason, path);
             }
             return false;
         }

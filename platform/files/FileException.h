@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 class CFileException : public std::exception {
   public:
@@ -32,6 +33,10 @@ class CFileException : public std::exception {
 
     // The cause that an errno value stands for.
     static Cause CauseFromErrno(int error);
+    // The exception for a call on `fileName` that failed with errno `error`.
+    static CFileException FromErrno(int error, std::string fileName) {
+        return CFileException(CauseFromErrno(error), error, std::move(fileName));
+    }
 
     // The message box text, with the file's path in it.
     std::string GetErrorMessage() const;

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-inline constexpr std::size_t kLineBufferBytes = 2048;
-inline constexpr std::uint16_t kLineFetchCapacity = 2047;
+#include "engine/CountingRun.h"
+
+// The counting run's buffer and read limit: the same buffer serves both.
+inline constexpr std::size_t kLineBufferBytes = kLineBufferSize;
+inline constexpr std::uint16_t kLineFetchCapacity = kReadLimit;
 
 inline char g_szLineBuffer[kLineBufferBytes];
 

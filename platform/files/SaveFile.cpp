@@ -20,7 +20,7 @@ bool CSaveFile::Open(const char* target, CFileException* error) {
     const int reason = m_target.Open(m_path);
     if (reason != 0) {
         if (error != nullptr) {
-            *error = CFileException(CFileException::CauseFromErrno(reason), reason, m_path);
+            *error = CFileException::FromErrno(reason, m_path);
         }
         return false;
     }

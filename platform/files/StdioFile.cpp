@@ -25,7 +25,7 @@ bool CStdioFile::Open(const char* fileName, unsigned /*openFlags*/, CFileExcepti
     }
     if (fd < 0) {
         if (error != nullptr) {
-            *error = CFileException(CFileException::CauseFromErrno(reason), reason, fileName);
+            *error = CFileException::FromErrno(reason, fileName);
         }
         return false;
     }
@@ -63,7 +63,8 @@ void CStdioFile::Close() {
 }
 
 bool CStdioFile::OpenForCount(const std::string& entry) {
-    return Open(entry.c_str(), modeRead, &m_openError);
+    // The run reports a file that does not open by its row; the reason is not needed.
+    return Open(entry.c_str(), modeRead);
 }
 
 bool CStdioFile::ReadPiece(char* buffer, unsigned limit) {

@@ -42,5 +42,4 @@ class CStdioFile : public SourceFile {
     std::string m_path;
     FdByteSource m_source{-1};
     TextModeReader m_reader;
-    CFileException m_openError;
 };

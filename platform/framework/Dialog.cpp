@@ -3,20 +3,15 @@
 #include "platform/framework/InstalledService.h"
 #include "platform/framework/MessageBox.h"
 
-namespace {
-DialogHost* g_pDialogHost = nullptr;
-}
-
 DialogHost* DialogHost::Process() {
-    return g_pDialogHost;
+    return InstalledService<DialogHost>::Get();
 }
 
 DialogHost* DialogHost::Install(DialogHost* host) {
-    DialogHost* previous = g_pDialogHost;
-    g_pDialogHost = host;
-    return previous;
+    return InstalledService<DialogHost>::Install(host);
 }
 
 int CDialog::DoModal() {
-    return g_pDialogHost != nullptr ? g_pDialogHost->RunModal(m_nIDTemplate) : IDCANCEL;
+    DialogHost* host = DialogHost::Process();
+    return host != nullptr ? host->RunModal(m_nIDTemplate) : IDCANCEL;
 }

@@ -1,7 +1,5 @@
 #include "DocTemplate.h"
 
-#include <filesystem>
-
 #include "platform/framework/Document.h"
 #include "platform/framework/DocumentObserver.h"
 #include "platform/framework/UserPrompts.h"
@@ -51,9 +49,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
     } else {
         const bool wasModified = document.IsModified();
         document.SetModifiedFlag(false);
-        std::error_code ec;
-        const std::filesystem::path full = std::filesystem::absolute(path, ec);
-        const std::string fullPath = ec ? std::string(path) : full.lexically_normal().string();
+        const std::string fullPath = CDocument::FullPath(path);
         if (!document.OnOpenDocument(path)) {
             if (m_pObserver != nullptr) {
                 m_pObserver->OnFileResult(FileAction::open, fullPath, false);

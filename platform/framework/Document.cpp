@@ -1,6 +1,8 @@
 #include "Document.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #include "engine/Edition.h"
@@ -15,12 +17,6 @@
 
 namespace {
 
-std::string FullPath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
-}
-
 // The Save As dialog adds the default extension to a name that has none.
 std::string WithExtension(std::string name, std::string_view extension) {
     const std::string::size_type slash = name.rfind('/');
@@ -34,6 +30,12 @@ std::string WithExtension(std::string name, std::string_view extension) {
 }
 
 }  // namespace
+
+std::string CDocument::FullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
 
 bool CDocument::OnNewDocument() {
     DeleteContents();
@@ -53,7 +55,6 @@ bool CDocument::OnOpenDocument(const char* path) {
     DeleteContents();
     SetModifiedFlag();  // dirty while loading
     CArchive loadArchive(&file, CArchive::load);
-    loadArchive.m_pDocument = this;
     try {
         // The 32-bit framework does not hand an empty file to Serialize: nothing is loaded.
         if (edition::kEmptyFileLoads || file.GetLength() != 0) {
@@ -64,7 +65,14 @@ bool CDocument::OnOpenDocument(const char* path) {
     } catch (const CFileException& e) {
         file.Abort();
         DeleteContents();
-        ReportSaveLoadException(e);
+        // A lack of memory is told with its reason: the file itself is not at fault.
+        ReportSaveLoadException(e, /*withReason=*/e.m_lOsError == ENOMEM);
+        return false;
+    } catch (const std::bad_alloc&) {
+        file.Abort();
+        DeleteContents();
+        ReportSaveLoadException(CFileException(CFileException::generic, ENOMEM, path),
+                                /*withReason=*/true);
         return false;
     }
     m_bLoadRefused = loadArchive.IsRefused();
@@ -76,18 +84,17 @@ bool CDocument::OnSaveDocument(const char* path) {
     CSaveFile file;
     CFileException error;
     if (!file.Open(path, &error)) {
-        ReportSaveLoadException(error, /*saving=*/true);
+        ReportSaveLoadException(error, /*withReason=*/true);
         return false;
     }
     CArchive saveArchive(&file, CArchive::store);
-    saveArchive.m_pDocument = this;
     try {
         Serialize(saveArchive);
         saveArchive.Close();
         file.Close();  // the old file is replaced only here, whole
     } catch (const CFileException& e) {
         file.Abort();
-        ReportSaveLoadException(e, /*saving=*/true);
+        ReportSaveLoadException(e, /*withReason=*/true);
         return false;
     }
     SetModifiedFlag(false);
@@ -167,8 +174,8 @@ bool CDocument::DoFileSave() {
     return DoSave(m_strPathName.c_str());
 }
 
-void CDocument::ReportSaveLoadException(const CFileException& error, bool saving) const {
-    AfxMessageBox(saving ? error.GetMessageWithReason() : error.GetErrorMessage(),
+void CDocument::ReportSaveLoadException(const CFileException& error, bool withReason) const {
+    AfxMessageBox(withReason ? error.GetMessageWithReason() : error.GetErrorMessage(),
                   MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -20,6 +20,10 @@ class CDocument {
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
 
+    // The absolute, normalised form of `path`, as the document keeps its path; `path` itself
+    // when it has none.
+    static std::string FullPath(const std::string& path);
+
     // Overridables.
     // Empties the document for a new project: contents, path and modified mark.
     virtual bool OnNewDocument();
@@ -66,8 +70,9 @@ class CDocument {
 
   protected:
     // Shows a file error of a load or a save, once.
-    // A failed save also gives the system's reason ("No space left on device").
-    void ReportSaveLoadException(const CFileException& error, bool saving = false) const;
+    // With `withReason` (a failed save, a lack of memory) the system's reason comes too
+    // ("No space left on device").
+    void ReportSaveLoadException(const CFileException& error, bool withReason = false) const;
 
   private:
     void ReportFileResult(FileAction action, const std::string& path, bool succeeded) const;

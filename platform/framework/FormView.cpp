@@ -2,18 +2,12 @@
 
 #include "platform/framework/InstalledService.h"
 
-namespace {
-PrintHost* g_pPrintHost = nullptr;
-}
-
 PrintHost* PrintHost::Process() {
-    return g_pPrintHost;
+    return InstalledService<PrintHost>::Get();
 }
 
 PrintHost* PrintHost::Install(PrintHost* host) {
-    PrintHost* previous = g_pPrintHost;
-    g_pPrintHost = host;
-    return previous;
+    return InstalledService<PrintHost>::Install(host);
 }
 
 bool CFormView::UpdateData(bool saveAndValidate) {

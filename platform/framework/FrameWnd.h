@@ -8,8 +8,11 @@
 
 // Window and bar styles as the bars are created with them.
 namespace barstyle {
+// <windows.h> defines these with the same values; where it came first, they are its.
+#ifndef WS_CHILD
 inline constexpr unsigned WS_CHILD = 0x40000000u;
 inline constexpr unsigned WS_VISIBLE = 0x10000000u;
+#endif
 inline constexpr unsigned CBRS_TOP = 0x2000u;
 inline constexpr unsigned CBRS_BOTTOM = 0x8000u;
 }  // namespace barstyle

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+// <windows.h> defines these with the same values; where it came first, they are its.
+#ifndef MB_OK
 inline constexpr unsigned MB_OK = 0x00;
 inline constexpr unsigned MB_OKCANCEL = 0x01;
 inline constexpr unsigned MB_ABORTRETRYIGNORE = 0x02;
@@ -27,6 +29,7 @@ inline constexpr int IDRETRY = 4;
 inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
+#endif
 
 // Shows `text` and waits for the answer. Without UserPrompts: IDOK for an OK box, IDCANCEL
 // (or IDNO where there is no Cancel) otherwise.

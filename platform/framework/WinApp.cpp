@@ -56,8 +56,9 @@ void CWinApp::ExitInstance() {
     WritePreviewPages(m_profile, m_nPreviewPages);
     CFileException error;
     if (!m_profile.GetPath().empty() && !m_profile.Save(&error)) {
+        const std::string reason = error.GetSystemReason();
         std::cerr << m_programName << ": the settings were not saved: " << error.GetErrorMessage()
-                  << "\n";
+                  << (reason.empty() ? "" : " (" + reason + ")") << "\n";
     }
 }
 

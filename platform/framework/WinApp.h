@@ -18,9 +18,13 @@ class CDocument;
 class CFormView;
 class CFrameWnd;
 
+// A colour as the framework writes it; <windows.h> defines the same macro, and where it came
+// first, RGB is its.
+#ifndef RGB
 constexpr unsigned RGB(unsigned r, unsigned g, unsigned b) {
     return r | (g << 8) | (b << 16);
 }
+#endif
 
 // The frame and view classes a document template makes.
 class DocTemplateClasses {
@@ -123,6 +127,8 @@ class CWinApp : public DocumentObserver {
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
     CProfileFile& GetProfile() { return m_profile; }
     int GetPreviewPages() const { return m_nPreviewPages; }
+    // The preview's current choice, written to the settings at exit.
+    void SetPreviewPages(int pages) { m_nPreviewPages = pages; }
 
   protected:
     // The application's own commands; the derived class adds its message map.

@@ -1,9 +1,16 @@
 // CPdfDevice: a device context whose pages become a PDF file: A4 pages in portrait, text in
-// the standard Courier font (one of the fonts every PDF reader has, so nothing is embedded),
-// 8-bit text read as WinAnsiEncoding. What goes on a page and where is the caller's; Save
-// writes the file atomically.
+// the standard Courier font (one of the fonts every PDF reader has, not embedded). A line of
+// text is read as UTF-8 when it is valid UTF-8, as file names on Linux are, and otherwise
+// byte by byte in the ANSI code page. Characters of WinAnsiEncoding are drawn in Courier;
+// any other is drawn from a subset of a system TrueType font embedded in the file, with a
+// ToUnicode map so that readers copy and search the text as it stands. Where no font has
+// the glyph, the text still reads right (the missing glyph's box, or '?' marked with its
+// actual text when no font file is found). What goes on a page and where is the caller's;
+// Save writes the file atomically.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +46,11 @@ class CPdfDevice : public CDC {
     // The largest multiple of 5 whose Courier tmHeight is at most `lineHeight` (at least 5).
     static int FontSizeForHeight(int lineHeight);
 
-    // The document title that PDF readers show (8-bit text, as the device's text is).
+    // The TrueType font files searched, in order, for characters outside WinAnsiEncoding.
+    static const std::vector<std::string>& DefaultFontFiles();
+    void SetFontFiles(std::vector<std::string> paths) { m_fontFiles = std::move(paths); }
+
+    // The document title that PDF readers show (8-bit text, read as the device's text is).
     void SetTitle(std::string_view title) { m_title.assign(title); }
 
     // Pages are begun and ended by the print loop; drawing outside a page begins one.
@@ -60,10 +71,29 @@ class CPdfDevice : public CDC {
     // file at `path` is then as it was.
     bool Save(const std::string& path, CFileException* error = nullptr) const;
 
+    ~CPdfDevice() override;
+    CPdfDevice(const CPdfDevice&) = delete;
+    CPdfDevice& operator=(const CPdfDevice&) = delete;
+
   private:
+    struct EmbeddedFont;
+    // Where a character is drawn from: Courier's byte, or a character of embedded font
+    // `font`, or nothing at all (drawn as '?' with its actual text).
+    struct Glyph {
+        int font;  // -1 Courier, -2 none, otherwise an index into m_fonts
+        unsigned code;
+        int advance;  // thousandths of the em
+    };
+    Glyph GlyphOf(char32_t c);
+    void AppendRun(std::string& page, const std::u32string& run);
+
     int m_fontSize;
     TEXTMETRIC m_metrics;
     std::string m_title;
     std::vector<std::string> m_pages;  // content streams, the last one open while m_inPage
     bool m_inPage = false;
+    std::vector<std::string> m_fontFiles = DefaultFontFiles();
+    std::size_t m_fontFilesTried = 0;
+    std::vector<std::unique_ptr<EmbeddedFont>> m_fonts;
+    int m_textFont = -1;  // the font the open text object draws in, as in Glyph::font
 };

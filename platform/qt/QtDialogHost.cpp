@@ -30,7 +30,7 @@ QDialog* QtDialogHost::Build(const DialogTemplate& t, QWidget* parent) {
         if (c.kind == ControlKind::PushButton) {
             auto* button = new QPushButton(ToQt(c.text), dialog);
             button->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-            const bool isDefault = c.Has(style::BS_DEFPUSHBUTTON);
+            const bool isDefault = c.Has(style::BsDefPushButton);
             button->setDefault(isDefault);
             button->setAutoDefault(isDefault);
             const int id = c.id;

@@ -71,7 +71,7 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
         switch (c.kind) {
             case ControlKind::ComboBox: {
                 auto* combo = new QComboBox(m_form);
-                m_combos[c.id] = std::make_unique<QtComboBox>(combo, c.Has(style::CBS_SORT));
+                m_combos[c.id] = std::make_unique<QtComboBox>(combo, c.Has(style::CbsSort));
                 // The template's height includes the drop-down list; the box itself is one
                 // line high.
                 combo->setGeometry(r.left, r.top, r.right - r.left, combo->sizeHint().height());
@@ -90,11 +90,11 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
                 list->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
                 m_lists[c.id] = std::make_unique<QtListBox>(
                     list,
-                    MemoryListBox::Style{c.Has(style::LBS_SORT), c.Has(style::LBS_EXTENDEDSEL)});
-                if (c.Has(style::LBS_NOTIFY)) {
+                    MemoryListBox::Style{c.Has(style::LbsSort), c.Has(style::LbsExtendedSel)});
+                if (c.Has(style::LbsNotify)) {
                     QObject::connect(list, &QListWidget::itemDoubleClicked,
                                      [this, id](QListWidgetItem*) { m_notify(id, LBN_DBLCLK); });
-                    if (!c.Has(style::LBS_EXTENDEDSEL)) {
+                    if (!c.Has(style::LbsExtendedSel)) {
                         // Return on the chosen entry of a single-selection list (the
                         // Directories list) does what a double-click does.
                         list->installEventFilter(this);
@@ -125,15 +125,15 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
             case ControlKind::EditBox: {
                 auto* edit = new QPlainTextEdit(m_form);
                 edit->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                edit->setReadOnly(c.Has(style::ES_READONLY));
-                edit->setLineWrapMode(c.Has(style::ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
-                                                                   : QPlainTextEdit::WidgetWidth);
+                edit->setReadOnly(c.Has(style::EsReadOnly));
+                edit->setLineWrapMode(c.Has(style::EsAutoHScroll) ? QPlainTextEdit::NoWrap
+                                                                  : QPlainTextEdit::WidgetWidth);
                 edit->setTabChangesFocus(true);
                 edit->setTabStopDistance(DialogUnitsToPixelsX(kDefaultEditTabStop, base));
-                edit->setHorizontalScrollBarPolicy(
-                    c.Has(style::WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-                edit->setVerticalScrollBarPolicy(c.Has(style::WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
-                                                                          : Qt::ScrollBarAsNeeded);
+                edit->setHorizontalScrollBarPolicy(c.Has(style::WsHScroll) ? Qt::ScrollBarAlwaysOn
+                                                                           : Qt::ScrollBarAsNeeded);
+                edit->setVerticalScrollBarPolicy(c.Has(style::WsVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAsNeeded);
                 m_edits[c.id] = new QtEdit(edit, clipboard);
                 widget = edit;
                 break;
@@ -149,7 +149,7 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
                                           ? ToQt(c.text)
                                           : ToQt(label->text));
         }
-        if (c.Has(style::WS_TABSTOP)) {
+        if (c.Has(style::WsTabStop)) {
             widget->setFocusPolicy(Qt::StrongFocus);
             m_tabOrder.push_back(widget);
         } else {

@@ -76,14 +76,7 @@ bool QtFramework::CreateFrameWindow(CFrameWnd& frame) {
     hooks.command = [this](unsigned id) { Command(id); };
     hooks.enabled = [this](unsigned id) { return m_app.IsCommandEnabled(id); };
     hooks.checked = [this](unsigned id) { return m_app.IsCommandChecked(id); };
-    hooks.recentFiles = [this] {
-        std::vector<std::string> texts;
-        const CRecentFileList& list = m_app.GetRecentFileList();
-        for (int i = 0; i < list.GetCount(); ++i) {
-            texts.push_back(list.GetMenuText(i));
-        }
-        return texts;
-    };
+    hooks.recentFiles = [this] { return m_app.GetRecentFileList().GetMenuEntries(); };
     hooks.close = [this] {
         if (!m_app.CanCloseFrame()) {
             return false;
@@ -105,8 +98,10 @@ bool QtFramework::CreateFrameWindow(CFrameWnd& frame) {
     UserPrompts::Install(m_prompts.get());
     m_dialogs = std::make_unique<QtDialogHost>(m_mainWindow);
     DialogHost::Install(m_dialogs.get());
-    m_printer =
-        std::make_unique<QtPrintHost>(m_mainWindow, [this] { return m_app.GetPreviewPages(); });
+    m_printer = std::make_unique<QtPrintHost>(
+        m_mainWindow,
+        QtPrintHost::PreviewPages{[this] { return m_app.GetPreviewPages(); },
+                                  [this](int pages) { m_app.SetPreviewPages(pages); }});
     PrintHost::Install(m_printer.get());
     return true;
 }

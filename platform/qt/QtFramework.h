@@ -51,6 +51,7 @@ class QtFramework : public QObject, public WindowFactory {
 
     QtMainWindow* mainWindow() const { return m_mainWindow; }
     QtFormView* formView() const { return m_formView; }
+    QtPrintHost* printHost() const { return m_printer.get(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

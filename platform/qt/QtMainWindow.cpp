@@ -75,13 +75,17 @@ void QtMainWindow::FillRecentFiles() {
         action->deleteLater();
     }
     m_recentActions.clear();
-    const std::vector<std::string> texts =
-        m_hooks.recentFiles ? m_hooks.recentFiles() : std::vector<std::string>();
-    // While the list is empty the grayed placeholder stays.
-    m_recentPlaceholder->setVisible(texts.empty());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto* action = new QAction(ToQt(texts[i]), m_fileMenu);
-        const unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(i);
+    const std::vector<CRecentFileList::MenuEntry> entries =
+        m_hooks.recentFiles ? m_hooks.recentFiles() : std::vector<CRecentFileList::MenuEntry>();
+    // While the list is empty its one entry is the grayed placeholder, which the menu has.
+    const bool empty = entries.empty() || !entries.front().enabled;
+    m_recentPlaceholder->setVisible(empty);
+    if (empty) {
+        return;
+    }
+    for (const CRecentFileList::MenuEntry& entry : entries) {
+        auto* action = new QAction(ToQt(entry.text), m_fileMenu);
+        const unsigned id = entry.command;
         action->setStatusTip(ToQt(LoadResourceString(id)));
         connect(action, &QAction::triggered, this, [this, id] { m_hooks.command(id); });
         m_fileMenu->insertAction(m_recentPlaceholder, action);

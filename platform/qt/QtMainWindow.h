@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/framework/FrameWnd.h"
+#include "platform/settings/RecentFileList.h"
 
 class QtMainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
@@ -22,8 +23,9 @@ class QtMainWindow : public QMainWindow, public FrameHost {
         std::function<void(unsigned id)> command;
         std::function<bool(unsigned id)> enabled;
         std::function<bool(unsigned id)> checked;
-        // The menu texts of the recent files, most recent first.
-        std::function<std::vector<std::string>()> recentFiles;
+        // The recent files' menu entries, most recent first (a grayed placeholder alone
+        // while the list is empty).
+        std::function<std::vector<CRecentFileList::MenuEntry>()> recentFiles;
         // True when the window may close.
         std::function<bool()> close;
     };

@@ -3,16 +3,23 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 
+#include "platform/commands/CommandIds.h"
+#include "platform/commands/CommandQueue.h"
 #include "platform/framework/Document.h"
+#include "platform/qt/QtPreviewDialog.h"
 #include "platform/qt/QtPrinterDC.h"
 #include "platform/qt/QtText.h"
 
-QtPrintHost::QtPrintHost(QWidget* parent, std::function<int()> previewPages)
+QtPrintHost::QtPrintHost(QWidget* parent, PreviewPages previewPages)
     : m_parent(parent),
       m_previewPages(std::move(previewPages)),
+      m_printDialog([parent](QPrinter& printer, unsigned minPage, unsigned maxPage) {
+          QPrintDialog dialog(&printer, parent);
+          dialog.setMinMax(static_cast<int>(minPage), static_cast<int>(maxPage));
+          dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+          return dialog.exec() == QDialog::Accepted;
+      }),
       m_printer(QPrinter::HighResolution) {}
 
 bool QtPrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
@@ -21,10 +28,7 @@ bool QtPrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
     if (preview) {
         return m_printer.isValid();  // the default printer, no dialog
     }
-    QPrintDialog dialog(&m_printer, m_parent);
-    dialog.setMinMax(static_cast<int>(info.GetMinPage()), static_cast<int>(info.GetMaxPage()));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!m_printDialog(m_printer, info.GetMinPage(), info.GetMaxPage())) {
         return false;
     }
     if (m_printer.printRange() == QPrinter::PageRange) {
@@ -68,22 +72,22 @@ void QtPrintHost::Print(CFormView& view, bool preview) {
         RenderPages(view, info, m_printer, m_fromPage, m_toPage);
         return;
     }
-    QPrintPreviewDialog dialog(&m_printer, m_parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
-        CPrintInfo pages = info;
-        RenderPages(view, pages, *printer, pages.GetMinPage(), pages.GetMaxPage());
-    });
-    if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) {
-        const int pages = m_previewPages ? m_previewPages() : 0;
-        if (pages == 1) {
-            widget->setViewMode(QPrintPreviewWidget::SinglePageView);
-        } else if (pages == 2) {
-            widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
-        } else if (pages > 2) {
-            widget->setViewMode(QPrintPreviewWidget::AllPagesView);
-        }
-    }
+    const int pages = m_previewPages.get ? m_previewPages.get() : 0;
+    QtPreviewDialog dialog(
+        m_printer, info.GetMaxPage(), pages,
+        [&](QPrinter* printer, unsigned from, unsigned to) {
+            CPrintInfo shown = info;
+            RenderPages(view, shown, *printer, from, to);
+        },
+        m_parent);
     dialog.exec();
+    // The framework keeps the preview's last choice of one or two pages.
+    if (m_previewPages.set) {
+        m_previewPages.set(dialog.pagesShown());
+    }
+    if (dialog.printRequested()) {
+        CCommandQueue::Process().Post(ID_FILE_PRINT);
+    }
 }
 
 void QtPrintHost::PrintSetup() {

@@ -1,6 +1,7 @@
-// Turning the program's 8-bit text into Qt's strings for display, and back. Names that are
-// valid UTF-8 (the usual case on Linux) show as such; any other text shows byte for byte as
-// Windows-1252 would. The program keeps its own bytes; what a widget shows is only a view.
+// Turning the program's 8-bit text into Qt's strings for display, and back. Text that is
+// valid UTF-8 (the usual case on Linux) shows as such; any other text shows byte for byte as
+// Latin-1 (ISO 8859-1). FromQt gives UTF-8. The program keeps its own bytes; what a widget
+// shows is only a view.
 #pragma once
 
 #include <QString>

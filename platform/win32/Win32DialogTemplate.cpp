@@ -14,44 +14,43 @@ struct StyleValue {
 };
 
 constexpr StyleValue kWindowStyles[] = {
-    {style::WS_CHILD, 0x40000000u},   {style::WS_VISIBLE, 0x10000000u},
-    {style::WS_POPUP, 0x80000000u},   {style::WS_CAPTION, 0x00C00000u},
-    {style::WS_SYSMENU, 0x00080000u}, {style::WS_VSCROLL, 0x00200000u},
-    {style::WS_HSCROLL, 0x00100000u}, {style::WS_BORDER, 0x00800000u},
-    {style::WS_TABSTOP, 0x00010000u}, {style::WS_GROUP, 0x00020000u},
+    {style::WsChild, 0x40000000u},   {style::WsVisible, 0x10000000u},
+    {style::WsPopup, 0x80000000u},   {style::WsCaption, 0x00C00000u},
+    {style::WsSysMenu, 0x00080000u}, {style::WsVScroll, 0x00200000u},
+    {style::WsHScroll, 0x00100000u}, {style::WsBorder, 0x00800000u},
+    {style::WsTabStop, 0x00010000u}, {style::WsGroup, 0x00020000u},
 };
 
 constexpr StyleValue kDialogStyles[] = {
-    {style::DS_SETFONT, 0x0040u},
-    {style::DS_MODALFRAME, 0x0080u},
+    {style::DsSetFont, 0x0040u},
+    {style::DsModalFrame, 0x0080u},
 };
 
 constexpr StyleValue kComboBoxStyles[] = {
-    {style::CBS_DROPDOWNLIST, 0x0003u},
-    {style::CBS_SORT, 0x0100u},
+    {style::CbsDropDownList, 0x0003u},
+    {style::CbsSort, 0x0100u},
 };
 
 constexpr StyleValue kListBoxStyles[] = {
-    {style::LBS_NOTIFY, 0x0001u},
-    {style::LBS_SORT, 0x0002u},
-    {style::LBS_NOINTEGRALHEIGHT, 0x0100u},
-    {style::LBS_EXTENDEDSEL, 0x0800u},
+    {style::LbsNotify, 0x0001u},
+    {style::LbsSort, 0x0002u},
+    {style::LbsNoIntegralHeight, 0x0100u},
+    {style::LbsExtendedSel, 0x0800u},
 };
 
 constexpr StyleValue kButtonStyles[] = {
-    {style::BS_PUSHBUTTON, 0x0000u},
-    {style::BS_DEFPUSHBUTTON, 0x0001u},
+    {style::BsPushButton, 0x0000u},
+    {style::BsDefPushButton, 0x0001u},
 };
 
 constexpr StyleValue kStaticStyles[] = {
-    {style::SS_LEFT, 0x0000u},
-    {style::SS_ICON, 0x0003u},
+    {style::SsLeft, 0x0000u},
+    {style::SsIcon, 0x0003u},
 };
 
 constexpr StyleValue kEditStyles[] = {
-    {style::ES_LEFT, 0x0000u},        {style::ES_MULTILINE, 0x0004u},
-    {style::ES_AUTOVSCROLL, 0x0040u}, {style::ES_AUTOHSCROLL, 0x0080u},
-    {style::ES_READONLY, 0x0800u},
+    {style::EsLeft, 0x0000u},        {style::EsMultiline, 0x0004u}, {style::EsAutoVScroll, 0x0040u},
+    {style::EsAutoHScroll, 0x0080u}, {style::EsReadOnly, 0x0800u},
 };
 
 template <std::size_t N>
@@ -154,7 +153,7 @@ std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& dialog) {
     out.Word(0);  // no menu
     out.Word(0);  // the dialog class
     out.Text(dialog.caption);
-    if (dialog.Has(style::DS_SETFONT)) {
+    if (dialog.Has(style::DsSetFont)) {
         out.Word(static_cast<std::uint16_t>(dialog.pointSize));
         out.Text(dialog.fontName);
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/text/NoCase.h"
+
 // After every header of the project (see Win32Api.h).
 #include "platform/win32/Win32Api.h"
 
@@ -17,17 +19,46 @@ int ToInt(LRESULT result) {
 
 }  // namespace
 
+void Win32ListBox::Index() const {
+    if (m_indexed) {
+        return;
+    }
+    m_counts.clear();
+    std::string text;
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        GetText(i, text);
+        ++m_counts[FoldCase(text)];
+    }
+    m_indexed = true;
+}
+
 void Win32ListBox::ResetContent() {
     Send(m_hwnd, LB_RESETCONTENT);
+    m_counts.clear();
+    m_indexed = true;
 }
 
 int Win32ListBox::AddString(std::string_view text) {
     const std::string copy(text);
-    return ToInt(Send(m_hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str())));
+    const int index = ToInt(Send(m_hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str())));
+    if (m_indexed && index >= 0) {
+        ++m_counts[FoldCase(copy)];
+    }
+    return index;
 }
 
 int Win32ListBox::DeleteString(int index) {
-    return ToInt(Send(m_hwnd, LB_DELETESTRING, static_cast<WPARAM>(index)));
+    std::string text;
+    const bool known = m_indexed && GetText(index, text) >= 0;
+    const int left = ToInt(Send(m_hwnd, LB_DELETESTRING, static_cast<WPARAM>(index)));
+    if (known && left >= 0) {
+        const auto it = m_counts.find(FoldCase(text));
+        if (it != m_counts.end() && --it->second == 0) {
+            m_counts.erase(it);
+        }
+    }
+    return left;
 }
 
 int Win32ListBox::GetCount() const {
@@ -89,6 +120,12 @@ int Win32ListBox::SetSel(int index, bool select) {
 }
 
 int Win32ListBox::FindStringExact(int start, std::string_view text) const {
+    if (start == -1) {
+        Index();
+        if (m_counts.find(FoldCase(text)) == m_counts.end()) {
+            return kError;
+        }
+    }
     const std::string copy(text);
     return ToInt(Send(m_hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(start),
                       reinterpret_cast<LPARAM>(copy.c_str())));
@@ -106,5 +143,6 @@ void Win32ListBox::SetHorizontalExtent(int pixels) {
 }
 
 int Win32ListBox::Dir(unsigned attributes, const char* pattern) {
+    m_indexed = false;  // the control added entries of its own
     return ToInt(Send(m_hwnd, LB_DIR, attributes, reinterpret_cast<LPARAM>(pattern)));
 }

@@ -1,6 +1,12 @@
 // Win32ListBox: the list box backend over a system list box, one message each. The listing
-// is the control's own LB_DIR. The window is the form's; this holds only its handle.
+// is the control's own LB_DIR. The window is the form's; this holds its handle and, so that
+// the duplicate test of Add Files stays a lookup, a count of its entries by case-folded text
+// (A to Z folded, as the project's lists fold): a search from the top for a text the list
+// does not hold answers from it, any other goes to the control.
 #pragma once
+
+#include <string>
+#include <unordered_map>
 
 #include "platform/controls/ControlBackends.h"
 #include "platform/win32/Win32Handles.h"
@@ -29,5 +35,10 @@ class Win32ListBox : public ListBoxBackend {
     HWND hwnd() const { return m_hwnd; }
 
   private:
+    void Index() const;
+
     HWND m_hwnd;
+    // Entries by case-folded text; built when first asked for, dropped after a listing.
+    mutable std::unordered_map<std::string, int> m_counts;
+    mutable bool m_indexed = false;
 };

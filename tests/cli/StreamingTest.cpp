@@ -55,7 +55,7 @@ TEST_F(StreamingTest, OutcomesComeBackInOrderForAnyNumberOfJobs) {
             .Run(
                 [](const ParallelCounter::Emit& emit) {
                     for (int i = 0; i < kEntries; ++i) {
-                        if (!emit(Entry(i % 8))) {
+                        if (!emit(Entry(i % 8), false)) {
                             return;
                         }
                     }
@@ -85,7 +85,7 @@ TEST_F(StreamingTest, StoppingEndsTheProducerToo) {
             .Run(
                 [&](const ParallelCounter::Emit& emit) {
                     for (int i = 0; i < 100000; ++i, ++emitted) {
-                        if (!emit(Entry(i % 7))) {
+                        if (!emit(Entry(i % 7), false)) {
                             refused = true;
                             return;
                         }
@@ -130,7 +130,7 @@ class CollectorStreamingTest : public testing::Test {
         EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
         std::vector<std::string> handed;
         if (handOn) {
-            collector.HandTo([&handed](std::string_view entry) {
+            collector.HandTo([&handed](std::string_view entry, bool) {
                 handed.emplace_back(entry);
                 return true;
             });
@@ -181,7 +181,7 @@ TEST_F(CollectorStreamingTest, DuplicatesAcrossOperandsAreLeftOut) {
 TEST_F(CollectorStreamingTest, ASinkThatSaysStopEndsTheWalk) {
     EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
     std::vector<std::string> handed;
-    collector.HandTo([&handed](std::string_view entry) {
+    collector.HandTo([&handed](std::string_view entry, bool) {
         handed.emplace_back(entry);
         return handed.size() < 3;
     });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,89 @@ TEST_F(FileSerialTest, ALongProjectIsReadWhole) {
         std::string last;
         selected.GetText(3999, last);
         EXPECT_EQ(last, "c:\\src\\file3999.c");
+    }
+}
+
+// A file in memory that counts what is read from it, and may say it is longer or shorter
+// than it is.
+class CountingFile : public CMemFile {
+  public:
+    explicit CountingFile(std::string_view bytes, std::uint64_t length)
+        : CMemFile(bytes), m_length(length) {}
+    std::size_t Read(void* buffer, std::size_t count) override {
+        ++reads;
+        const std::size_t n = CMemFile::Read(buffer, count);
+        bytesRead += n;
+        return n;
+    }
+    std::uint64_t GetLength() const override { return m_length; }
+
+    int reads = 0;
+    std::size_t bytesRead = 0;
+
+  private:
+    std::uint64_t m_length;
+};
+
+// Loads `bytes` through a counting file that says it is `length` bytes long.
+struct CountedLoad {
+    bool loaded;
+    int reads;
+    std::size_t bytesRead;
+};
+CountedLoad LoadCounting(const std::string& bytes, std::uint64_t length, CEdit& results,
+                         CListBox& selected) {
+    CountingFile file(bytes, length);
+    CArchive ar(&file, CArchive::load);
+    const bool loaded = CFileSerial::Load(ar, results, selected);
+    return {loaded, file.reads, file.bytesRead};
+}
+
+TEST_F(FileSerialTest, AFileThatIsNoProjectIsRefusedOnItsFirstBlock) {
+    const std::string notAProject(8 << 20, 'x');
+    const CountedLoad load =
+        LoadCounting(notAProject, notAProject.size(), view.m_results, view.m_selectedFiles);
+    EXPECT_FALSE(load.loaded);
+    EXPECT_EQ(load.reads, 1);
+    EXPECT_LE(load.bytesRead, 64u * 1024);
+    EXPECT_EQ(results.text(), "");
+}
+
+TEST_F(FileSerialTest, AProjectIsReadIntoABufferSizedFromItsLength) {
+    std::vector<ReportRow> rows(20000, {"c:\\src\\a.c"});
+    const std::string report = MakeReport(rows);
+    const CountedLoad load =
+        LoadCounting(report, report.size(), view.m_results, view.m_selectedFiles);
+    ASSERT_TRUE(load.loaded);
+    if constexpr (!edition::kProjectLoadIsLimited) {
+        EXPECT_EQ(load.reads, 2);  // the first block, then the rest at once
+        EXPECT_EQ(load.bytesRead, report.size());
+        EXPECT_EQ(results.text(), report);
+    }
+}
+
+TEST_F(FileSerialTest, AProjectLongerThanItsLengthSaidIsReadWhole) {
+    std::vector<ReportRow> rows(20000, {"c:\\src\\a.c"});
+    const std::string report = MakeReport(rows);
+    ASSERT_TRUE(LoadCounting(report, 100, view.m_results, view.m_selectedFiles).loaded);
+    EXPECT_EQ(results.text(),
+              report.substr(
+                  0, edition::kProjectLoadIsLimited ? edition::kProjectLoadLimit : report.size()));
+}
+
+// No buffer can be as long as the file says: the load is refused with the file exception,
+// not ended by the lack of memory.
+TEST_F(FileSerialTest, AProjectTooLargeForMemoryRaisesTheFileException) {
+    if constexpr (edition::kProjectLoadIsLimited) {
+        GTEST_SKIP() << "the 16-bit edition reads no more than its limit";
+    }
+    const std::string report = MakeReport({{"c:\a.c"}});
+    try {
+        LoadCounting(report, ~std::uint64_t{0} - 8, view.m_results, view.m_selectedFiles);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_lOsError, ENOMEM);
+        EXPECT_EQ(e.GetSystemReason(), "Cannot allocate memory");
     }
 }
 

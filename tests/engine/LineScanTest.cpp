@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ByteReaderReference.h"
 #include "engine/ClassifyFile.h"
+#include "engine/Edition.h"
 #include "engine/LineClassifier.h"
 #include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
+#include "tests/support/ByteReaderReference.h"
 
 namespace {
 
@@ -223,11 +224,11 @@ TEST(LineScan, DepthRunsPastItsWidth) {
     const std::string opens = Repeat(Repeat("/*", 20) + "\n", 1700);  // 34,000 opens
     const std::string text = opens + "x\n" + Repeat("*/ y */\n", 500) + "*/x\n";
     const Result expected = ByRules(text);
-#ifdef KELMORA_16BIT
-    EXPECT_LT(expected.depth, 0);  // wrapped
-#else
-    EXPECT_GT(expected.depth, 32767);
-#endif
+    if constexpr (edition::kSixteenBit) {
+        EXPECT_LT(expected.depth, 0);  // wrapped
+    } else {
+        EXPECT_GT(expected.depth, 32767);
+    }
     ExpectSameAsRules(text);
 }
 

@@ -35,6 +35,21 @@ inline std::string RowPath(int row) {
     return path;
 }
 
+// Paths with UTF-8 names, as a Linux folder gives them: one whose characters all lie in the
+// ANSI code page, one in Greek, one in Japanese.
+inline const std::vector<std::string> kNonAsciiPaths = {"c:\\src\\caf\xC3\xA9.c",
+                                                        "c:\\src\\\xCE\xB1\xCE\xB2\xCE\xB3.c",
+                                                        "c:\\src\\\xE6\x97\xA5\xE6\x9C\xAC.c"};
+
+// A report over the non-ASCII paths, one line each.
+inline std::string NonAsciiReport() {
+    std::string text(report::kHeader);
+    for (const std::string& path : kNonAsciiPaths) {
+        text += "01\t01\t00\t\t" + path + "\r\n";
+    }
+    return text + "\r\n03\t03\t00\t\tTotal\r\n";
+}
+
 // The file row of row `row`: its counts as the report prints them, then the path.
 inline std::string RowText(int row) {
     FileTally tally;

@@ -93,6 +93,18 @@ TEST_F(ReportPdfTest, TitleAndAnsiText) {
     EXPECT_TRUE(Has(page, "c:\\caf\xC3\xA9.c")) << page;  // read back as UTF-8
 }
 
+TEST_F(ReportPdfTest, Utf8NamesReadBackAsTheResultsBoxShowsThem) {
+    const std::string path = m_dir.File("names.pdf");
+    ASSERT_TRUE(WriteReportPdf(path, NonAsciiReport(), "caf\xC3\xA9.kmr"));
+    const std::string page = PdfText(path, 1, 1);
+    EXPECT_TRUE(Has(page, "Kelmora caf\xC3\xA9.kmr Page 1")) << page;
+    for (const std::string& name : kNonAsciiPaths) {
+        EXPECT_TRUE(Has(page, name)) << name << "\n" << page;
+    }
+    // The names stand in the File column like any other.
+    EXPECT_EQ(ColumnOf(page, kNonAsciiPaths[1]), ColumnOf(page, "File"));
+}
+
 TEST_F(ReportPdfTest, EmptyBoxGivesOnePage) {
     const std::string path = m_dir.File("empty.pdf");
     ASSERT_TRUE(WriteReportPdf(path, ""));

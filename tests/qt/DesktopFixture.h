@@ -49,6 +49,11 @@
 #include "shell/KelmoraApp.h"
 #include "tests/support/TempDir.h"
 
+// File names outside ASCII, as UTF-8 names on Linux: one in the ANSI code page, one outside
+// it, one outside the Basic Multilingual Plane's common scripts.
+inline const std::vector<std::string> kNonAsciiNames = {"caf\xC3\xA9.c", "\xCE\xB1\xCE\xB2.c",
+                                                        "\xE6\x97\xA5\xE6\x9C\xAC.c"};
+
 inline std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,3 +1,6 @@
+#include <QFontDatabase>
+#include <QFontMetrics>
+
 #include "tests/qt/DesktopFixture.h"
 
 namespace {
@@ -201,6 +204,9 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "pdftotext is not installed";
     }
+    for (const std::string& name : kNonAsciiNames) {
+        root.Write(name, "x;\n");
+    }
     Desktop d(config, root);
     d.control<QListWidget>(IDC_AVAILABLE_FILES)->selectAll();
     d.Click(IDC_ADD_FILES);
@@ -220,6 +226,17 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     EXPECT_NE(pages.find("Kelmora Kelmor Page 1"), std::string::npos) << pages;
     EXPECT_NE(pages.find("c:\\top.c"), std::string::npos) << pages;
     EXPECT_NE(pages.find("Total"), std::string::npos) << pages;
+    // A name shows on the page as the Results box shows it (where a font of the system has
+    // its glyphs: without one, Qt draws nothing for them).
+    const QFont printed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const std::string& name : kNonAsciiNames) {
+        const QString text = QString::fromStdString(name);
+        if (!QFontMetrics(printed).inFontUcs4(text.toUcs4().front()) &&
+            QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+            continue;
+        }
+        EXPECT_NE(pages.find("c:\\" + name), std::string::npos) << name << "\n" << pages;
+    }
     // The job and the PDF carry the document's title as their name.
     EXPECT_EQ(printer.docName(), "Kelmor");
     const std::string infoFile = (root.path() / "info.txt").string();
@@ -239,6 +256,27 @@ TEST_F(DesktopTest, TheGrayedRecentFilePlaceholderShowsItsPrompt) {
     fileMenu->setActiveAction(placeholder);  // highlighted, as by the mouse or the arrows
     EXPECT_EQ(fileMenu->activeAction(), placeholder);
     EXPECT_EQ(d.window()->statusBar()->currentMessage(), "Open this Kelmora project");
+    fileMenu->hide();
+}
+
+TEST_F(DesktopTest, TheFileMenuShowsTheRecentFilesOnceThereAreAny) {
+    Desktop d(config, root);
+    QAction* placeholder = d.window()->MenuAction(ID_FILE_MRU_FILE1);
+    auto* fileMenu = qobject_cast<QMenu*>(placeholder->parent());
+    ASSERT_NE(fileMenu, nullptr);
+    const std::string project = (root.path() / "kept.kmr").string();
+    d.Click(IDC_GO);
+    d.prompts.saveNames.push_back(project);
+    d.Command(ID_FILE_SAVE_AS);
+    d.window()->menuBar()->setActiveAction(fileMenu->menuAction());  // the File menu opens
+    d.Settle();
+    EXPECT_FALSE(placeholder->isVisible());
+    QAction* entry = d.window()->MenuAction(ID_FILE_MRU_FILE1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry, placeholder);
+    EXPECT_EQ(entry->text().toStdString(), d.app.GetRecentFileList().GetMenuText(0));
+    EXPECT_EQ(entry->text().toStdString().substr(0, 3), "&1 ");
+    EXPECT_EQ(d.window()->MenuAction(ID_FILE_MRU_FILE2), nullptr);
     fileMenu->hide();
 }
 

@@ -41,7 +41,7 @@ const ControlRow kFormRows[] = {
 TEST(FormTemplate, ChildFormWithItsFontAndSize) {
     const DialogTemplate& form = GetFormTemplate();
     EXPECT_EQ(form.id, 101u);
-    EXPECT_EQ(form.style, WS_CHILD | DS_SETFONT);
+    EXPECT_EQ(form.style, WsChild | DsSetFont);
     EXPECT_EQ(form.caption, "");
     EXPECT_EQ(form.x, 0);
     EXPECT_EQ(form.y, 0);
@@ -65,14 +65,14 @@ TEST(FormTemplate, ControlsInTemplateOrder) {
         EXPECT_EQ(controls[i].y, want.y);
         EXPECT_EQ(controls[i].cx, want.cx);
         EXPECT_EQ(controls[i].cy, want.cy);
-        EXPECT_TRUE(controls[i].Has(WS_CHILD | WS_VISIBLE));
+        EXPECT_TRUE(controls[i].Has(WsChild | WsVisible));
     }
 }
 
 TEST(FormTemplate, TabStopsInTabOrder) {
     std::vector<int> tabStops;
     for (const DialogControl& control : GetFormTemplate().controls) {
-        if (control.Has(WS_TABSTOP)) {
+        if (control.Has(WsTabStop)) {
             tabStops.push_back(control.id);
         }
     }
@@ -90,22 +90,21 @@ struct StyleRow {
 TEST(FormTemplate, StylesThatTheHandlersRelyOn) {
     const StyleRow rows[] = {
         // Drives sorted, Filters in table order; both drop-down lists.
-        {IDC_DRIVES, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0},
-        {IDC_FILTERS, CBS_DROPDOWNLIST | WS_VSCROLL, CBS_SORT},
+        {IDC_DRIVES, CbsDropDownList | CbsSort | WsVScroll, 0},
+        {IDC_FILTERS, CbsDropDownList | WsVScroll, CbsSort},
         // Directories sorted with single selection; Available Files sorted, extended;
         // Selected Files in the order added, extended.
-        {IDC_DIRECTORIES, LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_HSCROLL,
-         LBS_EXTENDEDSEL},
-        {IDC_AVAILABLE_FILES, LBS_NOTIFY | LBS_SORT | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT, 0},
-        {IDC_SELECTED_FILES, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_HSCROLL,
-         LBS_SORT},
+        {IDC_DIRECTORIES, LbsNotify | LbsSort | LbsNoIntegralHeight | WsBorder | WsHScroll,
+         LbsExtendedSel},
+        {IDC_AVAILABLE_FILES, LbsNotify | LbsSort | LbsExtendedSel | LbsNoIntegralHeight, 0},
+        {IDC_SELECTED_FILES, LbsNotify | LbsExtendedSel | LbsNoIntegralHeight | WsHScroll, LbsSort},
         // The Results box: read-only, multi-line, scrolls both ways and does not wrap.
         {IDC_RESULTS,
-         ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY | WS_VSCROLL |
-             WS_HSCROLL | WS_BORDER,
+         EsLeft | EsMultiline | EsAutoVScroll | EsAutoHScroll | EsReadOnly | WsVScroll | WsHScroll |
+             WsBorder,
          0},
-        {IDC_ADD_FILES, BS_PUSHBUTTON, BS_DEFPUSHBUTTON},
-        {IDC_GO, BS_PUSHBUTTON, BS_DEFPUSHBUTTON},
+        {IDC_ADD_FILES, BsPushButton, BsDefPushButton},
+        {IDC_GO, BsPushButton, BsDefPushButton},
     };
     for (const StyleRow& row : rows) {
         SCOPED_TRACE(row.id);
@@ -123,7 +122,7 @@ TEST(FormTemplate, LabelsAreGroupsWithoutTabStops) {
     for (const DialogControl& control : GetFormTemplate().controls) {
         if (control.kind == ControlKind::Label) {
             ++labels;
-            EXPECT_EQ(control.style, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT) << control.text;
+            EXPECT_EQ(control.style, WsChild | WsVisible | WsGroup | SsLeft) << control.text;
             EXPECT_EQ(control.id, IDC_STATIC);
         }
     }
@@ -134,7 +133,7 @@ TEST(AboutTemplate, CaptionPlaceAndControls) {
     const DialogTemplate& about = GetAboutTemplate();
     EXPECT_EQ(about.id, 102u);
     EXPECT_EQ(about.caption, "About Kelmora");
-    EXPECT_TRUE(about.Has(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
+    EXPECT_TRUE(about.Has(DsModalFrame | WsPopup | WsCaption | WsSysMenu | DsSetFont));
     EXPECT_EQ(about.x, 34);
     EXPECT_EQ(about.y, 22);
     EXPECT_EQ(about.cx, 217);
@@ -157,7 +156,7 @@ TEST(AboutTemplate, CaptionPlaceAndControls) {
     EXPECT_EQ(ok.kind, ControlKind::PushButton);
     EXPECT_EQ(ok.id, 1);
     EXPECT_EQ(ok.text, "OK");
-    EXPECT_TRUE(ok.Has(BS_DEFPUSHBUTTON | WS_TABSTOP));
+    EXPECT_TRUE(ok.Has(BsDefPushButton | WsTabStop));
     EXPECT_EQ((std::vector<int>{ok.x, ok.y, ok.cx, ok.cy}), (std::vector<int>{176, 9, 32, 14}));
     EXPECT_EQ(FindDialogTemplate(102), &about);
     EXPECT_EQ(FindDialogTemplate(103), nullptr);

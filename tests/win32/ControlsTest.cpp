@@ -218,6 +218,23 @@ TEST_P(ControlsTest, FindStringExactComparesWholeEntriesWithoutRegardToCase) {
     EXPECT_EQ(list.FindStringExact(-1, "C:\\src\\MAIN.C"), 1);
 }
 
+TEST_P(ControlsTest, FindStringExactFollowsAddsDeletesAndResets) {
+    ListBoxBackend& list = m_kit->List(false, true);
+    list.AddString("c:\\a.cpp");
+    EXPECT_EQ(list.FindStringExact(-1, "c:\\b.cpp"), kError);
+    list.AddString("c:\\b.cpp");
+    list.AddString("C:\\B.CPP");
+    EXPECT_EQ(list.FindStringExact(-1, "c:\\B.cpp"), 1);
+    list.DeleteString(1);
+    EXPECT_EQ(list.FindStringExact(-1, "c:\\b.cpp"), 1);  // the other spelling is still there
+    list.DeleteString(1);
+    EXPECT_EQ(list.FindStringExact(-1, "c:\\b.cpp"), kError);
+    list.ResetContent();
+    EXPECT_EQ(list.FindStringExact(-1, "c:\\a.cpp"), kError);
+    list.AddString("c:\\a.cpp");
+    EXPECT_EQ(list.FindStringExact(-1, "C:\\A.CPP"), 0);
+}
+
 TEST_P(ControlsTest, EditLinesAreTheTextSplitAtCrLf) {
     EditBackend& edit = m_kit->Edit();
     EXPECT_EQ(edit.GetLineCount(), 1);  // an empty box has one line

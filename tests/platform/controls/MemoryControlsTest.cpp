@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/ComboBox.h"
@@ -42,6 +43,25 @@ TEST(MemoryListBox, SortedListKeepsItsOwnOrder) {
         box.AddString(name);
     }
     EXPECT_EQ(box.Texts(), (Texts{"[x]", "A.c", "a.c", "b.c", "C.h"}));
+}
+
+// The duplicate test of paths: names that differ in case are different files, a drive letter
+// is one drive in either case.
+TEST(ListBox, FindPathFindsTheSameFileOnly) {
+    MemoryListBox box({.sorted = false, .extendedSelection = true});
+    CListBox list;
+    list.Attach(&box);
+    for (const char* path : {"c:\\a\\UP.C", "C:\\a\\up.c", "c:\\a\\Up.c", "c:\\b.c"}) {
+        list.AddString(path);
+    }
+    const std::pair<const char*, int> rows[] = {{"c:\\a\\UP.C", 0},  {"c:\\a\\up.c", 1},
+                                                {"C:\\a\\Up.c", 2},  {"c:\\a\\uP.c", kError},
+                                                {"c:\\B.C", kError}, {"c:\\b.c", 3}};
+    for (const auto& [path, index] : rows) {
+        EXPECT_EQ(list.FindPath(path), index) << path;
+    }
+    CListBox unbound;
+    EXPECT_EQ(unbound.FindPath("c:\\b.c"), kError);
 }
 
 TEST(MemoryListBox, FindStringExactIgnoresCaseAndFollowsDeletes) {

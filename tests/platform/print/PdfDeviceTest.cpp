@@ -1,6 +1,7 @@
 // The PDF device: a well-formed file (every cross-reference offset and stream length right),
 // Courier with WinAnsiEncoding, text escaped, runs placed by the tab rule, and an atomic save.
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,15 @@ class PdfFile {
         return m_bytes.substr(begin, m_bytes.find("endobj", begin) - begin);
     }
 
-    // The data of the stream object `id`, checked against its /Length.
+    // The data of the stream object `id`, checked against its /Length (an end of line may
+    // stand between the data and "endstream").
     std::string Stream(int id) const {
         const std::string object = Object(id);
         const std::size_t lengthAt = object.find("/Length ");
         const std::size_t length = std::strtoull(object.c_str() + lengthAt + 8, nullptr, 10);
         const std::size_t data = object.find(">>\nstream\n") + 10;
-        EXPECT_EQ(object.compare(data + length, 9, "endstream"), 0) << "stream " << id;
+        const std::size_t end = data + length + (object.compare(data + length, 1, "\n") == 0);
+        EXPECT_EQ(object.compare(end, 9, "endstream"), 0) << "stream " << id;
         return object.substr(data, length);
     }
 
@@ -148,10 +151,71 @@ TEST(PdfDeviceTest, RunsArePlacedByTheTabRuleFromTheBaseline) {
     EXPECT_EQ(page.rfind("q\n0.1 0 0 0.1 36 36 cm\n0 0 5233 7699 re W n\n", 0), 0u) << page;
 }
 
+// The first font file of the device's list that this machine has, or "".
+std::string SomeFontFile() {
+    for (const std::string& file : CPdfDevice::DefaultFontFiles()) {
+        if (std::ifstream(file).good()) {
+            return file;
+        }
+    }
+    return {};
+}
+
+TEST(PdfDeviceTest, Utf8InTheAnsiCodePageIsDrawnInCourier) {
+    CPdfDevice pdf(100);
+    Draw(pdf, 20, 3, "c:\\caf\xC3\xA9.c\t\xE2\x82\xAC");  // UTF-8 e acute, and the euro sign
+    const PdfFile file(pdf.GetBytes());
+    EXPECT_NE(file.Page(0).find("(c:\\\\caf\\351.c) Tj"), std::string::npos) << file.Page(0);
+    EXPECT_NE(file.Page(0).find("(\\200) Tj"), std::string::npos) << file.Page(0);
+    EXPECT_EQ(file.ObjectCount(), 6);  // nothing embedded
+}
+
+TEST(PdfDeviceTest, OtherCharactersComeFromAnEmbeddedSubsetWithAToUnicodeMap) {
+    const std::string font = SomeFontFile();
+    if (font.empty()) {
+        GTEST_SKIP() << "no TrueType font of the list is installed";
+    }
+    CPdfDevice pdf(100);
+    pdf.SetFontFiles({font});
+    // Courier text, then two Greek letters (the second twice), then Courier again.
+    const CSize extent = pdf.TabbedTextOut(20, 3, "x\xCE\xB1\xCE\xB2\xCE\xB1y", 8, 10, kStops, 0);
+    const PdfFile file(pdf.GetBytes());
+    const std::string page = file.Page(0);
+    EXPECT_NE(page.find("(x) Tj\n/F2 100 Tf\n<000100020001> Tj\n/F1 100 Tf\n(y) Tj"),
+              std::string::npos)
+        << page;
+    ASSERT_EQ(file.ObjectCount(), 12);  // the font's six objects follow the page
+    EXPECT_NE(file.Object(5).find("/F2 7 0 R"), std::string::npos) << file.Object(5);
+    EXPECT_NE(file.Object(7).find("/Subtype /Type0"), std::string::npos);
+    EXPECT_NE(file.Object(8).find("/Subtype /CIDFontType2"), std::string::npos);
+    EXPECT_NE(file.Object(9).find("/FontFile2 10 0 R"), std::string::npos);
+    const std::string subset = file.Stream(10);
+    EXPECT_LT(subset.size(), 200000u);
+    const std::string map = file.Stream(12);
+    EXPECT_NE(map.find("2 beginbfchar\n<0001> <03B1>\n<0002> <03B2>\n"), std::string::npos) << map;
+    // The run advanced by the font's own widths.
+    EXPECT_GT(extent.cx, 0);
+}
+
+TEST(PdfDeviceTest, WithoutAnyFontFileACharacterReadsRightAsAMarkedQuestionMark) {
+    CPdfDevice pdf(100);
+    pdf.SetFontFiles({});
+    Draw(pdf, 20, 3, "\xE6\x97\xA5.c");
+    const PdfFile file(pdf.GetBytes());
+    EXPECT_NE(file.Page(0).find("/Span << /ActualText <FEFF65E5> >> BDC\n(?) Tj\nEMC\n(.c) Tj"),
+              std::string::npos)
+        << file.Page(0);
+    EXPECT_EQ(file.ObjectCount(), 6);
+}
+
 TEST(PdfDeviceTest, TitleIsWrittenAsUnicode) {
     CPdfDevice pdf(100);
     pdf.SetTitle("K\x80(\xE9");
     EXPECT_NE(PdfFile(pdf.GetBytes()).Object(4).find("/Title <FEFF004B20AC002800E9>"),
+              std::string::npos);
+    CPdfDevice utf8(100);
+    utf8.SetTitle("\xE6\x97\xA5\xF0\x9F\x98\x80");  // valid UTF-8 reads as such
+    EXPECT_NE(PdfFile(utf8.GetBytes()).Object(4).find("/Title <FEFF65E5D83DDE00>"),
               std::string::npos);
 }
 

@@ -1,0 +1,330 @@
+#include "IgnoreRules.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ReadText(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return true;
+}
+
+bool Exists(const std::string& path, bool& isFolder) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    isFolder = S_ISDIR(st.st_mode);
+    return true;
+}
+
+std::string Parent(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+    return (folder == "/" ? std::string() : folder) + "/" + std::string(name);
+}
+
+// The repository's git folder for a ".git" entry: the folder itself, or the one a ".git"
+// file names (a worktree); its shared part, where info/exclude lives, is named by commondir.
+std::string CommonGitFolder(const std::string& dotGit, bool isFolder) {
+    std::string gitDir = dotGit;
+    if (!isFolder) {
+        std::string text;
+        if (!ReadText(dotGit, text) || text.rfind("gitdir: ", 0) != 0) {
+            return {};
+        }
+        gitDir = text.substr(8);
+        while (!gitDir.empty() && (gitDir.back() == '\n' || gitDir.back() == '\r')) {
+            gitDir.pop_back();
+        }
+        if (!gitDir.empty() && gitDir[0] != '/') {
+            gitDir = Join(Parent(dotGit), gitDir);
+        }
+    }
+    std::string common;
+    if (ReadText(gitDir + "/commondir", common)) {
+        while (!common.empty() && (common.back() == '\n' || common.back() == '\r')) {
+            common.pop_back();
+        }
+        return common.empty() || common[0] == '/' ? common : gitDir + "/" + common;
+    }
+    return gitDir;
+}
+
+// A bracket expression at p[0] == '['; `end` is set past it. False when it does not match
+// (or is not closed, in which case the '[' is taken literally by the caller).
+bool MatchClass(std::string_view p, std::size_t& end, char c, bool& closed) {
+    std::size_t i = 1;
+    bool negated = false;
+    if (i < p.size() && (p[i] == '!' || p[i] == '^')) {
+        negated = true;
+        ++i;
+    }
+    bool matched = false;
+    bool first = true;
+    const auto u = static_cast<unsigned char>(c);
+    while (i < p.size() && (first || p[i] != ']')) {
+        first = false;
+        if (p[i] == '[' && i + 1 < p.size() && p[i + 1] == ':') {
+            const auto close = p.find(":]", i + 2);
+            if (close != std::string_view::npos) {
+                const std::string_view name = p.substr(i + 2, close - i - 2);
+                const bool in =
+                    (name == "alnum" && std::isalnum(u)) || (name == "alpha" && std::isalpha(u)) ||
+                    (name == "blank" && (c == ' ' || c == '\t')) ||
+                    (name == "cntrl" && std::iscntrl(u)) || (name == "digit" && std::isdigit(u)) ||
+                    (name == "graph" && std::isgraph(u)) || (name == "lower" && std::islower(u)) ||
+                    (name == "print" && std::isprint(u)) || (name == "punct" && std::ispunct(u)) ||
+                    (name == "space" && std::isspace(u)) || (name == "upper" && std::isupper(u)) ||
+                    (name == "xdigit" && std::isxdigit(u));
+                matched = matched || in;
+                i = close + 2;
+                continue;
+            }
+        }
+        char low = p[i];
+        if (low == '\\' && i + 1 < p.size()) {
+            low = p[++i];
+        }
+        ++i;
+        char high = low;
+        if (i + 1 < p.size() && p[i] == '-' && p[i + 1] != ']') {
+            high = p[i + 1];
+            i += 2;
+            if (high == '\\' && i < p.size()) {
+                high = p[i++];
+            }
+        }
+        if (u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high)) {
+            matched = true;
+        }
+    }
+    closed = i < p.size();
+    end = i + 1;
+    return closed && c != '/' && matched != negated;
+}
+
+}  // namespace
+
+bool IgnoreRules::WildMatch(std::string_view pattern, std::string_view text) {
+    return Match(pattern, text, true);
+}
+
+// `boundary`: p starts a path component (at the start or after a '/').
+bool IgnoreRules::Match(std::string_view p, std::string_view t, bool boundary) {
+    while (!p.empty()) {
+        const char c = p[0];
+        if (c == '*') {
+            if (p.size() >= 2 && p[1] == '*') {
+                std::size_t stars = 2;
+                while (stars < p.size() && p[stars] == '*') {
+                    ++stars;
+                }
+                // "**" is special only as a whole path component; elsewhere it is one '*'.
+                if (boundary && (stars == p.size() || p[stars] == '/')) {
+                    if (stars == p.size()) {
+                        return true;  // "**" at the end: everything below
+                    }
+                    const std::string_view rest = p.substr(stars + 1);
+                    // "**/" matches no folder or any number of them.
+                    for (std::size_t i = 0;; ++i) {
+                        if (Match(rest, t.substr(i), true)) {
+                            return true;
+                        }
+                        const auto slash = t.find('/', i);
+                        if (slash == std::string_view::npos) {
+                            return false;
+                        }
+                        i = slash;  // the loop steps over it
+                    }
+                }
+                p.remove_prefix(stars - 1);
+            }
+            const std::string_view rest = p.substr(1);
+            for (std::size_t i = 0;; ++i) {
+                if (Match(rest, t.substr(i), false)) {
+                    return true;
+                }
+                if (i >= t.size() || t[i] == '/') {
+                    return false;
+                }
+            }
+        }
+        if (t.empty()) {
+            return false;
+        }
+        if (c == '?') {
+            if (t[0] == '/') {
+                return false;
+            }
+        } else if (c == '[') {
+            std::size_t end = 0;
+            bool closed = false;
+            const bool matched = MatchClass(p, end, t[0], closed);
+            if (closed) {
+                if (!matched) {
+                    return false;
+                }
+                p.remove_prefix(end);
+                t.remove_prefix(1);
+                boundary = false;
+                continue;
+            }
+            if (t[0] != '[') {
+                return false;
+            }
+        } else if (c == '\\' && p.size() >= 2) {
+            if (t[0] != p[1]) {
+                return false;
+            }
+            p.remove_prefix(1);
+        } else if (c != t[0]) {
+            return false;
+        }
+        boundary = c == '/';
+        p.remove_prefix(1);
+        t.remove_prefix(1);
+    }
+    return t.empty();
+}
+
+void IgnoreRules::AddPatterns(std::string_view text) {
+    Frame& frame = m_frames.empty() ? m_exclude : m_frames.back();
+    while (!text.empty()) {
+        const auto lf = text.find('\n');
+        std::string line(text.substr(0, lf));
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        // Trailing spaces go, unless a backslash keeps one.
+        while (!line.empty() && line.back() == ' ' &&
+               !(line.size() >= 2 && line[line.size() - 2] == '\\')) {
+            line.pop_back();
+        }
+        Pattern pattern;
+        if (!line.empty() && line[0] == '!') {
+            pattern.negated = true;
+            line.erase(0, 1);
+        }
+        if (!line.empty() && line.back() == '/') {
+            pattern.folderOnly = true;
+            line.pop_back();
+        }
+        if (line.find('/') != std::string::npos) {
+            pattern.anchored = true;
+            if (line[0] == '/') {
+                line.erase(0, 1);
+            }
+        }
+        if (line.empty()) {
+            continue;
+        }
+        pattern.glob = std::move(line);
+        frame.patterns.push_back(std::move(pattern));
+    }
+}
+
+void IgnoreRules::PushFrame(const std::string& base) {
+    m_frames.push_back({base, {}});
+}
+
+void IgnoreRules::ReadInto(const std::string& file) {
+    std::string text;
+    if (ReadText(file, text)) {
+        AddPatterns(text);
+    }
+}
+
+void IgnoreRules::Start(const std::string& folder) {
+    m_frames.clear();
+    m_exclude = {};
+    // The repository: the nearest folder at or above `folder` that holds ".git".
+    std::vector<std::string> above;
+    std::string root;
+    for (std::string at = folder;; at = Parent(at)) {
+        bool isFolder = false;
+        if (Exists(Join(at, ".git"), isFolder)) {
+            root = at;
+            const std::string common = CommonGitFolder(Join(at, ".git"), isFolder);
+            if (!common.empty()) {
+                m_exclude.base = at;
+                ReadInto(common + "/info/exclude");
+            }
+            break;
+        }
+        if (at == "/") {
+            break;
+        }
+        above.push_back(Parent(at));
+    }
+    if (root.empty()) {
+        return;  // outside a repository: only the walked folders' own files
+    }
+    // The folders from the repository's root down to the one above `folder`.
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        if (it->size() >= root.size()) {
+            Enter(*it);
+        }
+    }
+}
+
+void IgnoreRules::Enter(const std::string& folder) {
+    PushFrame(folder);
+    ReadInto(Join(folder, ".gitignore"));
+    ReadInto(Join(folder, ".ignore"));
+}
+
+void IgnoreRules::Leave() {
+    if (!m_frames.empty()) {
+        m_frames.pop_back();
+    }
+}
+
+bool IgnoreRules::Ignored(std::string_view path, bool isFolder) const {
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const auto decide = [&](const Frame& frame, bool& ignored) {
+        if (frame.patterns.empty() || path.size() <= frame.base.size() ||
+            path.substr(0, frame.base.size()) != frame.base) {
+            return false;
+        }
+        std::string_view below = path.substr(frame.base.size());
+        if (!below.empty() && below[0] == '/') {
+            below.remove_prefix(1);
+        }
+        for (auto it = frame.patterns.rbegin(); it != frame.patterns.rend(); ++it) {
+            if (it->folderOnly && !isFolder) {
+                continue;
+            }
+            if (WildMatch(it->glob, it->anchored ? below : name)) {
+                ignored = !it->negated;
+                return true;
+            }
+        }
+        return false;
+    };
+    bool ignored = false;
+    for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
+        if (decide(*it, ignored)) {
+            return ignored;
+        }
+    }
+    return decide(m_exclude, ignored) && ignored;
+}

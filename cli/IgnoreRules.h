@@ -1,0 +1,53 @@
+// IgnoreRules: the patterns of .gitignore, .ignore and .git/info/exclude, applied to the
+// names a walk meets as git applies them: the deepest folder's file speaks first, and
+// within one folder the last matching pattern wins (.ignore after .gitignore, so it wins);
+// info/exclude speaks last. A pattern may be negated (!), anchored by a slash, limited to
+// folders by a trailing slash, and use *, ?, [...] and ** as wildmatch does. A folder that
+// is left out is not walked, so nothing below it comes back. Walking is the caller's.
+//
+// A library was not taken for this: libgit2's ignore API needs a repository, and these
+// rules also serve .ignore files and folders outside any repository.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IgnoreRules {
+  public:
+    // Before a walk of `folder` (absolute, normalised): the rules of the repository that
+    // holds it, if any (its info/exclude and the ignore files of the folders above).
+    void Start(const std::string& folder);
+    // The walk enters `folder`: its .gitignore and .ignore apply below it until Leave.
+    void Enter(const std::string& folder);
+    void Leave();
+
+    // Whether the rules leave out `path` (absolute, below the folder entered last).
+    bool Ignored(std::string_view path, bool isFolder) const;
+
+    // The patterns of one ignore file's text, added to the innermost folder's rules; for
+    // tests and for the files Enter reads.
+    void AddPatterns(std::string_view text);
+
+    // wildmatch with path names: '*' and '?' stop at '/', "**" between slashes spans
+    // folders, [...] classes, backslash escapes.
+    static bool WildMatch(std::string_view pattern, std::string_view text);
+
+  private:
+    struct Pattern {
+        std::string glob;
+        bool negated = false;
+        bool folderOnly = false;
+        bool anchored = false;  // matched against the path below the frame, not the name
+    };
+    struct Frame {
+        std::string base;  // the folder the patterns are relative to
+        std::vector<Pattern> patterns;
+    };
+    static bool Match(std::string_view p, std::string_view t, bool boundary);
+    void PushFrame(const std::string& base);
+    void ReadInto(const std::string& file);
+
+    std::vector<Frame> m_frames;  // outermost first
+    Frame m_exclude;              // the repository's info/exclude
+};
