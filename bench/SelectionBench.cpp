@@ -1,5 +1,6 @@
 // Add Files into a long Selected Files list: the duplicate test of every added path is a
-// case-folded hash lookup, so adding n files to a list of n entries grows linearly with n.
+// case-folded hash lookup (then a look at the one entry it finds, since names that differ in
+// case are different files), so adding n files to a list of n entries grows linearly with n.
 // In-memory controls; the work timed is one OnAddFiles.
 
 #include <benchmark/benchmark.h>
@@ -18,9 +19,9 @@ std::string Name(const char* format, int i) {
     return text;
 }
 
-// n available files, all selected, added to a list that holds n other paths already, or
-// (when `again`) the same n paths in upper case.
-void AddFiles(benchmark::State& state, bool again) {
+// n available files, all selected, added to a list that holds n paths already, written by
+// `format`: other paths, the same paths (skipped), or the same in upper case (other files).
+void AddFiles(benchmark::State& state, const char* format) {
     const int n = static_cast<int>(state.range(0));
     CFileView view;
     MemoryListBox available({.sorted = true, .extendedSelection = true});
@@ -37,7 +38,7 @@ void AddFiles(benchmark::State& state, bool again) {
         state.PauseTiming();
         selected.ResetContent();
         for (int i = 0; i < n; ++i) {
-            selected.AddString(Name(again ? "C:\\SRC\\FILE%07d.CPP" : "c:\\old\\file%07d.cpp", i));
+            selected.AddString(Name(format, i));
         }
         state.ResumeTiming();
         view.OnAddFiles();
@@ -48,7 +49,7 @@ void AddFiles(benchmark::State& state, bool again) {
 }
 
 void BM_AddNewFiles(benchmark::State& state) {
-    AddFiles(state, false);
+    AddFiles(state, "c:\\old\\file%07d.cpp");
 }
 BENCHMARK(BM_AddNewFiles)
     ->Arg(1000)
@@ -58,9 +59,19 @@ BENCHMARK(BM_AddNewFiles)
     ->Unit(benchmark::kMillisecond);
 
 void BM_AddFilesAlreadyThere(benchmark::State& state) {
-    AddFiles(state, true);
+    AddFiles(state, "c:\\src\\file%07d.cpp");
 }
 BENCHMARK(BM_AddFilesAlreadyThere)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_AddFilesThereInAnotherCase(benchmark::State& state) {
+    AddFiles(state, "C:\\SRC\\FILE%07d.CPP");
+}
+BENCHMARK(BM_AddFilesThereInAnotherCase)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

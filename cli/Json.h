@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
@@ -19,10 +21,19 @@ struct JsonValue {
     std::int64_t integer = 0;  // its value, when isInteger
     std::string string;
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+    std::vector<JsonMember> members;  // in the order written
 
     // The member called `key` of an object, or nullptr.
     const JsonValue* Find(std::string_view key) const;
+};
+
+// One member of an object: its name and its value. A pair of a string and a JsonValue cannot
+// be held by JsonValue itself, since the value is incomplete there.
+struct JsonMember {
+    JsonMember(std::string name, JsonValue value)
+        : first(std::move(name)), second(std::move(value)) {}
+    std::string first;
+    JsonValue second;
 };
 
 // The value of the whole text; nothing, with the reason and its byte offset in `error`, when

@@ -180,8 +180,9 @@ int MemoryListBox::FindStringExact(int start, std::string_view text) const {
     }
     const int first = it->second.first;
     const int count = GetCount();
-    if (start < 0 || start >= count || first > start) {
-        return first;  // the search from the top, or the lowest match lies after start
+    if (start < 0 || start >= count || first > start || it->second.count == 1) {
+        // The search from the top, the lowest match after start, or the only match there is.
+        return first;
     }
     // After start up to the end; wrapping round, the lowest match is the answer.
     for (int i = start + 1; i < count; ++i) {

@@ -123,6 +123,17 @@ std::intptr_t Win32FormView::OnMessage(unsigned message, std::uintptr_t wParam,
             const unsigned id = LOWORD(wParam);
             if (lParam != 0 && m_notify) {
                 m_notify(id, code);
+            } else if (id == IDOK && m_notify) {
+                // Return with the focus in a list: the dialog navigation asks for the default
+                // button, which the form has none of; the list acts as on a double-click.
+                HWND focus = GetFocus();
+                char name[16] = {};
+                if (focus != nullptr && IsChild(m_hwnd, focus) &&
+                    GetClassNameA(focus, name, sizeof name) > 0 &&
+                    lstrcmpiA(name, "ListBox") == 0 &&
+                    (GetWindowLongA(focus, GWL_STYLE) & LBS_NOTIFY) != 0) {
+                    m_notify(static_cast<unsigned>(GetDlgCtrlID(focus)), LBN_DBLCLK);
+                }
             }
             return TRUE;
         }

@@ -80,7 +80,10 @@ bool Win32PrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
             }
             return true;
         }
-        return false;
+        // No default printer: the print dialog tells the user (or lets them pick one).
+        pd = PRINTDLGA{};
+        pd.lStructSize = sizeof pd;
+        pd.hwndOwner = m_owner;
     }
     pd.hDevMode = m_devMode;
     pd.hDevNames = m_devNames;
@@ -96,7 +99,7 @@ bool Win32PrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
         return false;
     }
     m_dc = pd.hDC;
-    if ((pd.Flags & PD_PAGENUMS) != 0) {
+    if (!preview && (pd.Flags & PD_PAGENUMS) != 0) {
         m_fromPage = std::max<unsigned>(pd.nFromPage, info.GetMinPage());
         m_toPage = std::max<unsigned>(pd.nToPage, m_fromPage);
     }

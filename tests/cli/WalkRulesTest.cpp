@@ -13,6 +13,7 @@
 
 #include "CliFixture.h"
 #include "cli/IgnoreRules.h"
+#include "platform/text/NoCase.h"
 
 namespace {
 
@@ -239,6 +240,53 @@ TEST_F(CliTest, FilterAllLeavesOutBinaryFilesAndSaysHowMany) {
     EXPECT_EQ(Run({"--filter", "all", "b/z.o"}).out, GoReport({E("b/z.o")}));
     m_dir.Write("c/bin.c", std::string("\0\0\0", 3));
     EXPECT_EQ(Run({"c"}).out, GoReport({E("c/bin.c")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The project's own tree, with its build folders beside the sources: a count with no
+// options takes the sources git knows (and any new ones it does not ignore), nothing built.
+TEST(OwnTree, ACountWithNoOptionsTakesTheSourcesGitKeeps) {
+    const std::string root = KELMORA_SOURCE_DIR;
+    if (!HaveGit() || std::system(("git -C '" + root + "' rev-parse 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "the sources are not a git work tree";
+    }
+    std::string listed;
+    {
+        const std::string out =
+            (std::filesystem::temp_directory_path() / ("kelmora-ls-" + std::to_string(::getpid())))
+                .string();
+        ASSERT_EQ(std::system(("git -C '" + root +
+                               "' ls-files --cached --others --exclude-standard >'" + out + "'")
+                                  .c_str()),
+                  0);
+        listed = Slurp(out);
+        std::filesystem::remove(out);
+    }
+    std::set<std::string> expected;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        const auto dot = line.rfind('.');
+        const std::string ext = dot == std::string::npos ? "" : FoldCase(line.substr(dot));
+        const bool code = ext == ".c" || ext == ".cpp" || ext == ".h" || ext == ".hpp";
+        const bool hidden = line[0] == '.' || line.find("/.") != std::string::npos;
+        if (code && !hidden && std::filesystem::is_regular_file(root + "/" + line)) {
+            expected.insert(root + "/" + line);
+        }
+    }
+    const ToolResult r = RunTool({"--format", "tsv"}, root);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::set<std::string> counted;
+    std::istringstream rows(r.out);
+    for (std::string row; std::getline(rows, row);) {
+        if (row.rfind("file\t", 0) == 0) {
+            counted.insert(row.substr(row.rfind('\t') + 1));
+        }
+    }
+    EXPECT_GT(counted.size(), 50u);
+    EXPECT_EQ(counted, expected);
 }
 
 }  // namespace

@@ -18,8 +18,11 @@
 
 #include "document/ProjectFile.h"
 #include "engine/Report.h"
+#include "platform/files/Archive.h"
 #include "platform/files/FileException.h"
 #include "platform/files/SaveFile.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/UserPrompts.h"
 #include "platform/settings/ProfileFile.h"
 #include "printing/ReportPdf.h"
 #include "tests/support/FaultyIo.h"
@@ -70,12 +73,14 @@ struct stat Lstat(const fs::path& path) {
 
 // ---- The uses ------------------------------------------------------------------------
 
-enum class Use { project, pdf, settings, output };
+enum class Use { project, desktopSave, pdf, settings, output };
 
 const char* UseName(Use use) {
     switch (use) {
         case Use::project:
             return "Project";
+        case Use::desktopSave:
+            return "DesktopSave";
         case Use::pdf:
             return "Pdf";
         case Use::settings:
@@ -90,6 +95,7 @@ const char* UseName(Use use) {
 bool LooksWritten(Use use, const std::string& bytes) {
     switch (use) {
         case Use::project:
+        case Use::desktopSave:
             return bytes == kReport;
         case Use::output:
             return bytes.rfind("Lines\tCode\tComment\t\tFile\r\n", 0) == 0 &&
@@ -105,6 +111,25 @@ bool LooksWritten(Use use, const std::string& bytes) {
 struct Outcome {
     bool written = false;
     std::string message;  // the error the writer gave, with the system's reason
+};
+
+// The desktop's document: Save writes the report through the framework's save, which shows
+// a failure in a message box.
+class ReportDocument : public CDocument {
+  public:
+    void Serialize(CArchive& ar) override { ar.Write(kReport.data(), kReport.size()); }
+};
+
+class ShownPrompts : public UserPrompts {
+  public:
+    int MessageBox(std::string_view text, std::string_view, unsigned) override {
+        shown += text;
+        return 1;
+    }
+    bool PromptFileName(std::string&, bool, std::string_view, std::string_view) override {
+        return false;
+    }
+    std::string shown;
 };
 
 // What the child does: write `target` by `use`, and say how it went on `report`.
@@ -141,6 +166,15 @@ struct Outcome {
                 error = e;
             }
             break;
+        case Use::desktopSave: {
+            ShownPrompts prompts;
+            UserPrompts::Install(&prompts);
+            ReportDocument document;
+            ok = document.OnSaveDocument(target.c_str());
+            UserPrompts::Install(nullptr);
+            message = prompts.shown;
+            break;
+        }
         case Use::pdf:
             ok = WriteReportPdf(target, kReport, "p.kmr", &error);
             break;
@@ -154,7 +188,9 @@ struct Outcome {
         case Use::output:
             break;
     }
-    message = ok ? "" : error.GetMessageWithReason();
+    if (use != Use::desktopSave) {
+        message = ok ? "" : error.GetMessageWithReason();
+    }
     const ssize_t n = ::write(report, message.data(), message.size());
     (void)n;
     ::_exit(ok ? 0 : 1);
@@ -491,7 +527,8 @@ TEST_P(WriteTargetTest, FollowsTheRules) {
 std::vector<std::tuple<const Kind*, Use>> AllCases() {
     std::vector<std::tuple<const Kind*, Use>> cases;
     for (const Kind& kind : kKinds) {
-        for (const Use use : {Use::project, Use::pdf, Use::settings, Use::output}) {
+        for (const Use use :
+             {Use::project, Use::desktopSave, Use::pdf, Use::settings, Use::output}) {
             cases.emplace_back(&kind, use);
         }
     }

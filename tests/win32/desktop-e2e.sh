@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the Windows desktop program under Wine, keyboard only:
-#   choose drive D (a temporary folder), select all available files, Add Files, Go;
+#   choose drive D (a temporary folder), Return on [src] to go down, select all available
+#   files, Add Files, Go;
 #   Ctrl+C: the clipboard holds the report kelmora-count writes for the same files;
 #   Ctrl+S to a project, Ctrl+N, Ctrl+O of it, Go again: the same report;
 #   Ctrl+S, Alt+F4: the settings file lists the project.
@@ -85,21 +86,21 @@ else
     settings_name='kelmora.ini'
 fi
 
-# Drive D: a folder with two sources the default filter takes, CR LF and LF lines, and a
+# Drive D: a folder src with two sources the default filter takes, CR LF and LF lines, and a
 # header it leaves out.
 drive="$work/drive"
-mkdir -p "$drive"
-printf 'int a;\r\n// one\r\n/* two */ int b;\r\n' >"$drive/a.cpp"
-printf 'int main() {\n    return 0; /* done\n    */\n}\n' >"$drive/b.c"
-printf '#pragma once\n' >"$drive/c.h"
+mkdir -p "$drive/src"
+printf 'int a;\r\n// one\r\n/* two */ int b;\r\n' >"$drive/src/a.cpp"
+printf 'int main() {\n    return 0; /* done\n    */\n}\n' >"$drive/src/b.c"
+printf '#pragma once\n' >"$drive/src/c.h"
 ln -sfn "$drive" "$WINEPREFIX/dosdevices/d:"
 rm -f "$drive/p.kmr"
 
 # What kelmora-count writes for the same files. Wine hands the clipboard's text to X with
 # LF line ends, so the report is compared with its CR LF turned into LF.
 case "$counter" in
-    *.exe) wine "$counter" 'd:\a.cpp' 'd:\b.c' >"$work/expected.crlf" ;;
-    *) "$counter" --drive "d=$drive" 'd:\a.cpp' 'd:\b.c' >"$work/expected.crlf" ;;
+    *.exe) wine "$counter" 'd:\src\a.cpp' 'd:\src\b.c' >"$work/expected.crlf" ;;
+    *) "$counter" --drive "d=$drive" 'd:\src\a.cpp' 'd:\src\b.c' >"$work/expected.crlf" ;;
 esac
 grep -q 'Total' "$work/expected.crlf" || fail "kelmora-count wrote no report"
 tr -d '\r' <"$work/expected.crlf" >"$work/expected"
@@ -111,10 +112,11 @@ wine "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 wait_for "the main window" has_focus "$untitled"
 
-# The Drives box has the focus: the next drive after c is d.
+# The Drives box has the focus: the next drive after c is d. In Directories, Return on [src]
+# goes down; then Filters, Available Files: select them all; Selected Files, Add Files.
 keys Down
-# Directories, Filters, Available Files: select them all; Selected Files, Add Files.
-keys Tab Tab Tab Home shift+End Tab Tab Return
+keys Tab Down Return
+keys Tab Tab Home shift+End Tab Tab Return
 # Remove Files, Go.
 keys Tab Tab Return
 keys ctrl+c
