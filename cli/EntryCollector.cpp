@@ -214,10 +214,11 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
         if (!wanted) {
             continue;
         }
-        if (!m_rules.excludes.empty() || m_rules.ignoreFiles) {
+        const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
+        if (!m_rules.excludes.empty() || ignoring) {
             const std::string path = base + "/" + std::string(name);
             if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
-                (m_rules.ignoreFiles && m_ignore.Ignored(path, type == DT_DIR))) {
+                (ignoring && m_ignore.Ignored(path, type == DT_DIR))) {
                 continue;
             }
         }
