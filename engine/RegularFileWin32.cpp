@@ -8,7 +8,7 @@
 
 #include "RegularFile.h"
 
-int OpenRegularFile(const char* path) {
+int OpenRegularFile(const char* path, std::int64_t* size) {
     const int fd = ::_open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
         // A folder cannot be opened at all; say what it is, as the POSIX side does.
@@ -25,6 +25,9 @@ int OpenRegularFile(const char* path) {
         ::_close(fd);
         errno = reason;
         return -1;
+    }
+    if (size != nullptr) {
+        *size = static_cast<std::int64_t>(st.st_size);
     }
     return fd;
 }
