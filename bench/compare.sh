@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times kelmora-count against `wc -l` and `cloc` on the C and C++ headers under a folder
 # (default /usr/include), warm cache, and prints the ratios; then the classifier alone on the
-# same text, byte by byte and by the line scan, in MB/s. Needs hyperfine; cloc is optional.
+# same text, byte by byte and by the line scan, in MB/s; then a generated tree of tiny files
+# (KELMORA_TINY_FILES, default 1,000,000, made under a temporary folder and removed after) at
+# --jobs 1 and on all cores, with peak memory. Needs hyperfine; cloc is optional.
 # Usage: bench/compare.sh [FOLDER] [BUILD-FOLDER]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,7 +14,8 @@ tool="$build/cli/kelmora-count"
 command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 2; }
 
 list="$(mktemp)"
-trap 'rm -f "$list" "$list".*' EXIT
+tiny=""
+trap 'rm -f "$list" "$list".*; [ -z "$tiny" ] || rm -rf "$tiny"' EXIT
 find "$folder" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) >"$list"
 echo "$(wc -l <"$list") files, $(tr '\n' '\0' <"$list" | xargs -0 cat | wc -c) bytes under $folder"
 
@@ -59,4 +62,43 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 print("(goal: the line scan at 3,000 MB/s or more on one core)")
 PY
 fi
-echo "$(nproc) cores"
+
+# A million tiny files: the cost of opening, reading and closing, and of the walk itself.
+count="${KELMORA_TINY_FILES:-1000000}"
+if [ "$count" -gt 0 ]; then
+    tiny="$(mktemp -d "${TMPDIR:-/tmp}/kelmora-tiny.XXXXXX")"
+    python3 - "$tiny" "$count" <<'PY'
+import os, sys
+root, count = sys.argv[1], int(sys.argv[2])
+text = "#include <stdio.h>\n/* tiny */\nint f%d(void) { return %d; }  // one\n"
+per = 1000
+for d in range((count + per - 1) // per):
+    folder = os.path.join(root, "d%04d" % d)
+    os.mkdir(folder)
+    for f in range(min(per, count - d * per)):
+        fd = os.open(os.path.join(folder, "f%03d.c" % f), os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
+        os.write(fd, (text % (f, d)).encode())
+        os.close(fd)
+PY
+    measure() { # jobs: prints seconds and peak KiB (best of three runs, warm cache)
+        local best="" mem=""
+        "$tool" -j "$1" "$tiny" >/dev/null
+        for _ in 1 2 3; do
+            read -r s k < <( { /usr/bin/time -f "%e %M" "$tool" -j "$1" "$tiny" >/dev/null; } 2>&1 | tail -n 1)
+            if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $s < $best else 1)"; then best=$s; mem=$k; fi
+        done
+        echo "$best $mem"
+    }
+    read -r tiny1_s tiny1_k < <(measure 1)
+    read -r tinyn_s tinyn_k < <(measure "$(nproc)")
+    printf '%-34s %8.3f s  %8d KiB\n' "$count tiny files, --jobs 1" "$tiny1_s" "$tiny1_k" \
+        "$count tiny files, all cores" "$tinyn_s" "$tinyn_k"
+    python3 - "$tiny1_s" "$tinyn_s" "$tinyn_k" "$count" <<'PY'
+import sys
+one, alls, kib, count = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+print(f"tiny files, --jobs 1 / all cores: {one / alls:5.1f}  (goal: at least 8)")
+limit = 16 * 1024 + 24 * count / 1024
+print(f"tiny files, peak memory:          {kib / 1024:5.1f} MiB  (goal: at most 48; limit 16 MiB + 24 B a file = {limit / 1024:.1f} MiB)")
+PY
+fi
+echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"

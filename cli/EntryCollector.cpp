@@ -6,9 +6,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "cli/CountOptions.h"
 #include "form/FilterTable.h"
@@ -25,6 +31,94 @@ constexpr const char* kCxxExtensions[] = {"c",   "cc",  "cp",   "cpp", "cxx",  "
 
 }  // namespace
 
+// A folder to be listed ahead of the walk.
+struct EntryCollector::ListingTask {
+    enum class State { Waiting, Reading, Taken, Done };
+    std::string path;
+    std::size_t rootLength = 0;
+    State state = State::Waiting;
+    Listing listing;
+};
+
+// Two threads that list folders ahead of the walk. The walk never waits for them: a listing
+// that is not done when the walk needs it, the walk reads itself (a helper's late result is
+// dropped), so a helper that has no processor costs nothing but its own work.
+class EntryCollector::ListingHelpers {
+  public:
+    explicit ListingHelpers(const EntryCollector& collector) : m_collector(collector) {
+        for (auto& thread : m_threads) {
+            thread = std::thread([this] { Help(); });
+        }
+    }
+    ~ListingHelpers() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_asked.notify_all();
+        for (auto& thread : m_threads) {
+            thread.join();
+        }
+    }
+    ListingHelpers(const ListingHelpers&) = delete;
+    ListingHelpers& operator=(const ListingHelpers&) = delete;
+
+    std::shared_ptr<ListingTask> Ask(std::string path, std::size_t rootLength) {
+        auto task = std::make_shared<ListingTask>();
+        task->path = std::move(path);
+        task->rootLength = rootLength;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(task);
+        }
+        m_asked.notify_one();
+        return task;
+    }
+
+    // The listing of `task`: the helper's when it is done, else the walk reads the folder
+    // itself rather than wait for a helper that may not have a processor.
+    Listing Take(ListingTask& task) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (task.state == ListingTask::State::Done) {
+            return std::move(task.listing);
+        }
+        task.state = ListingTask::State::Taken;
+        lock.unlock();
+        return m_collector.List(task.path, task.rootLength);
+    }
+
+  private:
+    void Help() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_asked.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+            if (m_quit) {
+                return;
+            }
+            const std::shared_ptr<ListingTask> task = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (task->state != ListingTask::State::Waiting) {
+                continue;  // the walk took it
+            }
+            task->state = ListingTask::State::Reading;
+            lock.unlock();
+            Listing listing = m_collector.List(task->path, task->rootLength);
+            lock.lock();
+            if (task->state == ListingTask::State::Reading) {
+                task->listing = std::move(listing);
+                task->state = ListingTask::State::Done;
+            }
+        }
+    }
+
+    const EntryCollector& m_collector;
+    std::mutex m_mutex;
+    std::condition_variable m_asked;
+    std::deque<std::shared_ptr<ListingTask>> m_queue;
+    bool m_quit = false;
+    std::array<std::thread, 2> m_threads;
+};
+
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
     : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
     if (m_filter == kFilterCxx) {
@@ -33,6 +127,8 @@ EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string w
         }
     }
 }
+
+EntryCollector::~EntryCollector() = default;
 
 void EntryCollector::SetWalkRules(WalkRules rules) {
     for (const std::string& ext : rules.extensions) {
@@ -110,14 +206,26 @@ std::string EntryCollector::Shown(std::string_view path) {
     return shown;
 }
 
-void EntryCollector::AddEntry(std::string entry) {
-    Add(std::move(entry), false);
+void EntryCollector::AddEntry(std::string_view entry) {
+    Add(entry, false);
 }
 
-void EntryCollector::Add(std::string entry, bool walked) {
-    if (m_seen.insert(PathKey(entry)).second) {
-        m_entries.push_back(std::move(entry));
+void EntryCollector::Add(std::string_view entry, bool walked) {
+    if (m_stopped) {
+        return;
+    }
+    if (m_remember) {
+        if (!m_seen.Insert(PathKey(entry))) {
+            return;
+        }
+    } else if (m_seen.size() != 0 && m_seen.Contains(PathKey(entry))) {
+        return;
+    }
+    if (!m_sink) {
+        m_entries.emplace_back(entry);
         m_walked.push_back(walked);
+    } else if (!m_sink(entry, walked)) {
+        m_stopped = true;
     }
 }
 
@@ -135,7 +243,7 @@ bool EntryCollector::Matches(std::string_view name) const {
            m_extensions.count(FoldCase(name.substr(dot + 1))) != 0;
 }
 
-bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
+bool EntryCollector::CheckOperand(const std::string& operand, std::string& error) const {
     // An operand that cannot stand in a selection is the caller's mistake, not a file a
     // walk meets: it stops the run.
     if (IsDriveForm(operand)) {
@@ -143,18 +251,29 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
         if (operand.find_first_of("\r\n") != std::string::npos) {
             return CannotStand(operand, WhyNameCannotStand("\n"), error);
         }
-        AddEntry(operand);
         return true;
     }
     const std::string absolute = MakeAbsolute(operand, m_cwd);
     if (const char* why = WhyNameCannotStand(absolute)) {
         return CannotStand(operand, why, error);
     }
-    const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
-    if (!entry) {
+    if (!m_drives.ToDriveForm(absolute)) {
         error = "'" + operand + "': no drive stands for this folder";
         return false;
     }
+    return true;
+}
+
+bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
+    if (!CheckOperand(operand, error)) {
+        return false;
+    }
+    if (IsDriveForm(operand)) {
+        AddEntry(operand);
+        return true;
+    }
+    const std::string absolute = MakeAbsolute(operand, m_cwd);
+    const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
     struct stat st {};
     if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::string entryDir = *entry;
@@ -172,21 +291,19 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
     return true;
 }
 
-void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir) {
+EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
+                                             std::size_t rootLength) const {
+    Listing listing;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(linuxDir.c_str()), ::closedir);
     if (!dir) {
-        m_leftOut.push_back({linuxDir, std::string("cannot read folder: ") + std::strerror(errno)});
-        return;
+        listing.leftOut.push_back(
+            {linuxDir, std::string("cannot read folder: ") + std::strerror(errno)});
+        return listing;
     }
     const std::string base = linuxDir == "/" ? std::string() : linuxDir;
-    if (m_rules.ignoreFiles) {
-        m_ignore.Enter(linuxDir);
-    }
-    // The path below the walked folder, for --exclude globs that hold a slash.
-    const std::size_t rootLength = m_walkRoot == "/" ? 1 : m_walkRoot.size() + 1;
     const int dirFd = ::dirfd(dir.get());
-    std::vector<std::string> files;
-    std::vector<std::string> subdirs;
+    std::vector<std::string>& files = listing.files;
+    std::vector<std::string>& subdirs = listing.subdirs;
     while (const dirent* e = ::readdir(dir.get())) {
         const std::string_view name = e->d_name;
         if (name.empty() || name[0] == '.') {
@@ -214,15 +331,16 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
         if (!wanted) {
             continue;
         }
-        if (!m_rules.excludes.empty() || m_rules.ignoreFiles) {
+        const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
+        if (!m_rules.excludes.empty() || ignoring) {
             const std::string path = base + "/" + std::string(name);
             if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
-                (m_rules.ignoreFiles && m_ignore.Ignored(path, type == DT_DIR))) {
+                (ignoring && m_ignore.Ignored(path, type == DT_DIR))) {
                 continue;
             }
         }
         if (const char* why = WhyNameCannotStand(name)) {
-            m_leftOut.push_back({base + "/" + std::string(name), why});
+            listing.leftOut.push_back({base + "/" + std::string(name), why});
         } else if (type == DT_REG) {
             files.emplace_back(name);
         } else {
@@ -230,15 +348,72 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
         }
     }
     dir.reset();
+    // NameLess orders every name, so a name that a changing folder gave twice stands twice
+    // in a row and is taken once: the entries of one walk never repeat each other.
     std::sort(files.begin(), files.end(), NameLess);
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     std::sort(subdirs.begin(), subdirs.end(), NameLess);
-    for (const std::string& name : files) {
-        Add(entryDir + name, true);
-    }
-    for (const std::string& name : subdirs) {
-        Walk(base + "/" + name, entryDir + name + "\\");
+    subdirs.erase(std::unique(subdirs.begin(), subdirs.end()), subdirs.end());
+    return listing;
+}
+
+// The path below the walked folder starts this far into a path, for --exclude globs that
+// hold a slash.
+std::size_t EntryCollector::RootLength() const {
+    return m_walkRoot == "/" ? 1 : m_walkRoot.size() + 1;
+}
+
+void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir) {
+    if (m_stopped) {
+        return;
     }
     if (m_rules.ignoreFiles) {
+        m_ignore.Enter(linuxDir);
+    }
+    Walk(linuxDir, entryDir, List(linuxDir, RootLength()));
+    if (m_rules.ignoreFiles) {
         m_ignore.Leave();
+    }
+}
+
+void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir,
+                          Listing listing) {
+    m_leftOut.insert(m_leftOut.end(), std::make_move_iterator(listing.leftOut.begin()),
+                     std::make_move_iterator(listing.leftOut.end()));
+    for (const std::string& name : listing.files) {
+        m_path.assign(entryDir);
+        m_path += name;
+        Add(m_path, true);
+    }
+    const std::string base = linuxDir == "/" ? std::string() : linuxDir;
+    const std::vector<std::string>& subdirs = listing.subdirs;
+    // Ignore files are read as the walk enters each folder, so their listings are not read
+    // ahead.
+    if (m_readAhead == 0 || m_rules.ignoreFiles) {
+        for (const std::string& name : subdirs) {
+            if (m_stopped) {
+                return;
+            }
+            Walk(base + "/" + name, entryDir + name + "\\");
+        }
+        return;
+    }
+    // The listings of the next few sub-folders are read ahead by the helpers, in the order
+    // they will be walked, while the entries of this one are handed on.
+    if (!m_helpers) {
+        m_helpers = std::make_unique<ListingHelpers>(*this);
+    }
+    std::deque<std::shared_ptr<ListingTask>> ahead;
+    std::size_t asked = 0;
+    for (std::size_t i = 0; i < subdirs.size(); ++i) {
+        for (; asked < subdirs.size() && asked < i + m_readAhead; ++asked) {
+            ahead.push_back(m_helpers->Ask(base + "/" + subdirs[asked], RootLength()));
+        }
+        if (m_stopped) {
+            return;
+        }
+        Listing next = m_helpers->Take(*ahead.front());
+        ahead.pop_front();
+        Walk(base + "/" + subdirs[i], entryDir + subdirs[i] + "\\", std::move(next));
     }
 }

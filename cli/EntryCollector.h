@@ -7,21 +7,40 @@
 // an LF) and a folder that cannot be read are left out, and each is recorded with its
 // reason, so that the caller can tell. Walks may also take more extensions, leave out what
 // .gitignore, .ignore and .git/info/exclude leave out (IgnoreRules) and names that match
-// --exclude globs, as the filter leaves files out. Counting the entries is left to others.
+// --exclude globs, as the filter leaves files out. The entries are kept for the caller, or
+// handed on as they are found, so that counting can start while a walk goes on; either way
+// only a compact record of the paths listed is kept to find duplicates (PathSet). Counting
+// the entries is left to others.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "cli/IgnoreRules.h"
+#include "cli/PathSet.h"
 #include "engine/DriveMap.h"
 
 class EntryCollector {
   public:
     // `filter` indexes kFilterNames (the filter table's five, then cxx).
     EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory);
+    ~EntryCollector();
+    EntryCollector(const EntryCollector&) = delete;
+    EntryCollector& operator=(const EntryCollector&) = delete;
+
+    // Hands every entry found from now on to `sink` (with whether a walk found it) instead
+    // of keeping it; when the sink returns false, the walk stops and nothing more is added.
+    using Sink = std::function<bool(std::string_view entry, bool walked)>;
+    void HandTo(Sink sink) { m_sink = std::move(sink); }
+
+    // The checks of AddOperand that need no file system: false, with a message in `error`,
+    // when the operand cannot stand in a selection at all (a name that drive form cannot
+    // write), so that a caller can refuse a list before it counts anything.
+    bool CheckOperand(const std::string& operand, std::string& error) const;
 
     // What walks take beyond the filter, and what they leave out.
     struct WalkRules {
@@ -36,11 +55,24 @@ class EntryCollector {
     bool AddOperand(const std::string& operand, std::string& error);
 
     // Adds one entry that is already in drive form, unless it is there.
-    void AddEntry(std::string entry);
+    void AddEntry(std::string_view entry);
 
+    // Whether the entries added from now on must be remembered, so that a later operand does
+    // not add them again (true unless told otherwise). The entries of one walk never repeat
+    // each other, so those of the last operand need not be kept.
+    void RememberForLater(bool remember) { m_remember = remember; }
+
+    // How many folders a walk lists ahead of the one it hands on, on two threads of their
+    // own (0, the default: none, everything on the caller's thread; ignore files are read on
+    // the walk's own thread always). The entries and their order are the same.
+    void ReadAhead(std::size_t folders) { m_readAhead = folders; }
+
+    // The entries kept (none when they are handed to a sink).
     const std::vector<std::string>& entries() const { return m_entries; }
-    // For each entry, whether a walk found it (rather than an operand naming it).
+    // For each entry kept, whether a walk found it (rather than an operand naming it).
     const std::vector<bool>& walked() const { return m_walked; }
+    // True once a sink has asked for no more entries.
+    bool stopped() const { return m_stopped; }
     // What was left out, beyond the filter and the hidden names: a folder that could not be
     // read (or whose path is too long), a name that cannot stand in a path.
     struct LeftOut {
@@ -56,10 +88,25 @@ class EntryCollector {
     static std::string MakeAbsolute(std::string_view path, std::string_view cwd);
 
   private:
+    // One folder's matching files and sub-folders, sorted, and what it left out.
+    struct Listing {
+        std::vector<std::string> files;
+        std::vector<std::string> subdirs;
+        std::vector<LeftOut> leftOut;
+    };
+    struct ListingTask;
+    class ListingHelpers;
+
     bool Matches(std::string_view name) const;
     bool Excluded(std::string_view name, std::string_view path) const;
+    // Reads one folder (`rootLength`: of the walked folder's path and its slash). Without
+    // ignore files it touches nothing of the collector that changes, so it may run on any
+    // thread.
+    Listing List(const std::string& linuxDir, std::size_t rootLength) const;
+    std::size_t RootLength() const;
     void Walk(const std::string& linuxDir, const std::string& entryDir);
-    void Add(std::string entry, bool walked);
+    void Walk(const std::string& linuxDir, const std::string& entryDir, Listing listing);
+    void Add(std::string_view entry, bool walked);
 
     const DriveMap& m_drives;
     int m_filter;
@@ -69,7 +116,13 @@ class EntryCollector {
     WalkRules m_rules;
     std::unordered_set<std::string> m_extensions;  // folded
     IgnoreRules m_ignore;
-    std::string m_walkRoot;                  // the folder operand being walked
-    std::unordered_set<std::string> m_seen;  // PathKey of every entry
+    std::string m_walkRoot;  // the folder operand being walked
+    PathSet m_seen;          // PathKey of every entry that a later operand might add again
+    bool m_remember = true;
+    std::size_t m_readAhead = 0;
+    std::string m_path;  // the entry being added, its capacity kept from file to file
+    Sink m_sink;
+    bool m_stopped = false;
     std::vector<LeftOut> m_leftOut;
+    std::unique_ptr<ListingHelpers> m_helpers;
 };

@@ -238,6 +238,7 @@ void IgnoreRules::AddPatterns(std::string_view text) {
         }
         pattern.glob = std::move(line);
         frame.patterns.push_back(std::move(pattern));
+        ++m_active;
     }
 }
 
@@ -255,6 +256,7 @@ void IgnoreRules::ReadInto(const std::string& file) {
 void IgnoreRules::Start(const std::string& folder) {
     m_frames.clear();
     m_exclude = {};
+    m_active = 0;
     // The repository: the nearest folder at or above `folder` that holds ".git".
     std::vector<std::string> above;
     std::string root;
@@ -293,6 +295,7 @@ void IgnoreRules::Enter(const std::string& folder) {
 
 void IgnoreRules::Leave() {
     if (!m_frames.empty()) {
+        m_active -= m_frames.back().patterns.size();
         m_frames.pop_back();
     }
 }

@@ -24,6 +24,8 @@ class IgnoreRules {
 
     // Whether the rules leave out `path` (absolute, below the folder entered last).
     bool Ignored(std::string_view path, bool isFolder) const;
+    // Whether any pattern applies at all where the walk is; false lets it skip asking.
+    bool Active() const { return m_active != 0; }
 
     // The patterns of one ignore file's text, added to the innermost folder's rules; for
     // tests and for the files Enter reads.
@@ -49,5 +51,6 @@ class IgnoreRules {
     void ReadInto(const std::string& file);
 
     std::vector<Frame> m_frames;  // outermost first
+    std::size_t m_active = 0;     // patterns in m_frames and m_exclude
     Frame m_exclude;              // the repository's info/exclude
 };

@@ -6,25 +6,91 @@
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include "engine/RegularFile.h"
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
+// Gives the calling thread a descriptor table of its own. Threads of one process share one
+// table, and every open and close takes its lock: with many threads counting many small
+// files, they wait on each other there. A worker opens and closes only its own files, so
+// it loses nothing by a private table. Where this cannot be done the shared one serves.
+// (ThreadSanitizer knows one table a process only and would take the same number in two
+// tables for one descriptor shared without a lock, so under it the table stays shared.)
+void UseOwnDescriptorTable() {
+#if defined(__linux__) && !defined(__SANITIZE_THREAD__)
+    ::unshare(CLONE_FILES);
+#endif
+}
+
+#ifndef _WIN32
+// The folder of the file opened last, kept open by one worker: the files of a walk come
+// folder by folder, and a file opened relative to its folder is found by one name, without
+// walking the folders above it again on every open, where all threads would meet on the
+// same ones.
+class FolderCache {
+  public:
+    FolderCache() = default;
+    FolderCache(const FolderCache&) = delete;
+    FolderCache& operator=(const FolderCache&) = delete;
+    ~FolderCache() { Close(); }
+
+    // Opens the regular file at the absolute `path`; as OpenRegularFile.
+    int Open(const std::string& path, std::int64_t& size) {
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash + 1 == path.size()) {
+            return OpenRegularFile(path.c_str(), &size);
+        }
+        const std::string_view folder(path.data(), slash == 0 ? 1 : slash);
+        if (m_fd < 0 || folder != m_folder) {
+            Close();
+            m_folder.assign(folder);
+            m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (m_fd < 0) {
+                // A folder that can be searched but not read: the whole path is opened.
+                return OpenRegularFile(path.c_str(), &size);
+            }
+        }
+        return OpenRegularFileAt(m_fd, path.c_str() + slash + 1, &size);
+    }
+
+  private:
+    void Close() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    std::string m_folder;
+    int m_fd = -1;
+};
+#endif
+
 constexpr std::size_t kWindow = 1024;
+// The walk makes its entries known to the workers this many at a time, and the deliverer
+// its progress to the walk; either does at once before it waits (and the walk when it
+// ends), so that no thread waits on news another holds back.
+constexpr std::size_t kBatch = 16;
+// Marks, in the count of entries handed out, that the walk has ended.
+constexpr std::size_t kEnded = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 
 struct Slot {
     std::atomic<std::size_t> filled{0};  // index + 1 of the outcome it holds
+    std::string entry;
+    bool skipBinary = false;
     FileCounter::Outcome outcome;
 };
 
 }  // namespace
 
-ParallelCounter::ParallelCounter(const std::vector<std::string>& entries, const DriveMap& drives,
-                                 unsigned jobs, const std::vector<bool>* probeBinary)
-    : m_entries(entries),
-      m_drives(drives),
-      m_jobs(std::max(1u, jobs)),
-      m_probeBinary(probeBinary) {}
+ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs)
+    : m_drives(drives), m_jobs(std::max(1u, jobs)) {}
 
 FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const DriveMap& drives,
                                                  const std::string& entry, bool skipBinary) {
@@ -40,78 +106,168 @@ FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const Dri
     return counter.Count(path->c_str(), skipBinary);
 }
 
-FileCounter::Outcome ParallelCounter::CountAt(FileCounter& counter, std::size_t i) const {
-    const bool skipBinary =
-        m_probeBinary != nullptr && i < m_probeBinary->size() && (*m_probeBinary)[i];
-    return CountEntry(counter, m_drives, m_entries[i], skipBinary);
-}
-
-void ParallelCounter::RunOnOneThread(const Deliver& deliver) {
+// What one thread counts with.
+struct ParallelCounter::Worker {
     FileCounter counter;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (!deliver(i, CountAt(counter, i))) {
-            return;
+#ifndef _WIN32
+    FolderCache folders;
+#endif
+};
+
+FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const std::string& entry,
+                                              bool skipBinary) const {
+#ifndef _WIN32
+    if (entry != "-") {
+        const std::optional<std::string> path = m_drives.ToLinuxPath(entry);
+        FileCounter::Outcome outcome;
+        std::int64_t size = 0;
+        const int fd = path ? worker.folders.Open(*path, size) : -1;
+        if (fd < 0) {
+            outcome.error = path ? errno : ENOENT;
+            return outcome;
         }
+        outcome = worker.counter.CountOpen(fd, skipBinary, size);
+        ::close(fd);
+        return outcome;
     }
+#endif
+    return CountEntry(worker.counter, m_drives, entry, skipBinary);
 }
 
-void ParallelCounter::Run(const Deliver& deliver) {
-    const std::size_t count = m_entries.size();
-    const auto threads = static_cast<std::size_t>(std::min<std::size_t>(m_jobs, count));
-    if (threads <= 1) {
-        RunOnOneThread(deliver);
+void ParallelCounter::Run(const std::vector<std::string>& entries, const Deliver& deliver) {
+    Run(
+        [&entries](const Emit& emit) {
+            for (const std::string& entry : entries) {
+                if (!emit(entry, false)) {
+                    return;
+                }
+            }
+        },
+        deliver);
+}
+
+void ParallelCounter::RunOnOneThread(const Produce& produce, const Deliver& deliver) {
+    Worker worker;
+    std::size_t i = 0;
+    bool goOn = true;
+    std::string kept;
+    produce([&](std::string_view entry, bool skipBinary) {
+        if (goOn) {
+            kept.assign(entry);
+            goOn = deliver(i, kept, CountAt(worker, kept, skipBinary));
+            ++i;
+        }
+        return goOn;
+    });
+}
+
+void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
+    if (m_jobs <= 1) {
+        RunOnOneThread(produce, deliver);
         return;
     }
     std::unique_ptr<Slot[]> slots(new Slot[kWindow]);
+    std::atomic<std::size_t> handedOut{0};  // entries in the slots so far, and kEnded
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> delivered{0};
     std::atomic<bool> stop{false};
+    const std::size_t jobs = m_jobs;
 
-    const auto work = [&] {
-        FileCounter counter;
-        for (;;) {
-            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= count) {
-                return;
+    std::thread walker([&] {
+        std::size_t made = 0;
+        std::size_t told = 0;
+        const auto tell = [&] {
+            if (made != told) {
+                handedOut.fetch_add(made - told, std::memory_order_release);
+                told = made;
+                handedOut.notify_all();
             }
-            // Wait for room: the slot of i is free once entry i - kWindow has been delivered.
-            for (std::size_t d = delivered.load(std::memory_order_acquire); i >= d + kWindow;
+        };
+        produce([&](std::string_view entry, bool skipBinary) {
+            // The slot of an entry is free once the entry kWindow before it was delivered.
+            for (std::size_t d = delivered.load(std::memory_order_acquire); made >= d + kWindow;
                  d = delivered.load(std::memory_order_acquire)) {
                 if (stop.load(std::memory_order_relaxed)) {
-                    return;
+                    return false;
                 }
+                tell();
                 delivered.wait(d, std::memory_order_acquire);
             }
             if (stop.load(std::memory_order_relaxed)) {
-                return;
+                return false;
+            }
+            Slot& slot = slots[made % kWindow];
+            slot.entry.assign(entry);  // the slot's own capacity, reused
+            slot.skipBinary = skipBinary;
+            ++made;
+            if (made - told >= kBatch) {
+                tell();
+            }
+            return true;
+        });
+        tell();
+        handedOut.fetch_or(kEnded, std::memory_order_release);
+        handedOut.notify_all();
+    });
+
+    const auto work = [&] {
+        UseOwnDescriptorTable();
+        Worker worker;
+        while (!stop.load(std::memory_order_relaxed)) {
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+            for (std::size_t h = handedOut.load(std::memory_order_acquire); (h & ~kEnded) <= i;
+                 h = handedOut.load(std::memory_order_acquire)) {
+                if ((h & kEnded) != 0 || stop.load(std::memory_order_relaxed)) {
+                    return;
+                }
+                handedOut.wait(h, std::memory_order_acquire);
             }
             Slot& slot = slots[i % kWindow];
-            slot.outcome = CountAt(counter, i);
+            slot.outcome = CountAt(worker, slot.entry, slot.skipBinary);
             slot.filled.store(i + 1, std::memory_order_release);
             slot.filled.notify_one();
         }
     };
     std::vector<std::thread> workers;
-    workers.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) {
+    workers.reserve(jobs);
+    for (std::size_t t = 0; t < jobs; ++t) {
         workers.emplace_back(work);
     }
-    for (std::size_t i = 0; i < count; ++i) {
+
+    for (std::size_t i = 0;; ++i) {
+        bool ended = false;
+        for (std::size_t h = handedOut.load(std::memory_order_acquire); (h & ~kEnded) <= i;
+             h = handedOut.load(std::memory_order_acquire)) {
+            if ((h & kEnded) != 0) {
+                ended = true;
+                break;
+            }
+            delivered.notify_all();
+            handedOut.wait(h, std::memory_order_acquire);
+        }
+        if (ended) {
+            break;
+        }
         Slot& slot = slots[i % kWindow];
         for (std::size_t f = slot.filled.load(std::memory_order_acquire); f != i + 1;
              f = slot.filled.load(std::memory_order_acquire)) {
+            delivered.notify_all();
             slot.filled.wait(f, std::memory_order_acquire);
         }
-        const bool goOn = deliver(i, slot.outcome);
-        if (!goOn) {
+        if (!deliver(i, slot.entry, slot.outcome)) {
             stop.store(true, std::memory_order_relaxed);
-            delivered.store(count + kWindow, std::memory_order_release);
+            delivered.store(~std::size_t{0} / 2, std::memory_order_release);
             delivered.notify_all();
+            handedOut.fetch_or(kEnded, std::memory_order_release);
+            handedOut.notify_all();
             break;
         }
         delivered.store(i + 1, std::memory_order_release);
-        delivered.notify_all();
+        if ((i + 1) % kBatch == 0) {
+            delivered.notify_all();
+        }
     }
+    walker.join();
     for (std::thread& worker : workers) {
         worker.join();
     }

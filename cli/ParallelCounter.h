@@ -1,12 +1,15 @@
-// ParallelCounter: counts a list of entries on several threads and hands the outcomes back
-// in list order, one at a time, as soon as each is ready. A window of slots bounds how far the
-// workers run ahead, so memory stays small however long the list is. The order, and so the
-// report, is the same for any number of jobs. What is done with an outcome is the caller's.
+// ParallelCounter: counts entries on several threads as they come, from a list or from a walk
+// that is still going on, and hands the outcomes back in order, one at a time, as soon as
+// each is ready. A window of slots bounds how far the walk and the workers run ahead, so
+// memory stays small however many entries there are. The order, and so the report, is the
+// same for any number of jobs. Where the entries come from and what is done with an outcome
+// are the caller's.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DriveMap.h"
@@ -15,25 +18,30 @@
 class ParallelCounter {
   public:
     // Called for entries 0, 1, 2, ... in order; returning false stops the run.
-    using Deliver = std::function<bool(std::size_t index, const FileCounter::Outcome& outcome)>;
+    using Deliver = std::function<bool(std::size_t index, const std::string& entry,
+                                       const FileCounter::Outcome& outcome)>;
+    // Takes the next entry (a copy is kept); `skipBinary` leaves it out if it is a binary
+    // file (FileCounter::Status::Binary). False when the run has stopped and no more are
+    // wanted.
+    using Emit = std::function<bool(std::string_view entry, bool skipBinary)>;
+    // Hands out every entry, in order, through `emit`. With more than one job it runs on a
+    // thread of its own.
+    using Produce = std::function<void(const Emit& emit)>;
 
-    // `probeBinary`, when given, marks the entries whose binary files are left out
-    // (FileCounter::Status::Binary).
-    ParallelCounter(const std::vector<std::string>& entries, const DriveMap& drives, unsigned jobs,
-                    const std::vector<bool>* probeBinary = nullptr);
+    ParallelCounter(const DriveMap& drives, unsigned jobs);
 
-    void Run(const Deliver& deliver);
+    void Run(const Produce& produce, const Deliver& deliver);
+    void Run(const std::vector<std::string>& entries, const Deliver& deliver);
 
     // The outcome for one entry in drive form; "-" is standard input.
     static FileCounter::Outcome CountEntry(FileCounter& counter, const DriveMap& drives,
                                            const std::string& entry, bool skipBinary = false);
 
   private:
-    void RunOnOneThread(const Deliver& deliver);
-    FileCounter::Outcome CountAt(FileCounter& counter, std::size_t i) const;
+    struct Worker;
+    void RunOnOneThread(const Produce& produce, const Deliver& deliver);
+    FileCounter::Outcome CountAt(Worker& worker, const std::string& entry, bool skipBinary) const;
 
-    const std::vector<std::string>& m_entries;
     const DriveMap& m_drives;
     unsigned m_jobs;
-    const std::vector<bool>* m_probeBinary;
 };

@@ -4,11 +4,8 @@
 
 #include <cstdio>
 
-Progress::Progress(bool wanted, std::size_t total)
-    : m_enabled(wanted && ::isatty(STDERR_FILENO) == 1),
-      m_total(total),
-      m_start(Clock::now()),
-      m_last(m_start) {}
+Progress::Progress(bool wanted)
+    : m_enabled(wanted && ::isatty(STDERR_FILENO) == 1), m_start(Clock::now()), m_last(m_start) {}
 
 Progress::~Progress() {
     if (m_shown) {
@@ -28,7 +25,7 @@ void Progress::Update(std::size_t done, std::uint64_t bytes) {
     m_shown = true;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     const double megabytes = static_cast<double>(bytes) / 1e6;
-    std::fprintf(stderr, "\r\033[K%zu/%zu files, %.1f MB, %.1f MB/s", done, m_total, megabytes,
+    std::fprintf(stderr, "\r\033[K%zu files, %.1f MB, %.1f MB/s", done, megabytes,
                  megabytes / seconds);
     std::fflush(stderr);
 }

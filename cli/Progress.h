@@ -9,7 +9,8 @@
 
 class Progress {
   public:
-    Progress(bool wanted, std::size_t total);
+    // The number of files is not known beforehand: a walk may still be finding them.
+    explicit Progress(bool wanted);
     ~Progress();
     void Update(std::size_t done, std::uint64_t bytes);
 
@@ -17,7 +18,6 @@ class Progress {
     using Clock = std::chrono::steady_clock;
     bool m_enabled;
     bool m_shown = false;
-    std::size_t m_total;
     Clock::time_point m_start;
     Clock::time_point m_last;
 };

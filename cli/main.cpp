@@ -189,74 +189,85 @@ struct RunResult {
     bool cut = false;
 };
 
-// Counts `entries` and writes their rows through `summary` (and `copy`, when there is one).
-RunResult CountAndWrite(const std::vector<std::string>& entries, const std::vector<bool>* probe,
-                        const DriveMap& drives, const CountOptions& options, Summary& summary,
-                        ReportWriter* copy, bool wantNative) {
+// The number of threads that count.
+unsigned Jobs(const CountOptions& options) {
+    return options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Counts the entries that `produce` hands out (as a walk finds them, or from a list) and
+// writes their rows through `summary` (and `copy`, when there is one).
+RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap& drives,
+                        const CountOptions& options, Summary& summary, ReportWriter* copy,
+                        bool wantNative) {
     RunResult result;
-    if (entries.empty()) {
+    bool begun = false;
+    const auto begin = [&] {
+        begun = true;
+        summary.Begin();
+        if (copy != nullptr) {
+            copy->Begin(GroupBy::None);
+        }
+    };
+    FileTally totals;
+    std::int64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::size_t binaries = 0;
+    Progress progress(options.progress);
+    ParallelCounter(drives, Jobs(options))
+        .Run(produce,
+             [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& outcome) {
+                 if (!begun) {
+                     begin();
+                 }
+                 std::optional<std::string> native;
+                 if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
+                     native = NativePath(drives, entry);
+                 }
+                 OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
+                 switch (outcome.status) {
+                     case FileCounter::Status::Counted:
+                         totals += outcome.tally;
+                         ++files;
+                         break;
+                     case FileCounter::Status::OpenFailed:
+                         row.counted = false;
+                         row.reason = std::strerror(outcome.error);
+                         std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
+                                   << row.reason << "\n";
+                         result.status = kSomeFailed;
+                         break;
+                     case FileCounter::Status::Binary:
+                         ++binaries;
+                         bytes += outcome.bytes;
+                         progress.Update(i + 1, bytes);
+                         return true;
+                     case FileCounter::Status::ReadFailed: {
+                         const CFileException e(CFileException::generic, outcome.error, entry);
+                         summary.Cut(entry, e.GetErrorMessage(), totals, files);
+                         if (copy != nullptr) {
+                             copy->Cut(entry, e.GetErrorMessage(), totals, files);
+                         }
+                         std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
+                                   << std::strerror(outcome.error) << ")\n";
+                         result.cut = true;
+                         return false;
+                     }
+                 }
+                 summary.Add(row);
+                 if (copy != nullptr) {
+                     copy->Row(row);
+                 }
+                 bytes += outcome.bytes;
+                 progress.Update(i + 1, bytes);
+                 return true;
+             });
+    if (!begun) {
         summary.Empty();
         if (copy != nullptr) {
             copy->Empty(GroupBy::None);
         }
         return result;
     }
-    summary.Begin();
-    if (copy != nullptr) {
-        copy->Begin(GroupBy::None);
-    }
-    FileTally totals;
-    std::int64_t files = 0;
-    std::uint64_t bytes = 0;
-    std::size_t binaries = 0;
-    Progress progress(options.progress, entries.size());
-    const unsigned jobs =
-        options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    ParallelCounter(entries, drives, jobs, probe)
-        .Run([&](std::size_t i, const FileCounter::Outcome& outcome) {
-            const std::string& entry = entries[i];
-            std::optional<std::string> native;
-            if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
-                native = NativePath(drives, entry);
-            }
-            OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
-            switch (outcome.status) {
-                case FileCounter::Status::Counted:
-                    totals += outcome.tally;
-                    ++files;
-                    break;
-                case FileCounter::Status::OpenFailed:
-                    row.counted = false;
-                    row.reason = std::strerror(outcome.error);
-                    std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
-                              << row.reason << "\n";
-                    result.status = kSomeFailed;
-                    break;
-                case FileCounter::Status::Binary:
-                    ++binaries;
-                    bytes += outcome.bytes;
-                    progress.Update(i + 1, bytes);
-                    return true;
-                case FileCounter::Status::ReadFailed: {
-                    const CFileException e(CFileException::generic, outcome.error, entry);
-                    summary.Cut(entry, e.GetErrorMessage(), totals, files);
-                    if (copy != nullptr) {
-                        copy->Cut(entry, e.GetErrorMessage(), totals, files);
-                    }
-                    std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
-                              << std::strerror(outcome.error) << ")\n";
-                    result.cut = true;
-                    return false;
-                }
-            }
-            summary.Add(row);
-            if (copy != nullptr) {
-                copy->Row(row);
-            }
-            bytes += outcome.bytes;
-            progress.Update(i + 1, bytes);
-            return true;
-        });
     if (binaries != 0) {
         std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
                   << " left out as binary (--binary counts them)\n";
@@ -270,17 +281,14 @@ RunResult CountAndWrite(const std::vector<std::string>& entries, const std::vect
     return result;
 }
 
-// A collector with the walk rules of the command line.
-EntryCollector MakeCollector(const CountOptions& options, const DriveMap& drives,
-                             const std::string& cwd) {
-    EntryCollector collector(drives, options.filter, cwd);
+// Gives a collector the walk rules of the command line.
+void SetWalkRules(EntryCollector& collector, const CountOptions& options) {
     collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
-    return collector;
 }
 
-// The entries whose binary files a count leaves out: those --filter all walks found.
-const std::vector<bool>* BinaryProbe(const CountOptions& options, const EntryCollector& c) {
-    return options.filter == kFilterAll && !options.binary ? &c.walked() : nullptr;
+// Whether a count leaves out the binary files that walks find: with --filter all.
+bool ProbeWalked(const CountOptions& options) {
+    return options.filter == kFilterAll && !options.binary;
 }
 
 // One side of --diff: a folder counted now, or the counts a JSON output or a project holds.
@@ -296,7 +304,8 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
         }
         return true;
     }
-    EntryCollector collector = MakeCollector(options, drives, cwd);
+    EntryCollector collector(drives, options.filter, cwd);
+    SetWalkRules(collector, options);
     std::string error;
     if (!collector.AddOperand(operand, error)) {
         std::cerr << "kelmora-count: " << error << "\n";
@@ -309,8 +318,16 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
     }
     SavedCountsWriter keep(side);
     Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
-    const RunResult run = CountAndWrite(collector.entries(), BinaryProbe(options, collector),
-                                        drives, options, rows, nullptr, true);
+    const bool probe = ProbeWalked(options);
+    const RunResult run = CountAndWrite(
+        [&](const ParallelCounter::Emit& emit) {
+            for (std::size_t i = 0; i < collector.entries().size(); ++i) {
+                if (!emit(collector.entries()[i], probe && collector.walked()[i])) {
+                    return;
+                }
+            }
+        },
+        drives, options, rows, nullptr, true);
     return !run.cut;
 }
 
@@ -425,7 +442,8 @@ int main(int argc, char** argv) {
         }
         status = WriteSaved(merged, summary, output.copyWriter.get());
     } else {
-        EntryCollector collector = MakeCollector(options, drives, WorkingDirectory());
+        EntryCollector collector(drives, options.filter, WorkingDirectory());
+        SetWalkRules(collector, options);
         std::vector<std::string> projectEntries;
         if (options.project) {
             // The selection that opening the project rebuilds, duplicates and all.
@@ -435,16 +453,48 @@ int main(int argc, char** argv) {
             }
             projectEntries = std::move(project.entries);
         }
+        // Every operand is checked before anything is counted: one that cannot stand is a
+        // usage error, with nothing written.
         for (const std::string& operand : operands) {
-            if (operand == "-") {
-                collector.AddEntry(operand);
-                continue;
-            }
             std::string error;
-            if (!collector.AddOperand(operand, error)) {
+            if (operand != "-" && !collector.CheckOperand(operand, error)) {
                 return UsageError(error);
             }
         }
+        // The walk hands its entries on as it finds them: counting starts at once and the
+        // entries are not kept.
+        const bool probe = ProbeWalked(options);
+        const auto produce = [&](const ParallelCounter::Emit& emit) {
+            if (options.project) {
+                for (const std::string& entry : projectEntries) {
+                    if (!emit(entry, false)) {
+                        return;
+                    }
+                }
+                return;
+            }
+            collector.HandTo([&emit, probe](std::string_view entry, bool walked) {
+                return emit(entry, probe && walked);
+            });
+            if (Jobs(options) > 1) {
+                collector.ReadAhead(8);
+            }
+            for (std::size_t i = 0; i < operands.size(); ++i) {
+                const std::string& operand = operands[i];
+                if (collector.stopped()) {
+                    return;
+                }
+                collector.RememberForLater(i + 1 < operands.size());
+                if (operand == "-") {
+                    collector.AddEntry(operand);
+                    continue;
+                }
+                std::string error;
+                collector.AddOperand(operand, error);  // checked above
+            }
+        };
+        const RunResult run =
+            CountAndWrite(produce, drives, options, summary, output.copyWriter.get(), wantNative);
         // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
         // rules, is named here and makes the exit status 1, as a file that cannot be opened
         // does.
@@ -452,11 +502,6 @@ int main(int argc, char** argv) {
             std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
                       << "': " << left.reason << "\n";
         }
-        const std::vector<std::string>& entries =
-            options.project ? projectEntries : collector.entries();
-        const RunResult run =
-            CountAndWrite(entries, options.project ? nullptr : BinaryProbe(options, collector),
-                          drives, options, summary, output.copyWriter.get(), wantNative);
         if (run.cut) {
             output.out.Abandon();
             if (options.outputFile) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class ByteSource {
   public:
@@ -14,9 +15,17 @@ class ByteSource {
 
 class FdByteSource : public ByteSource {
   public:
-    explicit FdByteSource(int fd) : m_fd(fd) {}
+    // `expectedSize`, when above 0, is the file's size at its open: once that many bytes have
+    // come and a read gave less than it was asked for, the end has been reached and no further
+    // read is made. (A size of 0 says nothing: files of the kernel's own report it and still
+    // hold text.)
+    explicit FdByteSource(int fd, std::int64_t expectedSize = 0)
+        : m_fd(fd), m_expected(expectedSize) {}
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override;
 
   private:
     int m_fd;
+    std::int64_t m_expected;
+    std::int64_t m_got = 0;
+    bool m_short = false;
 };

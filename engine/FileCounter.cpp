@@ -15,7 +15,7 @@ namespace {
 // is marked binary.
 class BinaryProbe : public ByteSource {
   public:
-    explicit BinaryProbe(int fd) : m_fd(fd) {}
+    BinaryProbe(int fd, std::int64_t size) : m_fd(fd, size) {}
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
         if (m_binary) {
             return 0;
@@ -39,21 +39,22 @@ class BinaryProbe : public ByteSource {
 }  // namespace
 
 FileCounter::Outcome FileCounter::Count(const char* linuxPath, bool skipBinary) {
-    const int fd = OpenRegularFile(linuxPath);
+    std::int64_t size = 0;
+    const int fd = OpenRegularFile(linuxPath, &size);
     if (fd < 0) {
         Outcome outcome;
         outcome.error = errno;
         return outcome;
     }
-    Outcome outcome = CountOpen(fd, skipBinary);
+    Outcome outcome = CountOpen(fd, skipBinary, size);
     ::close(fd);
     return outcome;
 }
 
-FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary) {
+FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary, std::int64_t size) {
     Outcome outcome;
-    FdByteSource plain(fd);
-    BinaryProbe probe(fd);
+    FdByteSource plain(fd, size);
+    BinaryProbe probe(fd, size);
     ByteSource& source = skipBinary ? static_cast<ByteSource&>(probe) : plain;
     m_reader.Reset(source);
     LineClassifier classifier;

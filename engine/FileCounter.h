@@ -25,7 +25,8 @@ class FileCounter {
     // looks at it, so a Ctrl-Z does not hide it) is not counted: its status is Binary.
     Outcome Count(const char* linuxPath, bool skipBinary = false);
     // The same for a file that is open already, such as standard input; it stays open.
-    Outcome CountOpen(int fd, bool skipBinary = false);
+    // `size`, when above 0, is its size at the open (see FdByteSource).
+    Outcome CountOpen(int fd, bool skipBinary = false, std::int64_t size = 0);
 
   private:
     TextModeReader m_reader;

@@ -6,9 +6,19 @@
 
 #include <cerrno>
 
-int OpenRegularFile(const char* linuxPath) {
+namespace {
+// Files smaller than this are read in one or two reads: asking for read-ahead would only cost
+// a system call.
+constexpr std::int64_t kAdviseFrom = 1 << 20;
+}  // namespace
+
+int OpenRegularFile(const char* linuxPath, std::int64_t* size) {
+    return OpenRegularFileAt(AT_FDCWD, linuxPath, size);
+}
+
+int OpenRegularFileAt(int folderFd, const char* path, std::int64_t* size) {
     // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
-    const int fd = ::open(linuxPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folderFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
     }
@@ -21,7 +31,12 @@ int OpenRegularFile(const char* linuxPath) {
     }
     // O_NONBLOCK stays: it has no effect on reading a regular file.
 #ifdef POSIX_FADV_SEQUENTIAL
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (st.st_size >= kAdviseFrom) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
 #endif
+    if (size != nullptr) {
+        *size = static_cast<std::int64_t>(st.st_size);
+    }
     return fd;
 }

@@ -12,9 +12,16 @@ constexpr char kCtrlZ = 0x1A;
 }  // namespace
 
 std::ptrdiff_t FdByteSource::Read(char* buffer, std::size_t capacity) {
+    if (m_expected > 0 && m_short && m_got >= m_expected) {
+        return 0;
+    }
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, capacity);
         if (n >= 0 || errno != EINTR) {
+            if (n > 0) {
+                m_got += n;
+            }
+            m_short = n >= 0 && static_cast<std::size_t>(n) < capacity;
             return n;
         }
     }

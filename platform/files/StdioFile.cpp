@@ -18,8 +18,9 @@ bool CStdioFile::Open(const char* fileName, unsigned /*openFlags*/, CFileExcepti
     const std::optional<std::string> linuxPath = DriveMap::Process().ToLinuxPath(fileName);
     int fd = -1;
     int reason = ENOENT;
+    std::int64_t size = 0;
     if (linuxPath) {
-        fd = OpenRegularFile(linuxPath->c_str());
+        fd = OpenRegularFile(linuxPath->c_str(), &size);
         reason = errno;
     }
     if (fd < 0) {
@@ -30,7 +31,7 @@ bool CStdioFile::Open(const char* fileName, unsigned /*openFlags*/, CFileExcepti
     }
     m_fd = fd;
     m_path = fileName;
-    m_source = FdByteSource(fd);
+    m_source = FdByteSource(fd, size);
     m_reader.Reset(m_source);
     return true;
 }

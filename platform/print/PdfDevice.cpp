@@ -6,6 +6,9 @@
 #include "platform/files/SaveFile.h"
 #include "platform/print/TabbedText.h"
 #include "platform/print/TrueTypeFont.h"
+#include "platform/text/AnsiText.h"
+
+using namespace ansi_text;
 
 namespace {
 
@@ -42,79 +45,6 @@ void AppendString(std::string& out, const std::string& bytes) {
     out += ')';
 }
 
-// The code points of the ANSI code page's bytes 0x80 to 0x9F; the rest are Latin-1's own.
-// The five unassigned bytes keep their own values, as the system's conversion does.
-constexpr unsigned short kAnsiHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past
-// U+10FFFF).
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80                 ? 0
-                          : c >= 0xC2 && c <= 0xDF ? 1
-                          : c >= 0xE0 && c <= 0xEF ? 2
-                          : c >= 0xF0 && c <= 0xF4 ? 3
-                                                   : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0)) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) !=
-                0x80) {
-                return false;
-            }
-        }
-        const unsigned char next = extra > 0 ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next >= 0xA0) ||
-            (c == 0xF0 && next < 0x90) || (c == 0xF4 && next >= 0x90)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
-// The characters of a text: decoded as UTF-8 when `utf8`, otherwise byte by byte in the ANSI
-// code page.
-std::u32string Decode(std::string_view text, bool utf8) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!utf8 || c < 0x80) {
-            out += c >= 0x80 && c <= 0x9F ? char32_t{kAnsiHigh[c - 0x80]} : char32_t{c};
-            ++i;
-            continue;
-        }
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-        char32_t code = c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            code = (code << 6) |
-                   (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-        }
-        out += code;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
-// The WinAnsiEncoding byte of a character, or -1 when it has none.
-int WinAnsiByte(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return static_cast<int>(c);
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kAnsiHigh[i] == c) {
-            return 0x80 + i;
-        }
-    }
-    return -1;
-}
-
 // UTF-16BE hex digits of a character: one unit, or a surrogate pair.
 std::string Utf16Hex(char32_t c) {
     char hex[16];
@@ -130,7 +60,7 @@ std::string Utf16Hex(char32_t c) {
 // A PDF text string for the document information: UTF-16BE with its byte-order mark, as hex.
 std::string TextString(std::string_view text) {
     std::string out = "<FEFF";
-    for (const char32_t c : Decode(text, IsUtf8(text))) {
+    for (const char32_t c : DecodeText(text, IsUtf8(text))) {
         out += Utf16Hex(c);
     }
     out += '>';
@@ -213,7 +143,7 @@ const std::vector<std::string>& CPdfDevice::DefaultFontFiles() {
 }
 
 CPdfDevice::Glyph CPdfDevice::GlyphOf(char32_t c) {
-    if (const int byte = WinAnsiByte(c); byte >= 0) {
+    if (const int byte = UnicodeToAnsi(c); byte >= 0) {
         return {-1, static_cast<unsigned>(byte), kCourierAdvance};
     }
     // The first font that has the glyph; further font files are read only when needed.
@@ -370,13 +300,14 @@ CSize CPdfDevice::TabbedTextOut(int x, int y, const char* text, int count, int t
         x, text, count, tabPositions, tabStops, tabOrigin, m_metrics.tmAveCharWidth,
         [&](const char* run, int length) {
             const std::u32string chars =
-                Decode(std::string_view(run, static_cast<std::size_t>(length)), utf8);
+                DecodeText(std::string_view(run, static_cast<std::size_t>(length)), utf8);
             return static_cast<int>(width(chars) * size / 1000);
         },
         [&](int runX, const char* run, int length) {
             std::snprintf(op, sizeof op, "1 0 0 1 %d %d Tm\n", runX, baseline);
             page += op;
-            AppendRun(page, Decode(std::string_view(run, static_cast<std::size_t>(length)), utf8));
+            AppendRun(page,
+                      DecodeText(std::string_view(run, static_cast<std::size_t>(length)), utf8));
         });
     page += "ET\n";
     return {end - x, m_metrics.tmHeight};

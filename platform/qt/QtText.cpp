@@ -2,13 +2,21 @@
 
 #include <QStringDecoder>
 
+#include "platform/text/AnsiText.h"
+
 QString ToQt(std::string_view text) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString decoded = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (!utf8.hasError()) {
         return decoded;
     }
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString ansi;
+    ansi.reserve(static_cast<qsizetype>(text.size()));
+    for (const char c : text) {
+        ansi +=
+            QChar(static_cast<char16_t>(ansi_text::AnsiToUnicode(static_cast<unsigned char>(c))));
+    }
+    return ansi;
 }
 
 std::string FromQt(const QString& text) {

@@ -5,19 +5,7 @@
 #include "platform/text/NoCase.h"
 
 // After every header of the project (see Win32Api.h).
-#include "platform/win32/Win32Api.h"
-
-namespace {
-
-LRESULT Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageA(hwnd, message, wParam, lParam);
-}
-
-int ToInt(LRESULT result) {
-    return static_cast<int>(result);
-}
-
-}  // namespace
+#include "platform/win32/Win32Messages.h"
 
 void Win32ListBox::Index() const {
     if (m_indexed) {
@@ -34,14 +22,14 @@ void Win32ListBox::Index() const {
 }
 
 void Win32ListBox::ResetContent() {
-    Send(m_hwnd, LB_RESETCONTENT);
+    SendInt(m_hwnd, LB_RESETCONTENT);
     m_counts.clear();
     m_indexed = true;
 }
 
 int Win32ListBox::AddString(std::string_view text) {
     const std::string copy(text);
-    const int index = ToInt(Send(m_hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str())));
+    const int index = SendInt(m_hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str()));
     if (m_indexed && index >= 0) {
         ++m_counts[FoldCase(copy)];
     }
@@ -51,7 +39,7 @@ int Win32ListBox::AddString(std::string_view text) {
 int Win32ListBox::DeleteString(int index) {
     std::string text;
     const bool known = m_indexed && GetText(index, text) >= 0;
-    const int left = ToInt(Send(m_hwnd, LB_DELETESTRING, static_cast<WPARAM>(index)));
+    const int left = SendInt(m_hwnd, LB_DELETESTRING, static_cast<WPARAM>(index));
     if (known && left >= 0) {
         const auto it = m_counts.find(FoldCase(text));
         if (it != m_counts.end() && --it->second == 0) {
@@ -62,48 +50,33 @@ int Win32ListBox::DeleteString(int index) {
 }
 
 int Win32ListBox::GetCount() const {
-    const int count = ToInt(Send(m_hwnd, LB_GETCOUNT));
+    const int count = SendInt(m_hwnd, LB_GETCOUNT);
     return count < 0 ? 0 : count;
 }
 
 int Win32ListBox::GetText(int index, std::string& text) const {
-    const int length = ToInt(Send(m_hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index)));
-    if (length < 0) {
-        text.clear();
-        return kError;
-    }
-    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = ToInt(Send(m_hwnd, LB_GETTEXT, static_cast<WPARAM>(index),
-                                  reinterpret_cast<LPARAM>(buffer.data())));
-    if (copied < 0) {
-        text.clear();
-        return kError;
-    }
-    buffer.resize(static_cast<std::size_t>(copied));
-    text = std::move(buffer);
-    return copied;
+    return ReadEntryText(m_hwnd, LB_GETTEXTLEN, LB_GETTEXT, index, text);
 }
 
 std::uintptr_t Win32ListBox::GetItemData(int index) const {
-    const LRESULT data = Send(m_hwnd, LB_GETITEMDATA, static_cast<WPARAM>(index));
+    const LRESULT data = SendMessageA(m_hwnd, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     return data == LB_ERR ? 0 : static_cast<std::uintptr_t>(data);
 }
 
 int Win32ListBox::SetItemData(int index, std::uintptr_t data) {
-    return ToInt(
-        Send(m_hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+    return SendInt(m_hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
 }
 
 int Win32ListBox::GetCurSel() const {
-    return ToInt(Send(m_hwnd, LB_GETCURSEL));
+    return SendInt(m_hwnd, LB_GETCURSEL);
 }
 
 int Win32ListBox::SetCurSel(int index) {
-    return ToInt(Send(m_hwnd, LB_SETCURSEL, static_cast<WPARAM>(index)));
+    return SendInt(m_hwnd, LB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
 int Win32ListBox::GetSelCount() const {
-    const int count = ToInt(Send(m_hwnd, LB_GETSELCOUNT));
+    const int count = SendInt(m_hwnd, LB_GETSELCOUNT);
     return count < 0 ? 0 : count;  // a single-selection list answers LB_ERR
 }
 
@@ -111,12 +84,12 @@ int Win32ListBox::GetSelItems(int max, int* indexes) const {
     if (max <= 0 || indexes == nullptr) {
         return 0;
     }
-    return ToInt(
-        Send(m_hwnd, LB_GETSELITEMS, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(indexes)));
+    return SendInt(m_hwnd, LB_GETSELITEMS, static_cast<WPARAM>(max),
+                   reinterpret_cast<LPARAM>(indexes));
 }
 
 int Win32ListBox::SetSel(int index, bool select) {
-    return ToInt(Send(m_hwnd, LB_SETSEL, select ? TRUE : FALSE, static_cast<LPARAM>(index)));
+    return SendInt(m_hwnd, LB_SETSEL, select ? TRUE : FALSE, static_cast<LPARAM>(index));
 }
 
 int Win32ListBox::FindStringExact(int start, std::string_view text) const {
@@ -127,22 +100,22 @@ int Win32ListBox::FindStringExact(int start, std::string_view text) const {
         }
     }
     const std::string copy(text);
-    return ToInt(Send(m_hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(start),
-                      reinterpret_cast<LPARAM>(copy.c_str())));
+    return SendInt(m_hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(start),
+                   reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
 void Win32ListBox::SetRedraw(bool redraw) {
-    Send(m_hwnd, WM_SETREDRAW, redraw ? TRUE : FALSE);
+    SendInt(m_hwnd, WM_SETREDRAW, redraw ? TRUE : FALSE);
     if (redraw) {
         InvalidateRect(m_hwnd, nullptr, TRUE);  // what changed meanwhile was not drawn
     }
 }
 
 void Win32ListBox::SetHorizontalExtent(int pixels) {
-    Send(m_hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels));
+    SendInt(m_hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels));
 }
 
 int Win32ListBox::Dir(unsigned attributes, const char* pattern) {
     m_indexed = false;  // the control added entries of its own
-    return ToInt(Send(m_hwnd, LB_DIR, attributes, reinterpret_cast<LPARAM>(pattern)));
+    return SendInt(m_hwnd, LB_DIR, attributes, reinterpret_cast<LPARAM>(pattern));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <random>
@@ -150,6 +153,29 @@ TEST(TextModeReader, ReportsAReadErrorWithItsErrno) {
     EXPECT_EQ(status, TextModeReader::Status::Error);
     EXPECT_EQ(errno, EIO);
     EXPECT_LE(pieces, 25);
+}
+
+// The size at the open tells where the end is: once that many bytes have come in a short
+// read, no further read is made. A pipe that never ends shows it: a further read would fail
+// with EAGAIN. A size of 0 tells nothing, so the read is made.
+TEST(FdByteSource, StopsAtTheSizeItWasGiven) {
+    for (const std::int64_t expected : {std::int64_t{5}, std::int64_t{0}}) {
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+        ASSERT_EQ(::write(fds[1], "abcde", 5), 5);
+        FdByteSource source(fds[0], expected);
+        char buffer[64];
+        EXPECT_EQ(source.Read(buffer, sizeof buffer), 5);
+        errno = 0;
+        if (expected > 0) {
+            EXPECT_EQ(source.Read(buffer, sizeof buffer), 0);
+        } else {
+            EXPECT_EQ(source.Read(buffer, sizeof buffer), -1);
+            EXPECT_EQ(errno, EAGAIN);
+        }
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
 }
 
 }  // namespace

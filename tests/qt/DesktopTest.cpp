@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include "platform/qt/QtText.h"
 #include "tests/qt/DesktopFixture.h"
 
 namespace {
@@ -300,8 +301,11 @@ TEST_F(DesktopTest, TheLockPanesShowTheRealStateFromTheStart) {
 TEST_F(DesktopTest, DriveHStandsForTheHomeFolderUnlessTheSettingsMapIt) {
     TempDir home;
     home.Write("notes/plan.c", "x;\n");
-    const char* saved = std::getenv("HOME");
-    const std::string savedHome = saved != nullptr ? saved : "";
+    // HOME for this test only, put back however it ends.
+    struct HomeGuard {
+        std::string saved = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        ~HomeGuard() { ::setenv("HOME", saved.c_str(), 1); }
+    } guard;
     ::setenv("HOME", home.path().c_str(), 1);
     {
         Desktop d(config, root);
@@ -321,7 +325,6 @@ TEST_F(DesktopTest, DriveHStandsForTheHomeFolderUnlessTheSettingsMapIt) {
         d.Choose(IDC_DRIVES, drives->findText("[-h-]"));
         EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[src]"});
     }
-    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(DesktopTest, AboutBoxFromItsTemplate) {
@@ -366,5 +369,30 @@ TEST_F(DesktopTest, AcceleratorsAndLockIndicators) {
     QTest::keyClick(drives, Qt::Key_CapsLock);
     EXPECT_EQ(caps->text(), "");
 }
+
+}  // namespace
+
+namespace {
+
+struct TextCase {
+    std::string bytes;
+    QString shown;
+};
+
+class QtTextTest : public testing::TestWithParam<TextCase> {};
+
+// What a widget shows of the program's bytes: UTF-8 as such, anything else in the ANSI code
+// page, as the printed pages read them.
+TEST_P(QtTextTest, ShowsTheBytesAsThePagesReadThem) {
+    EXPECT_EQ(ToQt(GetParam().bytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, QtTextTest,
+                         testing::Values(TextCase{"plain", "plain"},
+                                         TextCase{"caf\xC3\xA9", QString::fromUtf8("caf\xC3\xA9")},
+                                         TextCase{"caf\xE9", QString::fromUtf8("caf\xC3\xA9")},
+                                         TextCase{"\x80 5", QString::fromUtf8("\xE2\x82\xAC 5")},
+                                         TextCase{"\x81\x9F",
+                                                  QString::fromUtf8("\xC2\x81\xC5\xB8")}));
 
 }  // namespace
