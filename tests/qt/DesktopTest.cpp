@@ -301,8 +301,11 @@ TEST_F(DesktopTest, TheLockPanesShowTheRealStateFromTheStart) {
 TEST_F(DesktopTest, DriveHStandsForTheHomeFolderUnlessTheSettingsMapIt) {
     TempDir home;
     home.Write("notes/plan.c", "x;\n");
-    const char* saved = std::getenv("HOME");
-    const std::string savedHome = saved != nullptr ? saved : "";
+    // HOME for this test only, put back however it ends.
+    struct HomeGuard {
+        std::string saved = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        ~HomeGuard() { ::setenv("HOME", saved.c_str(), 1); }
+    } guard;
     ::setenv("HOME", home.path().c_str(), 1);
     {
         Desktop d(config, root);
@@ -322,7 +325,6 @@ TEST_F(DesktopTest, DriveHStandsForTheHomeFolderUnlessTheSettingsMapIt) {
         d.Choose(IDC_DRIVES, drives->findText("[-h-]"));
         EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[src]"});
     }
-    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(DesktopTest, AboutBoxFromItsTemplate) {
