@@ -119,86 +119,112 @@ bool MatchClass(std::string_view p, std::size_t& end, char c, bool& closed) {
 
 }  // namespace
 
-bool IgnoreRules::WildMatch(std::string_view pattern, std::string_view text) {
-    return Match(pattern, text, true);
+namespace {
+
+std::vector<std::string_view> Components(std::string_view path) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto slash = path.find('/');
+        parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) {
+            return parts;
+        }
+        path.remove_prefix(slash + 1);
+    }
 }
 
-// `boundary`: p starts a path component (at the start or after a '/').
-bool IgnoreRules::Match(std::string_view p, std::string_view t, bool boundary) {
-    while (!p.empty()) {
-        const char c = p[0];
-        if (c == '*') {
-            if (p.size() >= 2 && p[1] == '*') {
-                std::size_t stars = 2;
-                while (stars < p.size() && p[stars] == '*') {
-                    ++stars;
-                }
-                // "**" is special only as a whole path component; elsewhere it is one '*'.
-                if (boundary && (stars == p.size() || p[stars] == '/')) {
-                    if (stars == p.size()) {
-                        return true;  // "**" at the end: everything below
-                    }
-                    const std::string_view rest = p.substr(stars + 1);
-                    // "**/" matches no folder or any number of them.
-                    for (std::size_t i = 0;; ++i) {
-                        if (Match(rest, t.substr(i), true)) {
-                            return true;
-                        }
-                        const auto slash = t.find('/', i);
-                        if (slash == std::string_view::npos) {
-                            return false;
-                        }
-                        i = slash;  // the loop steps over it
-                    }
-                }
-                p.remove_prefix(stars - 1);
-            }
-            const std::string_view rest = p.substr(1);
-            for (std::size_t i = 0;; ++i) {
-                if (Match(rest, t.substr(i), false)) {
-                    return true;
-                }
-                if (i >= t.size() || t[i] == '/') {
-                    return false;
-                }
-            }
-        }
-        if (t.empty()) {
-            return false;
-        }
-        if (c == '?') {
-            if (t[0] == '/') {
-                return false;
-            }
-        } else if (c == '[') {
-            std::size_t end = 0;
-            bool closed = false;
-            const bool matched = MatchClass(p, end, t[0], closed);
-            if (closed) {
-                if (!matched) {
-                    return false;
-                }
-                p.remove_prefix(end);
-                t.remove_prefix(1);
-                boundary = false;
-                continue;
-            }
-            if (t[0] != '[') {
-                return false;
-            }
-        } else if (c == '\\' && p.size() >= 2) {
-            if (t[0] != p[1]) {
-                return false;
-            }
-            p.remove_prefix(1);
-        } else if (c != t[0]) {
-            return false;
-        }
-        boundary = c == '/';
-        p.remove_prefix(1);
-        t.remove_prefix(1);
+// One token of a component pattern against one character: '?', a class, an escaped or a
+// plain character. `length` is set to the token's length in the pattern.
+bool TokenMatches(std::string_view p, char c, std::size_t& length) {
+    if (p[0] == '?') {
+        length = 1;
+        return true;
     }
-    return t.empty();
+    if (p[0] == '[') {
+        bool closed = false;
+        const bool matched = MatchClass(p, length, c, closed);
+        if (closed) {
+            return matched;
+        }
+    }
+    if (p[0] == '\\' && p.size() >= 2) {
+        length = 2;
+        return p[1] == c;
+    }
+    length = 1;
+    return p[0] == c;
+}
+
+// A pattern of one path component against one name: '*' is any run of characters. Greedy,
+// going back only to the last star, so the time stays bounded by the product of the lengths
+// whatever the pattern.
+bool ComponentMatches(std::string_view p, std::string_view t) {
+    std::size_t pi = 0, ti = 0;
+    std::size_t starP = std::string_view::npos, starT = 0;
+    while (ti < t.size()) {
+        std::size_t length = 0;
+        if (pi < p.size() && p[pi] == '*') {
+            while (pi < p.size() && p[pi] == '*') {
+                ++pi;
+            }
+            starP = pi;
+            starT = ti;
+        } else if (pi < p.size() && TokenMatches(p.substr(pi), t[ti], length)) {
+            pi += length;
+            ++ti;
+        } else if (starP != std::string_view::npos) {
+            pi = starP;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') {
+        ++pi;
+    }
+    return pi == p.size();
+}
+
+// Component patterns against path components; a "**" component spans any number of them.
+bool ComponentsMatch(const std::vector<std::string_view>& p, std::size_t pEnd,
+                     const std::vector<std::string_view>& t, std::size_t tEnd) {
+    std::size_t pi = 0, ti = 0;
+    std::size_t starP = std::string_view::npos, starT = 0;
+    while (ti < tEnd) {
+        if (pi < pEnd && p[pi] == "**") {
+            starP = ++pi;
+            starT = ti;
+        } else if (pi < pEnd && ComponentMatches(p[pi], t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starP != std::string_view::npos) {
+            pi = starP;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pEnd && p[pi] == "**") {
+        ++pi;
+    }
+    return pi == pEnd;
+}
+
+}  // namespace
+
+bool IgnoreRules::WildMatch(std::string_view pattern, std::string_view text) {
+    const std::vector<std::string_view> p = Components(pattern);
+    const std::vector<std::string_view> t = Components(text);
+    if (p.size() > 1 && p.back() == "**") {
+        // A final "/**" is everything below what comes before it, not that itself.
+        for (std::size_t k = 1; k < t.size(); ++k) {
+            if (ComponentsMatch(p, p.size() - 1, t, k)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return ComponentsMatch(p, p.size(), t, t.size());
 }
 
 void IgnoreRules::AddPatterns(std::string_view text) {

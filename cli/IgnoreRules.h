@@ -32,7 +32,8 @@ class IgnoreRules {
     void AddPatterns(std::string_view text);
 
     // wildmatch with path names: '*' and '?' stop at '/', "**" between slashes spans
-    // folders, [...] classes, backslash escapes.
+    // folders, [...] classes, backslash escapes. Its time is bounded by the product of the
+    // lengths, so no pattern makes a walk hang.
     static bool WildMatch(std::string_view pattern, std::string_view text);
 
   private:
@@ -46,7 +47,6 @@ class IgnoreRules {
         std::string base;  // the folder the patterns are relative to
         std::vector<Pattern> patterns;
     };
-    static bool Match(std::string_view p, std::string_view t, bool boundary);
     void PushFrame(const std::string& base);
     void ReadInto(const std::string& file);
 

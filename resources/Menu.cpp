@@ -48,12 +48,3 @@ constexpr std::array<MenuPopup, 4> kMainMenu{{
 std::span<const MenuPopup> GetMainMenu() {
     return kMainMenu;
 }
-
-std::string_view MenuItemLabel(std::string_view text) {
-    return text.substr(0, text.find('\t'));
-}
-
-std::string_view MenuItemKeyName(std::string_view text) {
-    const std::string_view::size_type tab = text.find('\t');
-    return tab == std::string_view::npos ? std::string_view() : text.substr(tab + 1);
-}

@@ -22,7 +22,3 @@ struct MenuPopup {
 
 // The popups of menu 2, left to right.
 std::span<const MenuPopup> GetMainMenu();
-
-// The text of a menu item up to the TAB, and the key name after it (empty when none).
-std::string_view MenuItemLabel(std::string_view text);
-std::string_view MenuItemKeyName(std::string_view text);

@@ -114,6 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoreCase{"dir/\n", "dir.c"}, IgnoreCase{"\n\n   \n", "a.c"}, IgnoreCase{"a/b/\n", "a/b/"},
         IgnoreCase{"*\n!*.c\n", "x.c"}, IgnoreCase{"*\n!*/\n!*.c\n", "s/x.c"}));
 
+TEST(IgnoreRules, WildMatchEdges) {
+    struct Row {
+        const char* pattern;
+        const char* text;
+        bool matches;
+    };
+    for (const Row& row :
+         {Row{"**", "a/b/c", true}, Row{"a/**", "a", false}, Row{"a/**", "a/b/c", true},
+          Row{"**/b", "b", true}, Row{"a/**/b", "a/b", true}, Row{"a/**/b", "a/x/y/b", true},
+          Row{"a/**/b", "a/x/y/c", false}, Row{"*.c", "x/y.c", false}, Row{"a*", "a/b", false},
+          Row{"[a-]x", "-x", true}, Row{"[]]x", "]x", true}, Row{"[abc", "[abc", true},
+          Row{"\\*x", "*x", true}, Row{"\\*x", "ax", false},
+          // A pattern that a backtracking matcher takes exponential time over.
+          Row{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b",
+              "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+          Row{"**/**/**/**/**/**/**/**/**/**/x", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/y", false}}) {
+        EXPECT_EQ(IgnoreRules::WildMatch(row.pattern, row.text), row.matches)
+            << row.pattern << " on " << row.text;
+    }
+}
+
 TEST(IgnoreRules, NestedFilesAndInfoExcludeAsGitAppliesThem) {
     if (!HaveGit()) {
         GTEST_SKIP() << "git is not installed";

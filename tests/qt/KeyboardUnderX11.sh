@@ -18,7 +18,7 @@ cleanup() {
     wait 2>/dev/null
     rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT INT TERM HUP
 
 # Everything the programs write (the window manager's and Qt's caches, the settings) stays
 # in the test's own folder.
@@ -27,7 +27,7 @@ export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$wo
 chmod 700 "$work/home"
 
 # An X server on a display number of its own choosing (-displayfd writes it once it listens).
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids="$!"
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "SKIPPED: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
@@ -48,7 +48,7 @@ fail=0
 # Waits for the program's window; its id.
 window() {
     for _ in $(seq 100); do
-        id="$(xdotool search --sync --onlyvisible --name 'Kelmora' 2>/dev/null | head -n 1)"
+        id="$(xdotool search --onlyvisible --name "Kelmora" 2>/dev/null | head -n 1)"
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done

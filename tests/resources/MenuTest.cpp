@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Edition.h"
@@ -11,6 +12,17 @@
 #include "resources/Menu.h"
 
 namespace {
+
+// The text of a menu item up to the TAB, and the key name after it (empty when none): the
+// platforms show both parts as the item's text.
+std::string_view MenuItemLabel(std::string_view text) {
+    return text.substr(0, text.find('\t'));
+}
+
+std::string_view MenuItemKeyName(std::string_view text) {
+    const std::string_view::size_type tab = text.find('\t');
+    return tab == std::string_view::npos ? std::string_view() : text.substr(tab + 1);
+}
 
 // The 16-bit framework's number is one lower.
 constexpr unsigned kPrintPreview = edition::kSixteenBit ? 57608 : 57609;
