@@ -41,8 +41,10 @@ void Summary::Add(const OutputRow& row) {
     if (!row.counted) {
         return;  // a file that could not be opened adds to no group; stderr has named it
     }
-    std::string name =
-        m_by == GroupBy::Dir ? std::string(FolderOf(row.path)) : ExtensionOf(row.path);
+    // Standard input ("-") is a group of its own either way.
+    std::string name = row.path == "-"        ? std::string(row.path)
+                       : m_by == GroupBy::Dir ? std::string(FolderOf(row.path))
+                                              : ExtensionOf(row.path);
     const auto [it, added] = m_groupIndex.try_emplace(FoldCase(name), m_kept.size());
     if (added) {
         std::optional<std::string> native;

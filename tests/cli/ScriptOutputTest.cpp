@@ -62,6 +62,11 @@ TEST_F(CliTest, DashIsStandardInputCountedAsOneFile) {
                   "\r\n"
                   "03\t01\t02\t\t-\r\n"
                   "\r\n04\t02\t02\t\tTotal\r\n");
+    // In a summary standard input is a group of its own.
+    EXPECT_EQ(
+        Run({"--by", "dir", "-", "a.c"}, "q;\n").out,
+        "Lines\tCode\tComment\tFiles\t\tFolder\r\n\r\n01\t01\t00\t01\t\t-\r\n01\t01\t00\t01\t\t" +
+            m_prefix + "\r\n\r\n02\t02\t00\t02\t\tTotal\r\n");
     const ToolResult json = Run({"--format=json", "-"}, "q;\n");
     EXPECT_NE(json.out.find("{\"path\": \"-\", \"native_path\": \"-\", \"lines\": 1"),
               std::string::npos)

@@ -18,7 +18,7 @@ cleanup() {
     wait 2>/dev/null
     rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT INT TERM HUP
 
 # Everything the programs write (the window manager's and Qt's caches, the settings) stays
 # in the test's own folder.
@@ -48,7 +48,7 @@ fail=0
 # Waits for the program's window; its id.
 window() {
     for _ in $(seq 100); do
-        id="$(xdotool search --sync --onlyvisible --name 'Kelmora' 2>/dev/null | head -n 1)"
+        id="$(xdotool search --onlyvisible --name "Kelmora" 2>/dev/null | head -n 1)"
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
