@@ -105,16 +105,16 @@ void BM_ReadOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOnly);
 
-// The text cut at LFs into blocks of about the reader's size, each copied into a buffer
-// before it is classified (the copy is not timed), so the classifiers are timed on text in
-// the cache, as they meet it behind the reader.
+// The text cut at LFs into blocks of 256 KiB, each copied into a buffer before it is
+// classified (the copy is not timed), so the classifiers are timed on text in the cache, as
+// they meet it behind the reader.
 class Blocks {
   public:
-    explicit Blocks(const std::string& text)
-        : m_text(text), m_buffer(TextModeReader::kBlockSize + 4096) {
+    static constexpr std::size_t kSize = 256 * 1024;
+    explicit Blocks(const std::string& text) : m_text(text), m_buffer(kSize) {
         std::size_t start = 0;
         while (start < text.size()) {
-            std::size_t end = std::min(text.size(), start + TextModeReader::kBlockSize);
+            std::size_t end = std::min(text.size(), start + kSize);
             if (end < text.size()) {
                 const std::size_t lf = text.rfind('\n', end - 1);
                 end = lf != std::string::npos && lf >= start ? lf + 1 : end;

@@ -220,6 +220,14 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
     ParallelCounter(drives, Jobs(options))
         .Run(produce,
              [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& outcome) {
+                 if (outcome.status == FileCounter::Status::Binary) {
+                     // Left out as the filter leaves files out: a walk that finds nothing
+                     // else is an empty selection.
+                     ++binaries;
+                     bytes += outcome.bytes;
+                     progress.Update(i + 1, bytes);
+                     return true;
+                 }
                  if (!begun) {
                      begin();
                  }
@@ -241,10 +249,7 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                          result.status = kSomeFailed;
                          break;
                      case FileCounter::Status::Binary:
-                         ++binaries;
-                         bytes += outcome.bytes;
-                         progress.Update(i + 1, bytes);
-                         return true;
+                         break;  // taken above
                      case FileCounter::Status::ReadFailed: {
                          const CFileException e(CFileException::generic, outcome.error, entry);
                          summary.Cut(entry, e.GetErrorMessage(), totals, files);
@@ -265,16 +270,16 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                  progress.Update(i + 1, bytes);
                  return true;
              });
+    if (binaries != 0) {
+        std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
+                  << " left out as binary (--binary counts them)\n";
+    }
     if (!begun) {
         summary.Empty();
         if (copy != nullptr) {
             copy->Empty(GroupBy::None);
         }
         return result;
-    }
-    if (binaries != 0) {
-        std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
-                  << " left out as binary (--binary counts them)\n";
     }
     if (!result.cut) {
         summary.Finish(totals, files);

@@ -17,7 +17,7 @@ class TextModeReader {
     static constexpr std::size_t kPieceLimit = 2046;
     // The largest limit a single piece may have.
     static constexpr std::size_t kMaxLimit = 64 * 1024;
-    static constexpr std::size_t kBlockSize = 256 * 1024;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
 
     enum class Status { Piece, End, Error };
 

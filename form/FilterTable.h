@@ -1,6 +1,6 @@
 // The five filters of the Filters box, in box order: a caption and up to four wildcard
 // patterns each (empty slots come last). Plain data shared by the form and kelmora-count;
-// the matching itself is the listing's (platform/Wildcard.h).
+// the matching itself is the listing's (platform/text/Wildcard.h).
 #pragma once
 
 #include <array>

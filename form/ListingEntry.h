@@ -1,7 +1,7 @@
 // Reading the entries of the directory listing as the form does: "[-c-]" is a drive whose
 // letter stands at index 2, "[name]" a sub-directory, and an entry with '.' at index 1 the
 // parent "[..]"; anything not beginning with '[' is a bare file name. Only the reading is
-// here; the listing itself is the platform's (platform/DirectoryListing.h).
+// here; the listing itself is the platform's (platform/controls/DirectoryListing.h).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The numbers of the program's resources and of the form's controls. The framework's
-// standard command numbers are in platform/CommandIds.h; the resources themselves are in
-// the other headers of this folder.
+// standard command numbers are in platform/commands/CommandIds.h; the resources themselves
+// are in the other headers of this folder.
 #pragma once
 
 // Menu, accelerators, icon, toolbar bitmap and document string of the main frame.

@@ -259,6 +259,11 @@ TEST_F(CliTest, FilterAllLeavesOutBinaryFilesAndSaysHowMany) {
     EXPECT_EQ(all.err, "");
     // A file named as an operand is counted as it is; the other filters take what they match.
     EXPECT_EQ(Run({"--filter", "all", "b/z.o"}).out, GoReport({E("b/z.o")}));
+    // A walk that finds only binary files is an empty selection: no report.
+    m_dir.Write("onlybin/z.o", std::string("\0\0", 2));
+    const ToolResult none = Run({"--filter", "all", "onlybin"});
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.status, 0);
     m_dir.Write("c/bin.c", std::string("\0\0\0", 3));
     EXPECT_EQ(Run({"c"}).out, GoReport({E("c/bin.c")}));
 }

@@ -38,8 +38,25 @@ struct Script {
 };
 Script* g_script = nullptr;
 
+BOOL CALLBACK TakePreview(HWND hwnd, LPARAM data) {
+    char name[32] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    if (lstrcmpA(name, "KelmoraPreview") != 0) {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(data) = hwnd;
+    return FALSE;
+}
+
+// The preview window of this thread (other tests may run beside this one).
+HWND FindPreview() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakePreview, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND preview = FindWindowA("KelmoraPreview", nullptr);
+    HWND preview = FindPreview();
     if (preview == nullptr || g_script->next >= g_script->steps.size()) {
         return;
     }
