@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "form/FilterTable.h"
 
 enum class OutputFormat { Report, Json, Csv, Tsv };
 enum class GroupBy { None, Dir, Ext };
@@ -47,7 +51,10 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // The filter names of --filter: the filter table's five in its order, then "cxx".
-inline constexpr const char* kFilterNames[] = {"source",   "header", "code",
-                                               "resource", "all",    "cxx"};
+inline constexpr const char* kFilterNames[] = {kFilterTable[0].name, kFilterTable[1].name,
+                                               kFilterTable[2].name, kFilterTable[3].name,
+                                               kFilterTable[4].name, "cxx"};
+static_assert(std::size(kFilterNames) == kFilterTable.size() + 1);
 inline constexpr int kFilterAll = 4;
+static_assert(std::string_view(kFilterTable[kFilterAll].name) == "all");
 inline constexpr int kFilterCxx = 5;
