@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,13 +22,20 @@ struct Ended {
 };
 
 // Runs kelmora-count in `cwd` with its standard output on `out`, its standard error kept.
+// With `processLimit`, the child may have no more than that many processes and threads of
+// its user (a limit the system holds only for a user other than root, so with `asNobody`).
 inline Ended RunInto(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                     int out, bool asNobody = false) {
+                     int out, bool asNobody = false, rlim_t processLimit = 0) {
     const std::filesystem::path errPath =
         std::filesystem::temp_directory_path() / ("kelmora-err-" + std::to_string(::getpid()));
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (processLimit != 0) {
+            const rlimit limit{processLimit, processLimit};
+            ::setrlimit(RLIMIT_NPROC, &limit);
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // its checker needs a thread
+        }
         if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(126);
         }
