@@ -17,6 +17,7 @@
 #include <mutex>
 #include <random>
 
+#include "engine/PosixPath.h"
 #include "platform/files/FileIo.h"
 
 namespace {
@@ -106,14 +107,6 @@ void Unregister(int slot) {
 }
 
 // ---- Paths -----------------------------------------------------------------------------
-
-std::string FolderOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The file a chain of links ends at, whether it exists or not (as the shell's '>' follows
 // a dangling link to create its target). A path that is no link comes back as it is.
