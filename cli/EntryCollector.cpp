@@ -256,12 +256,18 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
     if (!CheckOperand(operand, error)) {
         return false;
     }
-    if (IsDriveForm(operand)) {
+    // A drive-form operand stands as it is written; a folder it names is walked as the
+    // same folder in native form would be.
+    const bool driveForm = IsDriveForm(operand);
+    const std::optional<std::string> native =
+        driveForm ? m_drives.ToLinuxPath(operand) : std::optional<std::string>();
+    if (driveForm && !native) {
         AddEntry(operand);
         return true;
     }
-    const std::string absolute = MakeAbsolute(operand, m_cwd);
-    const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
+    const std::string absolute = driveForm ? *native : MakeAbsolute(operand, m_cwd);
+    const std::optional<std::string> entry =
+        driveForm ? std::optional<std::string>(operand) : m_drives.ToDriveForm(absolute);
     struct stat st {};
     if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::string entryDir = *entry;

@@ -80,6 +80,24 @@ TEST_F(CliTest, OpenFailuresAreRowsAndExitOne) {
                   "File Open Failed\tx:\\nowhere\\a.c\r\n"
                   "File Open Failed\tc:\\dev\\zero\r\n"
                   "\r\n01\t01\t00\t\tTotal\r\n");
+    for (const std::string& said :
+         {(m_dir.path() / "gone.c").string() + ": No such file or directory",
+          (m_dir.path() / "fifo.c").string() + ": not a regular file",
+          std::string("/dev/zero: not a regular file")}) {
+        EXPECT_NE(r.err.find("kelmora-count: " + said + "\n"), std::string::npos) << r.err;
+    }
+}
+
+// A folder named in drive form is walked as the same folder in native form is.
+TEST_F(CliTest, ADriveFormFolderIsWalked) {
+    MakeTree();
+    const ToolResult native = Run({"src"});
+    ASSERT_EQ(native.status, 0) << native.err;
+    for (const std::string& operand : {E("src"), E("src") + "\\"}) {
+        const ToolResult r = Run({operand});
+        EXPECT_EQ(r.status, 0) << operand << ": " << r.err;
+        EXPECT_EQ(r.out, native.out) << operand;
+    }
 }
 
 TEST_F(CliTest, ReadErrorCutsTheReportAndKeepsTheOldOutputFile) {
