@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/CountOptions.h"
@@ -47,9 +48,15 @@ struct EntryCollector::ListingTask {
 // dropped), so a helper that has no processor costs nothing but its own work.
 class EntryCollector::ListingHelpers {
   public:
+    // Starts the helpers the system lets it start: with none, the walk reads every folder
+    // itself.
     explicit ListingHelpers(const EntryCollector& collector) : m_collector(collector) {
         for (auto& thread : m_threads) {
-            thread = std::thread([this] { Help(); });
+            try {
+                thread = std::thread([this] { Help(); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
     ~ListingHelpers() {
@@ -59,7 +66,9 @@ class EntryCollector::ListingHelpers {
         }
         m_asked.notify_all();
         for (auto& thread : m_threads) {
-            thread.join();
+            if (thread.joinable()) {
+                thread.join();
+            }
         }
     }
     ListingHelpers(const ListingHelpers&) = delete;

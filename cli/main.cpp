@@ -16,9 +16,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -353,9 +355,7 @@ int RunDiff(const CountOptions& options, const DriveMap& drives, const std::stri
     return diff.rows.empty() ? kCounted : kSomeFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int CountMain(int argc, char** argv) {
 #ifdef _WIN32
     // The C run time opens the standard streams in text mode, which would write each LF as
     // CR LF (a report's CR LF as CR CR LF) and stop reading at a Ctrl-Z: the bytes go
@@ -551,4 +551,18 @@ int main(int argc, char** argv) {
         }
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // What the system refuses the run as a whole (memory, a thread it must have) ends it as
+    // trouble, with the files it would write left as they were.
+    try {
+        return CountMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    } catch (const std::system_error& e) {
+        return Fail(e.code().message());
+    }
 }

@@ -30,10 +30,11 @@ class LeftOutTest : public testing::Test {
         m_prefix += '\\';
     }
     // Runs in the test's folder; standard output is kept in `out`.
-    Ended Run(const std::vector<std::string>& args, bool asNobody = false) {
+    Ended Run(const std::vector<std::string>& args, bool asNobody = false,
+              rlim_t processLimit = 0) {
         const fs::path outPath = m_scratch.path() / "out";
         const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        const Ended ended = RunInto(args, m_dir.path(), fd, asNobody);
+        const Ended ended = RunInto(args, m_dir.path(), fd, asNobody, processLimit);
         ::close(fd);
         out = Slurp(outPath);
         return ended;
@@ -71,6 +72,25 @@ TEST_F(LeftOutTest, NamesThatDifferInCaseOnlyAreTwoFiles) {
     // The same path twice is one entry; the other spelling is another.
     walk = Run({"tree/up.c", "tree/UP.C", "tree/up.c", "tree"});
     EXPECT_EQ(Rows(), 2u) << out;
+}
+
+// A system that lets the run start no thread of its own: the calling thread counts
+// everything, the same rows as ever.
+TEST_F(LeftOutTest, NoThreadToSpareStillCountsEverything) {
+    m_dir.Write("tree/a.c", "x;\n");
+    m_dir.Write("tree/sub/b.c", "y;\nz;\n");
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the limit on processes is held for nobody only when run as root";
+    }
+    const std::vector<std::vector<std::string>> runs = {
+        {"tree"}, {"-j", "8", "tree"}, {"-j2", "tree/a.c", "tree/sub/b.c"}};
+    for (const std::vector<std::string>& args : runs) {
+        const Ended ended = Run(args, /*asNobody=*/true, /*processLimit=*/1);
+        EXPECT_EQ(ended.status, 0) << args.front() << ": " << ended.err;
+        EXPECT_EQ(ended.signal, 0) << args.front();
+        EXPECT_NE(out.find(Row("01\t01\t00", "tree/a.c")), std::string::npos) << out;
+        EXPECT_NE(out.find(Row("02\t02\t00", "tree/sub/b.c")), std::string::npos) << out;
+    }
 }
 
 TEST_F(LeftOutTest, NamesThatCannotStandInAPathAreNamedAndExitOne) {
