@@ -189,14 +189,46 @@ TEST_F(LeftOutTest, FilesFromRefusesANulByte) {
         << ended.err;
 }
 
-// An operand is the caller's own: one that cannot stand in a path stops the run.
+// An operand on the command line is the caller's own: one that cannot stand in a path stops
+// the run. A name in a list of files is left out and named, as a walk leaves it out.
 TEST_F(LeftOutTest, AnOperandThatCannotStandInAPathIsAUsageError) {
     m_dir.Write("line\nend.c", "x;\n");
-    m_dir.Write("names0", std::string("line\nend.c\0", 11));
-    const Ended ended = Run({"--files0-from", "names0"});
+    const Ended ended = Run({"line\nend.c"});
     EXPECT_EQ(ended.status, 2);
+    EXPECT_EQ(out, "");
     EXPECT_NE(ended.err.find("'line\\nend.c': a name holding a line end"), std::string::npos)
         << ended.err;
+}
+
+TEST_F(LeftOutTest, ANameInAListThatCannotStandInAPathIsLeftOutAndNamed) {
+    m_dir.Write("ok.c", "x;\n");
+    m_dir.Write("line\nend.c", "x;\n");
+    m_dir.Write("back\\slash.c", "x;\n");
+    m_dir.Write("carriage\rreturn.c", "x;\n");
+    m_dir.Write("names0", std::string("line\nend.c\0ok.c\0back\\slash.c\0", 29));
+    m_dir.Write("names", "carriage\rreturn.c\nok.c\nback\\slash.c\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{"--files0-from", "names0"},
+         {"left out 'line\\nend.c': a name holding a line end",
+          "left out 'back\\slash.c': a name holding a backslash"}},
+        {{"--files-from", "names"},
+         {"left out 'carriage\\rreturn.c': a name holding a line end",
+          "left out 'back\\slash.c': a name holding a backslash"}},
+    };
+    for (const Case& c : cases) {
+        const Ended ended = Run(c.args);
+        EXPECT_EQ(ended.status, 1) << c.args.front() << ": " << ended.err;
+        EXPECT_EQ(Rows(), 1u) << out;
+        EXPECT_NE(out.find(Row("01\t01\t00", "ok.c")), std::string::npos) << out;
+        for (const std::string& named : c.named) {
+            EXPECT_NE(ended.err.find("kelmora-count: " + named), std::string::npos) << ended.err;
+        }
+        EXPECT_EQ(ended.err.find("Try"), std::string::npos) << ended.err;
+    }
 }
 
 }  // namespace
