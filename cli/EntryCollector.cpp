@@ -256,13 +256,20 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
     if (!CheckOperand(operand, error)) {
         return false;
     }
-    if (IsDriveForm(operand)) {
+    struct stat st {};
+#ifdef _WIN32
+    // On Windows a path in drive form is the system's own: a folder is walked.
+    const bool walked =
+        IsDriveForm(operand) && ::stat(operand.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#else
+    const bool walked = false;
+#endif
+    if (IsDriveForm(operand) && !walked) {
         AddEntry(operand);
         return true;
     }
     const std::string absolute = MakeAbsolute(operand, m_cwd);
     const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
-    struct stat st {};
     if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::string entryDir = *entry;
         if (entryDir.back() != '\\') {
