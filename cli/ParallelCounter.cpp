@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <new>
@@ -77,6 +78,24 @@ class FolderCache {
 #endif
 
 constexpr std::size_t kWindow = 1024;
+
+// Waits until `value` is no longer `old`. The C++ run time of mingw-w64 (GCC 12, no futex on
+// Windows) can miss a wake-up in std::atomic::wait and sleep for ever, so there the wait
+// polls: it yields for a while, then sleeps a millisecond at a time.
+template <class T>
+void WaitWhile(const std::atomic<T>& value, T old) {
+#ifdef _WIN32
+    for (unsigned spins = 0; value.load(std::memory_order_acquire) == old; ++spins) {
+        if (spins < (1u << 14)) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+#else
+    value.wait(old, std::memory_order_acquire);
+#endif
+}
 // The walk makes its entries known to the workers this many at a time, and the deliverer
 // its progress to the walk; either does at once before it waits (and the walk when it
 // ends), so that no thread waits on news another holds back.
@@ -202,7 +221,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                             return false;
                         }
                         tell();
-                        delivered.wait(d, std::memory_order_acquire);
+                        WaitWhile(delivered, d);
                     }
                     if (stop.load(std::memory_order_relaxed)) {
                         return false;
@@ -244,7 +263,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 if ((h & kEnded) != 0 || stop.load(std::memory_order_relaxed)) {
                     return;
                 }
-                handedOut.wait(h, std::memory_order_acquire);
+                WaitWhile(handedOut, h);
             }
             Slot& slot = slots[i % kWindow];
             try {
@@ -284,7 +303,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 break;
             }
             delivered.notify_all();
-            handedOut.wait(h, std::memory_order_acquire);
+            WaitWhile(handedOut, h);
         }
         if (ended) {
             break;
@@ -297,7 +316,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
         for (std::size_t f = slot.filled.load(std::memory_order_acquire); f != i + 1;
              f = slot.filled.load(std::memory_order_acquire)) {
             delivered.notify_all();
-            slot.filled.wait(f, std::memory_order_acquire);
+            WaitWhile(slot.filled, f);
         }
         if (!deliver(i, slot.entry, slot.outcome)) {
             stop.store(true, std::memory_order_relaxed);
