@@ -261,15 +261,26 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
     // On Windows a path in drive form is the system's own: a folder is walked.
     const bool walked =
         IsDriveForm(operand) && ::stat(operand.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-#else
-    const bool walked = false;
-#endif
     if (IsDriveForm(operand) && !walked) {
         AddEntry(operand);
         return true;
     }
     const std::string absolute = MakeAbsolute(operand, m_cwd);
     const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
+#else
+    // A drive-form operand stands as it is written; a folder it names is walked as the
+    // same folder in native form would be.
+    const bool driveForm = IsDriveForm(operand);
+    const std::optional<std::string> native =
+        driveForm ? m_drives.ToLinuxPath(operand) : std::optional<std::string>();
+    if (driveForm && !native) {
+        AddEntry(operand);
+        return true;
+    }
+    const std::string absolute = driveForm ? *native : MakeAbsolute(operand, m_cwd);
+    const std::optional<std::string> entry =
+        driveForm ? std::optional<std::string>(operand) : m_drives.ToDriveForm(absolute);
+#endif
     if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::string entryDir = *entry;
         if (entryDir.back() != '\\') {

@@ -247,7 +247,10 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                          break;
                      case FileCounter::Status::OpenFailed:
                          row.counted = false;
-                         row.reason = std::strerror(outcome.error);
+                         // The opener refuses what is not a regular file (a FIFO, a
+                         // device) with ENXIO.
+                         row.reason = outcome.error == ENXIO ? "not a regular file"
+                                                             : std::strerror(outcome.error);
                          std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
                                    << row.reason << "\n";
                          result.status = kSomeFailed;
