@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/CountOptions.h"
@@ -47,9 +48,15 @@ struct EntryCollector::ListingTask {
 // dropped), so a helper that has no processor costs nothing but its own work.
 class EntryCollector::ListingHelpers {
   public:
+    // Starts the helpers the system lets it start: with none, the walk reads every folder
+    // itself.
     explicit ListingHelpers(const EntryCollector& collector) : m_collector(collector) {
         for (auto& thread : m_threads) {
-            thread = std::thread([this] { Help(); });
+            try {
+                thread = std::thread([this] { Help(); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
     ~ListingHelpers() {
@@ -59,7 +66,9 @@ class EntryCollector::ListingHelpers {
         }
         m_asked.notify_all();
         for (auto& thread : m_threads) {
-            thread.join();
+            if (thread.joinable()) {
+                thread.join();
+            }
         }
     }
     ListingHelpers(const ListingHelpers&) = delete;
@@ -247,13 +256,31 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
     if (!CheckOperand(operand, error)) {
         return false;
     }
-    if (IsDriveForm(operand)) {
+    struct stat st {};
+#ifdef _WIN32
+    // On Windows a path in drive form is the system's own: a folder is walked.
+    const bool walked =
+        IsDriveForm(operand) && ::stat(operand.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (IsDriveForm(operand) && !walked) {
         AddEntry(operand);
         return true;
     }
     const std::string absolute = MakeAbsolute(operand, m_cwd);
     const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
-    struct stat st {};
+#else
+    // A drive-form operand stands as it is written; a folder it names is walked as the
+    // same folder in native form would be.
+    const bool driveForm = IsDriveForm(operand);
+    const std::optional<std::string> native =
+        driveForm ? m_drives.ToLinuxPath(operand) : std::optional<std::string>();
+    if (driveForm && !native) {
+        AddEntry(operand);
+        return true;
+    }
+    const std::string absolute = driveForm ? *native : MakeAbsolute(operand, m_cwd);
+    const std::optional<std::string> entry =
+        driveForm ? std::optional<std::string>(operand) : m_drives.ToDriveForm(absolute);
+#endif
     if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::string entryDir = *entry;
         if (entryDir.back() != '\\') {
@@ -281,7 +308,10 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
         // A link counts as the file it points to; a linked directory is not followed.
         const bool file = entry.kind == FolderEntry::Kind::regular && Matches(name);
         const bool folder = entry.kind == FolderEntry::Kind::directory && !entry.link;
-        if (!file && !folder) {
+        // A name the filter takes that is no file to count (a FIFO, a device, a link that
+        // leads nowhere) is left out with its reason, not in silence.
+        const bool other = entry.kind == FolderEntry::Kind::other && Matches(name);
+        if (!file && !folder && !other) {
             return;
         }
         const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
@@ -294,6 +324,12 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
         }
         if (const char* why = WhyNameCannotStand(name)) {
             listing.leftOut.push_back({JoinPath(linuxDir, name), why});
+        } else if (other) {
+            std::string path = JoinPath(linuxDir, name);
+            struct stat st {};
+            const bool leadsNowhere = entry.link && ::stat(path.c_str(), &st) != 0;
+            listing.leftOut.push_back({std::move(path), leadsNowhere ? "a link that leads nowhere"
+                                                                     : "not a regular file"});
         } else if (file) {
             files.emplace_back(name);
         } else {

@@ -1,16 +1,7 @@
 // The drive map over the Linux file system: drive c is "/" unless mapped elsewhere.
 #include "DriveMap.h"
 
-namespace {
-
-std::string WithoutTrailingSlashes(std::string root) {
-    while (root.size() > 1 && root.back() == '/') {
-        root.pop_back();
-    }
-    return root;
-}
-
-}  // namespace
+#include "engine/PosixPath.h"
 
 DriveMap::DriveMap() {
     m_roots[2].push_back('/');

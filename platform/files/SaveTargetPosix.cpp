@@ -17,6 +17,7 @@
 #include <mutex>
 #include <random>
 
+#include "engine/PosixPath.h"
 #include "platform/files/FileIo.h"
 
 namespace {
@@ -107,14 +108,6 @@ void Unregister(int slot) {
 
 // ---- Paths -----------------------------------------------------------------------------
 
-std::string FolderOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a chain of links ends at, whether it exists or not (as the shell's '>' follows
 // a dangling link to create its target). A path that is no link comes back as it is.
 std::string FollowLinks(std::string path) {
@@ -160,6 +153,17 @@ void SyncFolder(const std::string& folder) {
 
 bool MayNotMakeFiles(int reason) {
     return reason == EACCES || reason == EPERM;
+}
+
+// Whether `folder` lets no one but the owner of `file` (a file in it), its own owner and
+// root replace the file or take its name: the sticky bit, as /tmp has it.
+bool StickyForOthers(const std::string& folder, const struct stat& file) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_ISVTX) == 0) {
+        return false;
+    }
+    const uid_t user = ::geteuid();
+    return user != 0 && user != file.st_uid && user != st.st_uid;
 }
 
 }  // namespace
@@ -295,14 +299,15 @@ int SaveTarget::Open(const std::string& path) {
     if (file < 0) {
         return errno;
     }
-    const int reason = s.MakeTemporary(FolderOf(s.target));
+    // A folder that takes no new file, or whose sticky bit keeps the file from being
+    // replaced, while the file may be written: it is written in place by Commit.
+    const int reason =
+        StickyForOthers(FolderOf(s.target), st) ? EPERM : s.MakeTemporary(FolderOf(s.target));
     if (reason != 0) {
         if (!MayNotMakeFiles(reason)) {
             io.Close(file);
             return reason;
         }
-        // The folder takes no new file but the file may be written: it is written in
-        // place by Commit.
         s.fd = file;
         s.kind = Kind::inPlace;
         return 0;

@@ -191,15 +191,14 @@ bool CProfileFile::Save(CFileException* error) {
     }
     if (m_loadError != 0) {
         if (error != nullptr) {
-            *error =
-                CFileException(CFileException::CauseFromErrno(m_loadError), m_loadError, m_path);
+            *error = CFileException::FromErrno(m_loadError, m_path);
         }
         return false;
     }
     if (!MakeFolderFor(m_path)) {
         const int reason = errno != 0 ? errno : ENOTDIR;
         if (error != nullptr) {
-            *error = CFileException(CFileException::CauseFromErrno(reason), reason, m_path);
+            *error = CFileException::FromErrno(reason, m_path);
         }
         return false;
     }

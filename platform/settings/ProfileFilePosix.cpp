@@ -6,16 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/PosixPath.h"
 #include "platform/settings/ProfileFile.h"
 
 namespace {
-
-std::string WithoutTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder;
-}
 
 // Makes `folder` and the folders on the way to it, for the user alone as the base
 // directory rules ask. False when it is not there afterwards.
@@ -33,14 +27,6 @@ bool MakeFolders(const std::string& folder) {
         }
     }
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {};
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
