@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -121,6 +122,72 @@ class EntryCollector::ListingHelpers {
     std::array<std::thread, 2> m_threads;
 };
 
+// Threads that find out, ahead of the walk, which of a long list of operands are folders:
+// one stat each, which would otherwise all be made one after another on the walk's thread.
+// As with the listing helpers, the walk never waits: an answer that is not there when the
+// walk needs it, the walk finds out itself.
+class EntryCollector::OperandProbes {
+  public:
+    OperandProbes(const EntryCollector& collector, const std::vector<std::string>& operands)
+        : m_collector(collector), m_operands(operands), m_answers(operands.size()) {
+        for (auto& thread : m_threads) {
+            thread = std::thread([this] { Probe(); });
+        }
+    }
+    ~OperandProbes() {
+        m_reached.store(m_operands.size(), std::memory_order_relaxed);
+        for (auto& thread : m_threads) {
+            thread.join();
+        }
+    }
+    OperandProbes(const OperandProbes&) = delete;
+    OperandProbes& operator=(const OperandProbes&) = delete;
+
+    // The walk is at operand `index`: those before it need no answer.
+    void Reached(std::size_t index) { m_reached.store(index, std::memory_order_relaxed); }
+
+    // Whether operand `index`, at `absolute`, is a folder.
+    bool IsFolder(std::size_t index, const std::string& absolute) const {
+        switch (m_answers[index].load(std::memory_order_acquire)) {
+            case Answer::folder:
+                return true;
+            case Answer::other:
+                return false;
+            default:
+                return EntryCollector::IsFolder(absolute);
+        }
+    }
+
+  private:
+    enum class Answer : unsigned char { none, folder, other };
+
+    void Probe() {
+        for (;;) {
+            const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= m_operands.size()) {
+                return;
+            }
+            if (i < m_reached.load(std::memory_order_relaxed)) {
+                continue;  // the walk is past it
+            }
+            const std::string& operand = m_operands[i];
+            if (operand == "-" || IsDriveForm(operand)) {
+                continue;
+            }
+            const std::string absolute = MakeAbsolute(operand, m_collector.m_cwd);
+            const bool folder = EntryCollector::IsFolder(absolute);
+            m_answers[i].store(folder ? Answer::folder : Answer::other, std::memory_order_release);
+        }
+    }
+
+    const EntryCollector& m_collector;
+    const std::vector<std::string>& m_operands;
+    std::vector<std::atomic<Answer>> m_answers;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<std::size_t> m_reached{0};
+    std::array<std::thread, 2> m_threads;
+};
+
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
     : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
     if (m_filter == kFilterCxx) {
@@ -223,6 +290,13 @@ bool EntryCollector::Matches(std::string_view name) const {
 }
 
 bool EntryCollector::CheckOperand(const std::string& operand, std::string& error) const {
+    std::string absolute;
+    std::string entry;
+    return Resolve(operand, absolute, entry, error);
+}
+
+bool EntryCollector::Resolve(const std::string& operand, std::string& absolute, std::string& entry,
+                             std::string& error) const {
     // An operand that cannot stand in a selection is the caller's mistake, not a file a
     // walk meets: it stops the run.
     if (IsDriveForm(operand)) {
@@ -230,32 +304,46 @@ bool EntryCollector::CheckOperand(const std::string& operand, std::string& error
         if (operand.find_first_of("\r\n") != std::string::npos) {
             return CannotStand(operand, WhyNameCannotStand("\n"), error);
         }
+        absolute.clear();
+        entry = operand;
         return true;
     }
-    const std::string absolute = MakeAbsolute(operand, m_cwd);
+    absolute = MakeAbsolute(operand, m_cwd);
     if (const char* why = WhyPathCannotStand(absolute)) {
         return CannotStand(operand, why, error);
     }
-    if (!m_drives.ToDriveForm(absolute)) {
+    std::optional<std::string> driveForm = m_drives.ToDriveForm(absolute);
+    if (!driveForm) {
         error = "'" + operand + "': no drive stands for this folder";
         return false;
     }
+    entry = std::move(*driveForm);
     return true;
 }
 
+bool EntryCollector::IsFolder(const std::string& absolute) {
+    struct stat st {};
+    return ::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
-    if (!CheckOperand(operand, error)) {
+    return AddOperand(operand, error, nullptr);
+}
+
+bool EntryCollector::AddOperand(const std::string& operand, std::string& error,
+                                OperandProbes* probes, std::size_t index) {
+    std::string absolute;
+    std::string entry;
+    if (!Resolve(operand, absolute, entry, error)) {
         return false;
     }
-    if (IsDriveForm(operand)) {
-        AddEntry(operand);
+    if (absolute.empty()) {  // in drive form already
+        AddEntry(entry);
         return true;
     }
-    const std::string absolute = MakeAbsolute(operand, m_cwd);
-    const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
-    struct stat st {};
-    if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::string entryDir = *entry;
+    const bool folder = probes != nullptr ? probes->IsFolder(index, absolute) : IsFolder(absolute);
+    if (folder) {
+        std::string entryDir = std::move(entry);
         if (entryDir.back() != '\\') {
             entryDir += '\\';
         }
@@ -265,9 +353,34 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error) 
         }
         Walk(absolute, entryDir);
     } else {
-        AddEntry(*entry);
+        AddEntry(entry);
     }
     return true;
+}
+
+void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
+    // With helpers allowed and many operands, whether each is a folder is asked ahead of
+    // the walk, on threads of their own.
+    std::unique_ptr<OperandProbes> probes;
+    if (m_readAhead != 0 && operands.size() >= kProbedOperands) {
+        probes = std::make_unique<OperandProbes>(*this, operands);
+    }
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const std::string& operand = operands[i];
+        if (m_stopped) {
+            return;
+        }
+        if (probes) {
+            probes->Reached(i);
+        }
+        RememberForLater(i + 1 < operands.size());
+        if (operand == "-") {
+            AddEntry(operand);
+            continue;
+        }
+        std::string error;
+        AddOperand(operand, error, probes.get(), i);  // checked by the caller
+    }
 }
 
 EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
