@@ -143,11 +143,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.binary = true;
                 break;
             case kDiff:
-                o.mode = Mode::Diff;
+            case kSum: {
+                const Mode mode = c == kDiff ? Mode::Diff : Mode::Sum;
+                if (o.mode != Mode::Count && o.mode != mode) {
+                    result.error = "--diff and --sum do not combine";
+                    return result;
+                }
+                o.mode = mode;
                 break;
-            case kSum:
-                o.mode = Mode::Sum;
-                break;
+            }
             case 'j':
                 if (!ParseNumber(v, 1, 1024, number)) {
                     result.error = "invalid number of jobs '" + v + "' (expected 1 to 1024)";

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/CountOptions.h"
@@ -48,9 +49,15 @@ struct EntryCollector::ListingTask {
 // dropped), so a helper that has no processor costs nothing but its own work.
 class EntryCollector::ListingHelpers {
   public:
+    // Starts the helpers the system lets it start: with none, the walk reads every folder
+    // itself.
     explicit ListingHelpers(const EntryCollector& collector) : m_collector(collector) {
         for (auto& thread : m_threads) {
-            thread = std::thread([this] { Help(); });
+            try {
+                thread = std::thread([this] { Help(); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
     ~ListingHelpers() {
@@ -60,7 +67,9 @@ class EntryCollector::ListingHelpers {
         }
         m_asked.notify_all();
         for (auto& thread : m_threads) {
-            thread.join();
+            if (thread.joinable()) {
+                thread.join();
+            }
         }
     }
     ListingHelpers(const ListingHelpers&) = delete;
@@ -338,24 +347,36 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error,
         return false;
     }
     if (absolute.empty()) {  // in drive form already
+#ifdef _WIN32
+        // On Windows a path in drive form is the system's own: a folder is walked.
+        if (IsFolder(operand)) {
+            absolute = MakeAbsolute(operand, m_cwd);
+            entry = *m_drives.ToDriveForm(absolute);
+            WalkOperand(absolute, std::move(entry));
+            return true;
+        }
+#endif
         AddEntry(entry);
         return true;
     }
     const bool folder = probes != nullptr ? probes->IsFolder(index, absolute) : IsFolder(absolute);
     if (folder) {
-        std::string entryDir = std::move(entry);
-        if (entryDir.back() != '\\') {
-            entryDir += '\\';
-        }
-        m_walkRoot = absolute;
-        if (m_rules.ignoreFiles) {
-            m_ignore.Start(absolute);
-        }
-        Walk(absolute, entryDir);
+        WalkOperand(absolute, std::move(entry));
     } else {
         AddEntry(entry);
     }
     return true;
+}
+
+void EntryCollector::WalkOperand(const std::string& absolute, std::string entryDir) {
+    if (entryDir.back() != '\\') {
+        entryDir += '\\';
+    }
+    m_walkRoot = absolute;
+    if (m_rules.ignoreFiles) {
+        m_ignore.Start(absolute);
+    }
+    Walk(absolute, entryDir);
 }
 
 void EntryCollector::AddOperands(const std::vector<std::string>& operands) {

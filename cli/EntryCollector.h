@@ -121,6 +121,8 @@ class EntryCollector {
     bool AddOperand(const std::string& operand, std::string& error, OperandProbes* probes,
                     std::size_t index = 0);
     static bool IsFolder(const std::string& absolute);
+    // Walks the folder operand at `absolute`, whose entries start with `entryDir`.
+    void WalkOperand(const std::string& absolute, std::string entryDir);
 
     bool Matches(std::string_view name) const;
     bool Excluded(std::string_view name, std::string_view path) const;

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <exception>
 #include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -73,6 +78,24 @@ class FolderCache {
 #endif
 
 constexpr std::size_t kWindow = 1024;
+
+// Waits until `value` is no longer `old`. The C++ run time of mingw-w64 (GCC 12, no futex on
+// Windows) can miss a wake-up in std::atomic::wait and sleep for ever, so there the wait
+// polls: it yields for a while, then sleeps a millisecond at a time.
+template <class T>
+void WaitWhile(const std::atomic<T>& value, T old) {
+#ifdef _WIN32
+    for (unsigned spins = 0; value.load(std::memory_order_acquire) == old; ++spins) {
+        if (spins < (1u << 14)) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+#else
+    value.wait(old, std::memory_order_acquire);
+#endif
+}
 // The walk makes its entries known to the workers this many at a time, and the deliverer
 // its progress to the walk; either does at once before it waits (and the walk when it
 // ends), so that no thread waits on news another holds back.
@@ -173,46 +196,66 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     std::atomic<bool> stop{false};
     const std::size_t jobs = m_jobs;
 
-    std::thread walker([&] {
-        std::size_t made = 0;
-        std::size_t told = 0;
-        const auto tell = [&] {
-            if (made != told) {
-                handedOut.fetch_add(made - told, std::memory_order_release);
-                told = made;
-                handedOut.notify_all();
-            }
-        };
-        produce([&](std::string_view entry, bool skipBinary) {
-            // The slot of an entry is free once the entry kWindow before it was delivered.
-            for (std::size_t d = delivered.load(std::memory_order_acquire); made >= d + kWindow;
-                 d = delivered.load(std::memory_order_acquire)) {
-                if (stop.load(std::memory_order_relaxed)) {
-                    return false;
+    // A thread the system will not start (a limit on threads or on memory) is done without:
+    // with no walker, everything runs on this thread; with fewer workers, fewer count; with
+    // none, this thread counts each entry as it delivers it.
+    std::exception_ptr walkFailed;
+    std::thread walker;
+    try {
+        walker = std::thread([&] {
+            std::size_t made = 0;
+            std::size_t told = 0;
+            const auto tell = [&] {
+                if (made != told) {
+                    handedOut.fetch_add(made - told, std::memory_order_release);
+                    told = made;
+                    handedOut.notify_all();
                 }
-                tell();
-                delivered.wait(d, std::memory_order_acquire);
+            };
+            try {
+                produce([&](std::string_view entry, bool skipBinary) {
+                    // The slot of an entry is free once the entry kWindow before it was delivered.
+                    for (std::size_t d = delivered.load(std::memory_order_acquire);
+                         made >= d + kWindow; d = delivered.load(std::memory_order_acquire)) {
+                        if (stop.load(std::memory_order_relaxed)) {
+                            return false;
+                        }
+                        tell();
+                        WaitWhile(delivered, d);
+                    }
+                    if (stop.load(std::memory_order_relaxed)) {
+                        return false;
+                    }
+                    Slot& slot = slots[made % kWindow];
+                    slot.entry.assign(entry);  // the slot's own capacity, reused
+                    slot.skipBinary = skipBinary;
+                    ++made;
+                    if (made - told >= kBatch) {
+                        tell();
+                    }
+                    return true;
+                });
+            } catch (...) {
+                // Given to the caller once every thread has ended.
+                walkFailed = std::current_exception();
             }
-            if (stop.load(std::memory_order_relaxed)) {
-                return false;
-            }
-            Slot& slot = slots[made % kWindow];
-            slot.entry.assign(entry);  // the slot's own capacity, reused
-            slot.skipBinary = skipBinary;
-            ++made;
-            if (made - told >= kBatch) {
-                tell();
-            }
-            return true;
+            tell();
+            handedOut.fetch_or(kEnded, std::memory_order_release);
+            handedOut.notify_all();
         });
-        tell();
-        handedOut.fetch_or(kEnded, std::memory_order_release);
-        handedOut.notify_all();
-    });
+    } catch (const std::system_error&) {
+        RunOnOneThread(produce, deliver);
+        return;
+    }
 
     const auto work = [&] {
         UseOwnDescriptorTable();
-        Worker worker;
+        std::optional<Worker> worker;
+        try {
+            worker.emplace();
+        } catch (const std::bad_alloc&) {
+            // Each entry this thread takes fails as a read that ran out of memory.
+        }
         while (!stop.load(std::memory_order_relaxed)) {
             const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
             for (std::size_t h = handedOut.load(std::memory_order_acquire); (h & ~kEnded) <= i;
@@ -220,10 +263,19 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 if ((h & kEnded) != 0 || stop.load(std::memory_order_relaxed)) {
                     return;
                 }
-                handedOut.wait(h, std::memory_order_acquire);
+                WaitWhile(handedOut, h);
             }
             Slot& slot = slots[i % kWindow];
-            slot.outcome = CountAt(worker, slot.entry, slot.skipBinary);
+            try {
+                if (!worker) {
+                    throw std::bad_alloc();
+                }
+                slot.outcome = CountAt(*worker, slot.entry, slot.skipBinary);
+            } catch (const std::bad_alloc&) {
+                slot.outcome = FileCounter::Outcome{};
+                slot.outcome.status = FileCounter::Status::ReadFailed;
+                slot.outcome.error = ENOMEM;
+            }
             slot.filled.store(i + 1, std::memory_order_release);
             slot.filled.notify_one();
         }
@@ -231,7 +283,15 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     std::vector<std::thread> workers;
     workers.reserve(jobs);
     for (std::size_t t = 0; t < jobs; ++t) {
-        workers.emplace_back(work);
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    std::optional<Worker> own;  // counts here when no worker could be started
+    if (workers.empty()) {
+        own.emplace();
     }
 
     for (std::size_t i = 0;; ++i) {
@@ -243,16 +303,20 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 break;
             }
             delivered.notify_all();
-            handedOut.wait(h, std::memory_order_acquire);
+            WaitWhile(handedOut, h);
         }
         if (ended) {
             break;
         }
         Slot& slot = slots[i % kWindow];
+        if (own) {
+            slot.outcome = CountAt(*own, slot.entry, slot.skipBinary);
+            slot.filled.store(i + 1, std::memory_order_relaxed);
+        }
         for (std::size_t f = slot.filled.load(std::memory_order_acquire); f != i + 1;
              f = slot.filled.load(std::memory_order_acquire)) {
             delivered.notify_all();
-            slot.filled.wait(f, std::memory_order_acquire);
+            WaitWhile(slot.filled, f);
         }
         if (!deliver(i, slot.entry, slot.outcome)) {
             stop.store(true, std::memory_order_relaxed);
@@ -270,5 +334,8 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     walker.join();
     for (std::thread& worker : workers) {
         worker.join();
+    }
+    if (walkFailed) {
+        std::rethrow_exception(walkFailed);
     }
 }

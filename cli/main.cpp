@@ -16,9 +16,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -73,7 +75,8 @@ const char kHelp[] =
     "      --binary           with --filter all, count binary files too\n"
     "      --files-from FILE  read operands from FILE, one a line ('-': standard input)\n"
     "      --files0-from FILE read operands from FILE, each ended by a NUL byte, as\n"
-    "                         find -print0 writes them ('-': standard input)\n"
+    "                         find -print0 writes them ('-': standard input); a name\n"
+    "                         from a list that cannot stand is left out and named\n"
     "\n"
     "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
@@ -86,6 +89,7 @@ const char kHelp[] =
     "                         whole output is written\n"
     "      --project FILE     count again the files that opening the project FILE (.kmr)\n"
     "                         would select, in its order; with -o, write what Save writes\n"
+    "                         (the project file, whatever --format says)\n"
     "      --pdf FILE         also write the report's printed pages to the PDF file FILE\n"
     "      --diff OLD NEW     compare two counts, each a project, a JSON output or a\n"
     "                         folder counted now: per-file deltas and the total delta\n"
@@ -353,9 +357,7 @@ int RunDiff(const CountOptions& options, const DriveMap& drives, const std::stri
     return diff.rows.empty() ? kCounted : kSomeFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int CountMain(int argc, char** argv) {
 #ifdef _WIN32
     // The C run time opens the standard streams in text mode, which would write each LF as
     // CR LF (a report's CR LF as CR CR LF) and stop reading at a Ctrl-Z: the bytes go
@@ -425,9 +427,9 @@ int main(int argc, char** argv) {
     }
 
     Output output;
-    // With a project, -o writes the report as Save writes the Results box.
-    const bool saveAsProject =
-        options.project && options.outputFile && options.format == OutputFormat::Report;
+    // With a project, -o writes what Save writes (the report as the Results box holds it),
+    // whatever the format of standard output.
+    const bool saveAsProject = options.project && options.outputFile;
     if (options.outputFile && !saveAsProject) {
         std::string error;
         if (!output.out.AlsoTo(*options.outputFile, error)) {
@@ -470,14 +472,27 @@ int main(int argc, char** argv) {
             }
             projectEntries = std::move(project.entries);
         }
-        // Every operand is checked before anything is counted: one that cannot stand is a
-        // usage error, with nothing written.
-        for (const std::string& operand : operands) {
+        // Every operand is checked before anything is counted: one on the command line that
+        // cannot stand is a usage error, with nothing written; a name from a list of files
+        // is left out and named, as a walk leaves out such a name.
+        bool listLeftOut = false;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < operands.size(); ++i) {
             std::string error;
-            if (operand != "-" && !collector.CheckOperand(operand, error)) {
-                return UsageError(error);
+            if (operands[i] != "-" && !collector.CheckOperand(operands[i], error)) {
+                if (i < options.operands.size()) {
+                    return UsageError(error);
+                }
+                std::cerr << "kelmora-count: left out " << error << "\n";
+                listLeftOut = true;
+                continue;
             }
+            if (kept != i) {
+                operands[kept] = std::move(operands[i]);
+            }
+            ++kept;
         }
+        operands.resize(kept);
         // The walk hands its entries on as it finds them: counting starts at once and the
         // entries are not kept.
         const bool probe = ProbeWalked(options);
@@ -515,7 +530,7 @@ int main(int argc, char** argv) {
             }
             return kTrouble;
         }
-        status = collector.leftOut().empty() ? run.status : kSomeFailed;
+        status = collector.leftOut().empty() && !listLeftOut ? run.status : kSomeFailed;
     }
     std::string error;
     if (!output.out.Commit(error)) {
@@ -539,4 +554,18 @@ int main(int argc, char** argv) {
         }
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // What the system refuses the run as a whole (memory, a thread it must have) ends it as
+    // trouble, with the files it would write left as they were.
+    try {
+        return CountMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    } catch (const std::system_error& e) {
+        return Fail(e.code().message());
+    }
 }

@@ -171,4 +171,20 @@ printed, previewed or copied to the clipboard.
 This package holds the desktop program kelmora, on Qt 6, and kelmora16, the
 same program with the behaviour of the 16-bit edition.")
 
+# On Windows, `cpack` in the build folder (tools/build-windows runs it) makes one ZIP instead:
+# kelmora-1.0.0.1-windows-x86.zip, the three programs beside the README and the license.
+if(WIN32)
+    install(TARGETS kelmora-count RUNTIME DESTINATION . COMPONENT windows)
+    if(TARGET kelmora)
+        install(TARGETS kelmora kelmora16 RUNTIME DESTINATION . COMPONENT windows)
+    endif()
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION . COMPONENT windows)
+    set(CPACK_GENERATOR ZIP)
+    # Only that component: the Linux one's man pages and completions stay out.
+    set(CPACK_COMPONENTS_ALL windows)
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+    set(CPACK_ARCHIVE_WINDOWS_FILE_NAME kelmora-${PROJECT_VERSION}-windows-x86)
+endif()
+
 include(CPack)

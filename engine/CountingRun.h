@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileTally.h"
+#include "TextModeReader.h"
 
 // The file object of a run. One serves the whole run: opened, read and closed once for
 // every entry that opens.
@@ -44,10 +45,11 @@ class ResultSink {
     virtual void Append(const char* text) = 0;
 };
 
+// The limit passed to every read: 2046 characters (a reader's piece) and the NUL.
+inline constexpr unsigned kReadLimit = TextModeReader::kPieceLimit + 1;
 // The line buffer the run reads and formats into: 2048 bytes, as the process has one.
-inline constexpr std::size_t kLineBufferSize = 2048;
-// The limit passed to every read: 2046 characters and the NUL.
-inline constexpr unsigned kReadLimit = 2047;
+inline constexpr std::size_t kLineBufferSize = kReadLimit + 1;
+static_assert(kLineBufferSize == 2048);
 
 // Reads the open file to its end and classifies every piece into `tally`.
 void CountFile(SourceFile& file, FileTally& tally, char* lineBuffer);

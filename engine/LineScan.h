@@ -12,6 +12,7 @@
 
 #include "FileTally.h"
 #include "LineClassifier.h"
+#include "TextModeReader.h"
 
 namespace linescan {
 
@@ -24,7 +25,7 @@ enum class Path { Plain, Sse2, Avx2 };
 // promises that the block holds no NUL byte.
 using Kernel = LineClassifier::LineScanKernel;
 
-inline constexpr std::size_t kPieceLimit = 2046;
+inline constexpr std::size_t kPieceLimit = TextModeReader::kPieceLimit;
 
 std::size_t ScanPlain(const char* data, std::size_t size, bool mayHoldNul,
                       LineClassifier::Depth& depth, FileTally& tally);

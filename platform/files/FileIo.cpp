@@ -1,18 +1,18 @@
 #include "FileIo.h"
 
+#include "engine/InstalledService.h"
+
 namespace {
 
 FileIo g_plainIo;
-FileIo* g_pFileIo = &g_plainIo;
 
 }  // namespace
 
 FileIo& FileIo::Process() {
-    return *g_pFileIo;
+    FileIo* io = InstalledService<FileIo>::Get();
+    return io != nullptr ? *io : g_plainIo;
 }
 
 FileIo* FileIo::Install(FileIo* io) {
-    FileIo* previous = g_pFileIo == &g_plainIo ? nullptr : g_pFileIo;
-    g_pFileIo = io != nullptr ? io : &g_plainIo;
-    return previous;
+    return InstalledService<FileIo>::Install(io);
 }

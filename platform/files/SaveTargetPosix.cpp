@@ -155,6 +155,17 @@ bool MayNotMakeFiles(int reason) {
     return reason == EACCES || reason == EPERM;
 }
 
+// Whether `folder` lets no one but the owner of `file` (a file in it), its own owner and
+// root replace the file or take its name: the sticky bit, as /tmp has it.
+bool StickyForOthers(const std::string& folder, const struct stat& file) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_ISVTX) == 0) {
+        return false;
+    }
+    const uid_t user = ::geteuid();
+    return user != 0 && user != file.st_uid && user != st.st_uid;
+}
+
 }  // namespace
 
 struct SaveTarget::State {
@@ -288,14 +299,15 @@ int SaveTarget::Open(const std::string& path) {
     if (file < 0) {
         return errno;
     }
-    const int reason = s.MakeTemporary(FolderOf(s.target));
+    // A folder that takes no new file, or whose sticky bit keeps the file from being
+    // replaced, while the file may be written: it is written in place by Commit.
+    const int reason =
+        StickyForOthers(FolderOf(s.target), st) ? EPERM : s.MakeTemporary(FolderOf(s.target));
     if (reason != 0) {
         if (!MayNotMakeFiles(reason)) {
             io.Close(file);
             return reason;
         }
-        // The folder takes no new file but the file may be written: it is written in
-        // place by Commit.
         s.fd = file;
         s.kind = Kind::inPlace;
         return 0;

@@ -1,6 +1,6 @@
 #include "Dialog.h"
 
-#include "platform/framework/InstalledService.h"
+#include "engine/InstalledService.h"
 #include "platform/framework/MessageBox.h"
 
 DialogHost* DialogHost::Process() {

@@ -1,6 +1,6 @@
 #include "FormView.h"
 
-#include "platform/framework/InstalledService.h"
+#include "engine/InstalledService.h"
 
 PrintHost* PrintHost::Process() {
     return InstalledService<PrintHost>::Get();

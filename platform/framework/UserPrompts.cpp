@@ -1,6 +1,6 @@
 #include "UserPrompts.h"
 
-#include "platform/framework/InstalledService.h"
+#include "engine/InstalledService.h"
 
 UserPrompts* UserPrompts::Process() {
     return InstalledService<UserPrompts>::Get();

@@ -29,7 +29,8 @@ void QtListWidget::keyPressEvent(QKeyEvent* event) {
     const bool extended = selectionMode() == QAbstractItemView::ExtendedSelection;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
-    if (!extended || control || !IsCaretKey(event->key())) {
+    const bool single = selectionMode() == QAbstractItemView::SingleSelection;
+    if (!(extended || single) || control || !IsCaretKey(event->key())) {
         QListWidget::keyPressEvent(event);
         return;
     }
@@ -40,7 +41,7 @@ void QtListWidget::keyPressEvent(QKeyEvent* event) {
         // The view changes no selection when the caret stays; the Windows list selects the
         // caret's entry all the same.
         QItemSelectionModel* selection = selectionModel();
-        if (shift && m_anchor.isValid()) {
+        if (extended && shift && m_anchor.isValid()) {
             selection->select(QItemSelection(model()->index(m_anchor.row(), 0), caret),
                               QItemSelectionModel::ClearAndSelect);
         } else {

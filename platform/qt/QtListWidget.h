@@ -1,6 +1,7 @@
-// QtListWidget: the widget of a list box. In an extended-selection list the keyboard selects
-// as the Windows list does: Home, End, the arrows and the page keys select the entry they
-// reach (with Shift, the range from the anchor to it) also when the caret is there already.
+// QtListWidget: the widget of a list box. The keyboard selects as the Windows list does: Home,
+// End, the arrows and the page keys select the entry they reach (in an extended-selection
+// list with Shift, the range from the anchor to it) also when the caret is there already, as
+// it is on the first entry of a list just filled anew.
 // Entries are clipped at the edge, never elided. What the list holds is QtListBox's.
 #pragma once
 

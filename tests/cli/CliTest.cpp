@@ -213,6 +213,14 @@ TEST_F(CliTest, ProjectCountsTheRebuiltSelectionAgain) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, GoReport({E("a.c"), E("gone.c"), E("a.c"), E("b.c")}));
     EXPECT_EQ(Slurp(m_dir.path() / "again.kmr"), r.out);
+
+    // -o writes the project Save would write whatever --format gives standard output.
+    for (const char* format : {"json", "csv", "tsv"}) {
+        const ToolResult f = Run({"--project", "p.kmr", "--format", format, "-o", "as.kmr"});
+        EXPECT_EQ(f.status, 1) << format;
+        EXPECT_EQ(Slurp(m_dir.path() / "as.kmr"), r.out) << format;
+        EXPECT_NE(f.out, r.out) << format;
+    }
 }
 
 TEST_F(CliTest, ProjectRefusedOrEmpty) {

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"-o"}, "option '-o' needs a value"},
         BadLine{{"--help=yes"}, "option '--help' takes no value"},
         BadLine{{"--drive", "d:/mnt"}, "invalid drive 'd:/mnt' (expected LETTER=/absolute/folder)"},
+        BadLine{{"--sum", "a.json", "--diff", "A", "B"}, "--diff and --sum do not combine"},
+        BadLine{{"--diff", "--sum", "a.json"}, "--diff and --sum do not combine"},
         BadLine{{"--colour"}, "unknown option '--colour'"}));
 
 TEST(CountOptions, ReadsEveryForm) {

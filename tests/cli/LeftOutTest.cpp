@@ -30,10 +30,11 @@ class LeftOutTest : public testing::Test {
         m_prefix += '\\';
     }
     // Runs in the test's folder; standard output is kept in `out`.
-    Ended Run(const std::vector<std::string>& args, bool asNobody = false) {
+    Ended Run(const std::vector<std::string>& args, bool asNobody = false,
+              rlim_t processLimit = 0) {
         const fs::path outPath = m_scratch.path() / "out";
         const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        const Ended ended = RunInto(args, m_dir.path(), fd, asNobody);
+        const Ended ended = RunInto(args, m_dir.path(), fd, asNobody, processLimit);
         ::close(fd);
         out = Slurp(outPath);
         return ended;
@@ -71,6 +72,25 @@ TEST_F(LeftOutTest, NamesThatDifferInCaseOnlyAreTwoFiles) {
     // The same path twice is one entry; the other spelling is another.
     walk = Run({"tree/up.c", "tree/UP.C", "tree/up.c", "tree"});
     EXPECT_EQ(Rows(), 2u) << out;
+}
+
+// A system that lets the run start no thread of its own: the calling thread counts
+// everything, the same rows as ever.
+TEST_F(LeftOutTest, NoThreadToSpareStillCountsEverything) {
+    m_dir.Write("tree/a.c", "x;\n");
+    m_dir.Write("tree/sub/b.c", "y;\nz;\n");
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the limit on processes is held for nobody only when run as root";
+    }
+    const std::vector<std::vector<std::string>> runs = {
+        {"tree"}, {"-j", "8", "tree"}, {"-j2", "tree/a.c", "tree/sub/b.c"}};
+    for (const std::vector<std::string>& args : runs) {
+        const Ended ended = Run(args, /*asNobody=*/true, /*processLimit=*/1);
+        EXPECT_EQ(ended.status, 0) << args.front() << ": " << ended.err;
+        EXPECT_EQ(ended.signal, 0) << args.front();
+        EXPECT_NE(out.find(Row("01\t01\t00", "tree/a.c")), std::string::npos) << out;
+        EXPECT_NE(out.find(Row("02\t02\t00", "tree/sub/b.c")), std::string::npos) << out;
+    }
 }
 
 TEST_F(LeftOutTest, NamesThatCannotStandInAPathAreNamedAndExitOne) {
@@ -169,14 +189,46 @@ TEST_F(LeftOutTest, FilesFromRefusesANulByte) {
         << ended.err;
 }
 
-// An operand is the caller's own: one that cannot stand in a path stops the run.
+// An operand on the command line is the caller's own: one that cannot stand in a path stops
+// the run. A name in a list of files is left out and named, as a walk leaves it out.
 TEST_F(LeftOutTest, AnOperandThatCannotStandInAPathIsAUsageError) {
     m_dir.Write("line\nend.c", "x;\n");
-    m_dir.Write("names0", std::string("line\nend.c\0", 11));
-    const Ended ended = Run({"--files0-from", "names0"});
+    const Ended ended = Run({"line\nend.c"});
     EXPECT_EQ(ended.status, 2);
+    EXPECT_EQ(out, "");
     EXPECT_NE(ended.err.find("'line\\nend.c': a name holding a line end"), std::string::npos)
         << ended.err;
+}
+
+TEST_F(LeftOutTest, ANameInAListThatCannotStandInAPathIsLeftOutAndNamed) {
+    m_dir.Write("ok.c", "x;\n");
+    m_dir.Write("line\nend.c", "x;\n");
+    m_dir.Write("back\\slash.c", "x;\n");
+    m_dir.Write("carriage\rreturn.c", "x;\n");
+    m_dir.Write("names0", std::string("line\nend.c\0ok.c\0back\\slash.c\0", 29));
+    m_dir.Write("names", "carriage\rreturn.c\nok.c\nback\\slash.c\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{"--files0-from", "names0"},
+         {"left out 'line\\nend.c': a name holding a line end",
+          "left out 'back\\slash.c': a name holding a backslash"}},
+        {{"--files-from", "names"},
+         {"left out 'carriage\\rreturn.c': a name holding a line end",
+          "left out 'back\\slash.c': a name holding a backslash"}},
+    };
+    for (const Case& c : cases) {
+        const Ended ended = Run(c.args);
+        EXPECT_EQ(ended.status, 1) << c.args.front() << ": " << ended.err;
+        EXPECT_EQ(Rows(), 1u) << out;
+        EXPECT_NE(out.find(Row("01\t01\t00", "ok.c")), std::string::npos) << out;
+        for (const std::string& named : c.named) {
+            EXPECT_NE(ended.err.find("kelmora-count: " + named), std::string::npos) << ended.err;
+        }
+        EXPECT_EQ(ended.err.find("Try"), std::string::npos) << ended.err;
+    }
 }
 
 }  // namespace

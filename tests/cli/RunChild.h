@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,14 +22,25 @@ struct Ended {
 };
 
 // Runs kelmora-count in `cwd` with its standard output on `out`, its standard error kept.
+// With `processLimit`, the child may have no more than that many processes and threads of
+// its user (a limit the system holds only for a user other than root, so with `asNobody`);
+// it then runs as a user of its own in place of nobody, whose other processes (other tests)
+// would count against the limit and make the system refuse the exec itself.
 inline Ended RunInto(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                     int out, bool asNobody = false) {
+                     int out, bool asNobody = false, rlim_t processLimit = 0) {
     const std::filesystem::path errPath =
         std::filesystem::temp_directory_path() / ("kelmora-err-" + std::to_string(::getpid()));
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (processLimit != 0) {
+            const rlimit limit{processLimit, processLimit};
+            ::setrlimit(RLIMIT_NPROC, &limit);
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // its checker needs a thread
+        }
+        const uid_t user =
+            processLimit != 0 ? static_cast<uid_t>(50000 + ::getpid() % 10000) : 65534;
+        if (asNobody && ::geteuid() == 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) {
             ::_exit(126);
         }
         ::dup2(out, STDOUT_FILENO);

@@ -278,6 +278,32 @@ void ExpectNames(const fs::path& folder, std::vector<std::string> names) {
     EXPECT_EQ(NamesIn(folder), names) << "a temporary file is left behind";
 }
 
+// A file of another owner, writable by the writing user's group, in a sticky folder of
+// another owner with `mode`.
+std::string StickyFile(const Place& p, mode_t mode) {
+    const fs::path folder = p.folder / "sticky";
+    fs::create_directory(folder);
+    p.dir.Write("w/sticky/g.txt", kOld);
+    ::chmod((folder / "g.txt").c_str(), 0664);
+    if (IsRoot()) {
+        ::chown((folder / "g.txt").c_str(), 4321, p.user);
+        ::chown(folder.c_str(), 4321, p.user);
+    }
+    ::chmod(folder.c_str(), mode);
+    return (folder / "g.txt").string();
+}
+
+void ExpectStickyFileWritten(const Place& p, Use use, const Outcome&) {
+    const fs::path file = p.folder / "sticky/g.txt";
+    EXPECT_TRUE(LooksWritten(use, Slurp(file)));
+    const auto st = Lstat(file);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    if (IsRoot()) {
+        EXPECT_EQ(st.st_uid, 4321u);
+    }
+    ExpectNames(p.folder / "sticky", {"g.txt"});
+}
+
 const Kind kKinds[] = {
     {"NewFile", [](const Place& p) { return (p.folder / "new").string(); }, true, "",
      [](const Place& p, Use use, const Outcome&) {
@@ -432,6 +458,13 @@ const Kind kKinds[] = {
          EXPECT_TRUE(LooksWritten(use, Slurp(p.folder / "locked/f")));
          ExpectNames(p.folder / "locked", {"f"});
      }},
+    // Another user's file that this user may write, in a sticky folder of another user
+    // (group-writable, and world-writable as /tmp is): the folder takes new files but lets
+    // no one else's be replaced, so the file is written in place, as the shell's > does.
+    {"FileInAStickyFolder", [](const Place& p) { return StickyFile(p, 01775); }, true, "",
+     ExpectStickyFileWritten},
+    {"FileInAWorldWritableStickyFolder", [](const Place& p) { return StickyFile(p, 01777); }, true,
+     "", ExpectStickyFileWritten},
     {"NewFileInAReadOnlyFolder",
      [](const Place& p) {
          fs::create_directory(p.folder / "locked");

@@ -153,6 +153,62 @@ INSTANTIATE_TEST_SUITE_P(
             "ShiftEndSelectsTheRange", kThree, {}, 0, Qt::Key_End, Qt::ShiftModifier, {0, 1, 2}}),
     [](const testing::TestParamInfo<SelectionRow>& info) { return std::string(info.param.name); });
 
+// After a refill the Directories list has its caret on the first entry and nothing chosen:
+// the first key chooses the entry at the caret, wherever the caret ends up, and Return then
+// opens it.
+struct FirstKeyRow {
+    const char* name;
+    std::vector<std::string> folders;  // besides src/, which sorts first
+    int key;
+    QStringList opened;  // the Directories list after Return
+};
+
+void PrintTo(const FirstKeyRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DirectoriesFirstKey : public testing::TestWithParam<FirstKeyRow> {
+  protected:
+    TempDir config;
+    TempDir root;
+};
+
+TEST_P(DirectoriesFirstKey, ChoosesTheEntryAtTheCaretAndReturnOpensIt) {
+    const FirstKeyRow& row = GetParam();
+    root.Write("src/main.cpp", "x;\n");
+    for (const std::string& folder : row.folders) {
+        root.Write(folder + "/f.c", "x;\n");
+    }
+    Desktop d(config, root);
+    ASSERT_TRUE(Activate(d.window()));
+    // Choosing the drive again refills the list, as choosing another drive does.
+    auto* drives = d.control<QComboBox>(IDC_DRIVES);
+    ASSERT_EQ(QApplication::focusWidget(), drives);
+    d.Choose(IDC_DRIVES, drives->currentIndex());
+    QTest::keyClick(drives, Qt::Key_Tab);
+    auto* directories = d.control<QListWidget>(IDC_DIRECTORIES);
+    ASSERT_EQ(QApplication::focusWidget(), directories);
+    ASSERT_EQ(directories->item(0)->text(), "[src]");
+    QTest::keyClick(directories, static_cast<Qt::Key>(row.key));
+    ASSERT_EQ(directories->selectedItems().size(), 1);
+    EXPECT_EQ(directories->selectedItems().front()->text(), "[src]");
+    QTest::keyClick(directories, Qt::Key_Return);
+    d.Settle();
+    EXPECT_EQ(d.Items(IDC_DIRECTORIES), row.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DirectoriesFirstKey,
+    testing::Values(FirstKeyRow{"DownInOneEntry", {}, Qt::Key_Down, {"[..]"}},
+                    FirstKeyRow{"HomeInOneEntry", {}, Qt::Key_Home, {"[..]"}},
+                    FirstKeyRow{"EndInOneEntry", {}, Qt::Key_End, {"[..]"}},
+                    FirstKeyRow{"UpInOneEntry", {}, Qt::Key_Up, {"[..]"}},
+                    FirstKeyRow{"SpaceInOneEntry", {}, Qt::Key_Space, {"[..]"}},
+                    FirstKeyRow{"HomeInTwoEntries", {"tools"}, Qt::Key_Home, {"[..]"}},
+                    FirstKeyRow{"UpInTwoEntries", {"tools"}, Qt::Key_Up, {"[..]"}},
+                    FirstKeyRow{"SpaceInTwoEntries", {"tools"}, Qt::Key_Space, {"[..]"}}),
+    [](const testing::TestParamInfo<FirstKeyRow>& info) { return std::string(info.param.name); });
+
 TEST_F(KeyboardTest, ARefilledListStartsAtItsTopLeft) {
     root.Write("src/" + std::string(120, 'w') + ".cpp", "x;\n");
     for (int i = 0; i < 30; ++i) {
