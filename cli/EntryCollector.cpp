@@ -355,6 +355,14 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error,
             WalkOperand(absolute, std::move(entry));
             return true;
         }
+#else
+        // It stands as it is written; a folder it names is walked as the same folder in
+        // native form would be.
+        if (const std::optional<std::string> native = m_drives.ToLinuxPath(operand);
+            native && IsFolder(*native)) {
+            WalkOperand(*native, std::move(entry));
+            return true;
+        }
 #endif
         AddEntry(entry);
         return true;
@@ -415,7 +423,10 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
         // A link counts as the file it points to; a linked directory is not followed.
         const bool file = entry.kind == FolderEntry::Kind::regular && Matches(name);
         const bool folder = entry.kind == FolderEntry::Kind::directory && !entry.link;
-        if (!file && !folder) {
+        // A name the filter takes that is no file to count (a FIFO, a device, a link that
+        // leads nowhere) is left out with its reason, not in silence.
+        const bool other = entry.kind == FolderEntry::Kind::other && Matches(name);
+        if (!file && !folder && !other) {
             return;
         }
         const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
@@ -428,6 +439,12 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
         }
         if (const char* why = WhyNameCannotStand(name)) {
             listing.leftOut.push_back({JoinPath(linuxDir, name), why});
+        } else if (other) {
+            std::string path = JoinPath(linuxDir, name);
+            struct stat st {};
+            const bool leadsNowhere = entry.link && ::stat(path.c_str(), &st) != 0;
+            listing.leftOut.push_back({std::move(path), leadsNowhere ? "a link that leads nowhere"
+                                                                     : "not a regular file"});
         } else if (file) {
             files.emplace_back(name);
         } else {

@@ -207,7 +207,10 @@ class CsvReport : public ReportWriter {
                     (m_by == GroupBy::None ? std::string() : std::to_string(files)) + "\r\n");
     }
     void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
-    void Empty(GroupBy by) override { Begin(by); }
+    void Empty(GroupBy by) override {
+        Begin(by);
+        Total(FileTally{}, 0);
+    }
 
   private:
     OutputFile& m_out;
@@ -244,7 +247,10 @@ class TsvReport : public ReportWriter {
                     (m_by == GroupBy::None ? std::string() : std::to_string(files) + "\t") + "\n");
     }
     void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
-    void Empty(GroupBy by) override { Begin(by); }
+    void Empty(GroupBy by) override {
+        Begin(by);
+        Total(FileTally{}, 0);
+    }
 
   private:
     OutputFile& m_out;

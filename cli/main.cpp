@@ -108,7 +108,8 @@ const char kHelp[] =
     "Exit status: 0 when every file was counted, 1 when some file could not be opened\n"
     "(its row says \"File Open Failed\" and standard error says why; the report is\n"
     "complete) or a walk left a file out (a folder it cannot read, a path too long, a name\n"
-    "that cannot stand in a path; each is named on standard error), 2 for a usage error or\n"
+    "that cannot stand in a path, a FIFO, a device or a link that leads nowhere under a\n"
+    "name the filter takes; each is named on standard error), 2 for a usage error or\n"
     "a read error (the report stops before the file that failed). -o and --pdf are written\n"
     "only when the run gets that far and standard output took the whole output. With\n"
     "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble.\n";
@@ -247,7 +248,10 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                          break;
                      case FileCounter::Status::OpenFailed:
                          row.counted = false;
-                         row.reason = std::strerror(outcome.error);
+                         // The opener refuses what is not a regular file (a FIFO, a
+                         // device) with ENXIO.
+                         row.reason = outcome.error == ENXIO ? "not a regular file"
+                                                             : std::strerror(outcome.error);
                          std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
                                    << row.reason << "\n";
                          result.status = kSomeFailed;

@@ -78,7 +78,11 @@ ProjectEntries Unreadable(const CFileException& error) {
     ProjectEntries result;
     result.status = ProjectEntries::Status::unreadable;
     result.message = error.GetErrorMessage();
-    if (error.m_lOsError == ENOMEM) {
+    // The framework's message says "was denied" of a folder, a FIFO and a lack of memory
+    // alike: the system's reason tells them apart. "was not found" needs none.
+    if (error.m_lOsError == ENXIO) {
+        result.message += " (not a regular file)";
+    } else if (error.m_lOsError != 0 && error.m_lOsError != ENOENT) {
         result.message += " (" + error.GetSystemReason() + ")";
     }
     return result;

@@ -1,9 +1,9 @@
 #include "QtPreviewDialog.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QPrintPreviewWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
+#include <QPushButton>
 #include <algorithm>
 
 QtPreviewDialog::QtPreviewDialog(QPrinter& printer, unsigned pageCount, int pagesShown,
@@ -14,15 +14,32 @@ QtPreviewDialog::QtPreviewDialog(QPrinter& printer, unsigned pageCount, int page
       m_pageCount(std::max(pageCount, 1u)),
       m_shown(pagesShown == 2 ? 2 : 1) {
     setWindowTitle(tr("Print Preview"));
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_print = bar->addAction(tr("&Print..."));
-    m_next = bar->addAction(tr("&Next Page"));
-    m_prev = bar->addAction(tr("Pre&v Page"));
-    m_pages = bar->addAction(QString());
-    QAction* zoomIn = bar->addAction(tr("Zoom &In"));
-    QAction* zoomOut = bar->addAction(tr("Zoom &Out"));
-    QAction* close = bar->addAction(tr("&Close"));
+    // A row of push buttons, one for each command: each takes the focus, answers its
+    // mnemonic and is pressed by Return when it has the focus; Escape closes the window.
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 4);
+    const auto addButton = [this, bar](const QString& text) {
+        auto* action = new QAction(text, this);
+        addAction(action);  // its shortcut works anywhere in the window
+        auto* button = new QPushButton(text, this);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [action, button] {
+            button->setText(action->text());
+            button->setEnabled(action->isEnabled());
+        });
+        bar->addWidget(button);
+        return action;
+    };
+    m_print = addButton(tr("&Print..."));
+    m_next = addButton(tr("&Next Page"));
+    m_prev = addButton(tr("Pre&v Page"));
+    m_pages = addButton(QString());
+    QAction* zoomIn = addButton(tr("Zoom &In"));
+    QAction* zoomOut = addButton(tr("Zoom &Out"));
+    QAction* close = addButton(tr("&Close"));
+    bar->addStretch(1);
     m_next->setShortcut(QKeySequence::MoveToNextPage);
     m_prev->setShortcut(QKeySequence::MoveToPreviousPage);
     zoomIn->setShortcut(QKeySequence::ZoomIn);
@@ -53,7 +70,7 @@ QtPreviewDialog::QtPreviewDialog(QPrinter& printer, unsigned pageCount, int page
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addLayout(bar);
     layout->addWidget(m_preview, 1);
     resize(900, 700);
     ShowPages();

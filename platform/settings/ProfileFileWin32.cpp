@@ -1,6 +1,11 @@
-// Where the settings file lives on Windows: "kelmora.INI" in the Windows directory, and the
-// making of its folder.
+// Where the settings file lives on Windows: "kelmora.INI" in the Windows directory, as the
+// framework keeps it. Current Windows lets no standard user write there, and settings that
+// cannot be written would be lost at every exit without a word; so where the Windows
+// directory takes no file, the settings file is "%APPDATA%\Kelmora\kelmora.INI" instead,
+// which is also read first whenever it is there. The first time, a settings file in the
+// Windows directory is copied there, so that nothing it held is lost.
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "engine/WindowsApi.h"
@@ -28,6 +33,27 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The folder takes a new file: one is made there and removed at once.
+bool TakesFiles(const std::string& folder) {
+    if (!IsFolder(folder)) {
+        return false;
+    }
+    const std::string probe = Joined(folder, ".kelmora-probe.tmp");
+    const HANDLE file =
+        ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ::CloseHandle(file);
+    return true;
+}
+
 }  // namespace
 
 std::string CProfileFile::SettingsFilePath(std::string_view programName,
@@ -37,12 +63,30 @@ std::string CProfileFile::SettingsFilePath(std::string_view programName,
     if (stem.empty() || windows == nullptr || windows[0] == '\0') {
         return {};
     }
-    return Joined(windows, std::string(stem) + ".INI");
+    const std::string name = std::string(stem) + ".INI";
+    const std::string inWindows = Joined(windows, name);
+    const char* appData = getEnv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') {
+        return inWindows;
+    }
+    const std::string own = Joined(Joined(appData, "Kelmora"), name);
+    if (IsFile(own) || TakesFiles(windows)) {
+        return IsFile(own) ? own : inWindows;
+    }
+    // The Windows directory takes no file: the user's own folder from now on, starting
+    // from what the Windows directory's file holds.
+    if (IsFile(inWindows) && MakeFolderFor(own)) {
+        ::CopyFileA(inWindows.c_str(), own.c_str(), TRUE);
+    }
+    return own;
 }
 
 std::string CProfileFile::SettingsFilePath(std::string_view programName) {
     return SettingsFilePath(programName, [](const char* name) -> const char* {
         static std::string windows;
+        if (std::string_view(name) == "APPDATA") {
+            return std::getenv("APPDATA");
+        }
         if (std::string_view(name) != "windir") {
             return nullptr;
         }

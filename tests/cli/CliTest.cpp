@@ -80,6 +80,24 @@ TEST_F(CliTest, OpenFailuresAreRowsAndExitOne) {
                   "File Open Failed\tx:\\nowhere\\a.c\r\n"
                   "File Open Failed\tc:\\dev\\zero\r\n"
                   "\r\n01\t01\t00\t\tTotal\r\n");
+    for (const std::string& said :
+         {(m_dir.path() / "gone.c").string() + ": No such file or directory",
+          (m_dir.path() / "fifo.c").string() + ": not a regular file",
+          std::string("/dev/zero: not a regular file")}) {
+        EXPECT_NE(r.err.find("kelmora-count: " + said + "\n"), std::string::npos) << r.err;
+    }
+}
+
+// A folder named in drive form is walked as the same folder in native form is.
+TEST_F(CliTest, ADriveFormFolderIsWalked) {
+    MakeTree();
+    const ToolResult native = Run({"src"});
+    ASSERT_EQ(native.status, 0) << native.err;
+    for (const std::string& operand : {E("src"), E("src") + "\\"}) {
+        const ToolResult r = Run({operand});
+        EXPECT_EQ(r.status, 0) << operand << ": " << r.err;
+        EXPECT_EQ(r.out, native.out) << operand;
+    }
 }
 
 TEST_F(CliTest, ReadErrorCutsTheReportAndKeepsTheOldOutputFile) {
@@ -121,12 +139,15 @@ TEST_F(CliTest, FilesFromStandardInput) {
     EXPECT_NE(missing.err.find("cannot read 'nothing.txt'"), std::string::npos);
 }
 
-TEST_F(CliTest, EmptySelectionWritesNothing) {
+// The report of nothing is empty; the script formats have their total in zeros, as JSON
+// has.
+TEST_F(CliTest, EmptySelectionWritesOnlyTheTotal) {
     fs::create_directory(m_dir.path() / "empty");
     for (const auto& [format, expected] : std::vector<std::pair<std::string, std::string>>{
              {"report", ""},
-             {"csv", "kind,lines,code,comment,path,blank,both,native_path\r\n"},
-             {"tsv", "kind\tlines\tcode\tcomment\tblank\tboth\tpath\n"},
+             {"csv",
+              "kind,lines,code,comment,path,blank,both,native_path\r\ntotal,0,0,0,,0,0,\r\n"},
+             {"tsv", "kind\tlines\tcode\tcomment\tblank\tboth\tpath\ntotal\t0\t0\t0\t0\t0\t\n"},
              {"json",
               "{\n  \"version\": 1,\n  \"files\": [],\n  \"total\": {\"lines\": 0, "
               "\"code\": 0, \"comment\": 0, \"blank\": 0, \"both\": 0, \"files\": 0}\n}\n"}}) {
@@ -134,6 +155,10 @@ TEST_F(CliTest, EmptySelectionWritesNothing) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, expected) << format;
     }
+    EXPECT_EQ(Run({"--format", "csv", "--by", "ext", "empty"}).out,
+              "kind,lines,code,comment,name,blank,both,files\r\ntotal,0,0,0,,0,0,0\r\n");
+    EXPECT_EQ(Run({"--format", "tsv", "--by", "dir", "empty"}).out,
+              "kind\tlines\tcode\tcomment\tblank\tboth\tfiles\tname\ntotal\t0\t0\t0\t0\t0\t0\t\n");
 }
 
 TEST_F(CliTest, JsonAndCsvCarryTheSameRows) {

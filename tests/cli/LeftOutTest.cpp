@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -116,6 +117,37 @@ TEST_F(LeftOutTest, NamesThatCannotStandInAPathAreNamedAndExitOne) {
     }
     EXPECT_EQ(ended.err.find("filtered"), std::string::npos) << ended.err;
     EXPECT_EQ(ended.err.find("hidden"), std::string::npos) << ended.err;
+}
+
+// What a walk finds under a name the filter takes but cannot count is named, with exit
+// status 1; the filter, a leading dot, --exclude and the ignore rules leave such names out
+// in silence.
+TEST_F(LeftOutTest, AFifoADeviceOrALinkThatLeadsNowhereIsNamedAndExitsOne) {
+    m_dir.Write("tree/ok.c", "x;\n");
+    m_dir.Write("tree/.ignore", "ignored.c\n");
+    const fs::path tree = m_dir.path() / "tree";
+    ASSERT_EQ(::mkfifo((tree / "fifo.c").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((tree / "fifo.txt").c_str(), 0644), 0);  // the filter leaves it out
+    ASSERT_EQ(::mkfifo((tree / ".fifo.c").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((tree / "ignored.c").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((tree / "excluded.c").c_str(), 0644), 0);
+    fs::create_symlink("nowhere.c", tree / "dangling.c");
+    const bool device = ::mknod((tree / "null.h").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0;
+    const Ended ended = Run({"--exclude", "excluded.c", "tree"});
+    EXPECT_EQ(ended.status, 1) << ended.err;
+    EXPECT_EQ(Rows(), 1u) << out;
+    std::vector<std::string> named = {"fifo.c': not a regular file",
+                                      "dangling.c': a link that leads nowhere"};
+    if (device) {
+        named.push_back("null.h': not a regular file");
+    }
+    for (const std::string& said : named) {
+        EXPECT_NE(ended.err.find("left out '" + tree.string() + "/" + said), std::string::npos)
+            << ended.err;
+    }
+    for (const char* silent : {"fifo.txt", ".fifo.c", "ignored.c", "excluded.c"}) {
+        EXPECT_EQ(ended.err.find(silent), std::string::npos) << ended.err;
+    }
 }
 
 TEST_F(LeftOutTest, AFolderTheWalkCannotReadExitsOne) {

@@ -3,6 +3,9 @@
 #include "document/ProjectFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -127,14 +130,21 @@ TEST(ProjectEntries, AFileThatCannotBeReadSaysWhy) {
     const ProjectEntries read = ReadProjectEntries(missing);
     EXPECT_EQ(read.status, ProjectEntries::Status::unreadable);
     EXPECT_EQ(read.message, missing + " was not found.");
-    EXPECT_EQ(ReadProjectEntries(dir.path().string()).status,
-              ProjectEntries::Status::unreadable);  // a folder
+    const ProjectEntries folder = ReadProjectEntries(dir.path().string());
+    EXPECT_EQ(folder.status, ProjectEntries::Status::unreadable);
+    EXPECT_EQ(folder.message, "Access to " + dir.path().string() + " was denied. (Is a directory)");
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.kmr").c_str(), 0600), 0);
+    EXPECT_EQ(ReadProjectEntries((dir.path() / "fifo.kmr").string()).message,
+              "An unknown error occurred while accessing " + (dir.path() / "fifo.kmr").string() +
+                  ". (not a regular file)");
+#endif
     FaultyIo io;
     io.failReads = true;
     const ProjectEntries broken = ReadProjectEntries(dir.Write("p.kmr", "x").string());
     EXPECT_EQ(broken.status, ProjectEntries::Status::unreadable);
     EXPECT_EQ(broken.message, "A hardware I/O error was reported while accessing " +
-                                  (dir.path() / "p.kmr").string() + ".");
+                                  (dir.path() / "p.kmr").string() + ". (Input/output error)");
 }
 
 TEST(WriteProjectFile, WritesWhatSaveWrites) {

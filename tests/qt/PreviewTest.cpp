@@ -3,6 +3,7 @@
 // print command with the page range the print dialog gives.
 
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/qt/QtPreviewDialog.h"
@@ -83,6 +84,52 @@ TEST_F(PreviewTest, TwoPreviewPagesStandSideBySideAndTheChoiceIsKept) {
     d.Settle();
     ASSERT_EQ(d.framework->mainWindow(), nullptr);
     EXPECT_EQ(PreviewPagesSetting(), "PreviewPages=1");
+}
+
+// The preview's button that shows `text` (mnemonic included), or none.
+QPushButton* PreviewButton(QtPreviewDialog& preview, const QString& text) {
+    for (QPushButton* button : preview.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PreviewTest, EveryButtonIsReachedFromTheKeyboard) {
+    Desktop d(config, root);
+    FillThreePages(d);
+    Preview(d, [](QtPreviewDialog& preview) {
+        preview.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &preview; }));
+        const QStringList texts = {"&Print...", "&Next Page", "Pre&v Page", "&Two Page",
+                                   "Zoom &In",  "Zoom &Out",  "&Close"};
+        for (const QString& text : texts) {
+            QPushButton* button = PreviewButton(preview, text);
+            ASSERT_NE(button, nullptr) << text.toStdString();
+            EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << text.toStdString();
+        }
+        // Tab goes from button to button in their row.
+        PreviewButton(preview, "&Print...")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), PreviewButton(preview, "&Next Page"));
+        // A mnemonic presses its button (as a click shown pressed for a moment).
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.firstPage() == 2u; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.pagesShown() == 2; }));
+        ASSERT_NE(PreviewButton(preview, "&One Page"), nullptr);
+        // Return presses the focused button.
+        QPushButton* prev = PreviewButton(preview, "Pre&v Page");
+        prev->setFocus();
+        QTest::keyClick(prev, Qt::Key_Return);
+        EXPECT_EQ(preview.firstPage(), 1u);
+        // Escape closes the preview.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+        EXPECT_FALSE(preview.printRequested());
+    });
 }
 
 TEST_F(PreviewTest, ThePreviewsPrintGoesThroughThePrintCommandWithItsRange) {

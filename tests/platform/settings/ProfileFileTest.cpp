@@ -377,3 +377,34 @@ TEST(SettingsPath, FromTheProcessEnvironment) {
 }
 
 }  // namespace
+
+// Windows: the settings file is in the Windows directory while that takes files; where it
+// takes none (a standard user on current Windows), it is in %APPDATA%\Kelmora, which is read
+// first whenever it holds one.
+TEST(SettingsPath, WindowsDirectoryOrTheUsersOwnFolder) {
+    KELMORA_WINDOWS_ONLY("the Windows directory");
+    TempDir dir;
+    const std::string windows = dir.MakeDir("windows").string();
+    const std::string appData = dir.MakeDir("appdata").string();
+    const std::string missing = (dir.path() / "no folder").string();
+    const std::string plain = dir.Write("plain", "a file, not a folder").string();
+    const std::string own = appData + "\\Kelmora\\kelmora.INI";
+    const auto pathWith = [](const std::string& windir, const char* appdata) {
+        return CProfileFile::SettingsFilePath("kelmora.exe", [&](const char* name) -> const char* {
+            const std::string variable = name;
+            return variable == "windir"    ? windir.c_str()
+                   : variable == "APPDATA" ? appdata
+                                           : nullptr;
+        });
+    };
+    EXPECT_EQ(pathWith(windows, appData.c_str()), windows + "\\kelmora.INI");
+    EXPECT_EQ(pathWith(windows, nullptr), windows + "\\kelmora.INI");
+    EXPECT_EQ(pathWith(missing, appData.c_str()), own);
+    EXPECT_EQ(pathWith(plain, appData.c_str()), own);
+    EXPECT_EQ(pathWith(missing, nullptr), missing + "\\kelmora.INI");
+    // Once the user's own file is there, it is the one, wherever the Windows directory is.
+    dir.Write("appdata/Kelmora/kelmora.INI", "[Settings]\nPreviewPages=2\n");
+    EXPECT_EQ(pathWith(windows, appData.c_str()), own);
+    // Nothing is left behind by asking.
+    EXPECT_EQ(FolderNames(windows), std::vector<std::string>{});
+}
