@@ -1,5 +1,6 @@
 #include "resources/ImageEncoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -181,10 +182,78 @@ std::string EncodeBmp(const PaletteImage& image) {
     return bmp;
 }
 
+std::string EncodeIco(const PaletteImage& image) {
+    const auto width = static_cast<std::uint32_t>(image.width);
+    const auto height = static_cast<std::uint32_t>(image.height);
+    const std::uint32_t colourRow = ((width * 4 + 31) / 32) * 4;
+    const std::uint32_t maskRow = ((width + 31) / 32) * 4;
+    const std::uint32_t imageBytes = 40 + 16 * 4 + (colourRow + maskRow) * height;
+
+    std::string ico;
+    PutLittle16(ico, 0);
+    PutLittle16(ico, 1);  // an icon
+    PutLittle16(ico, 1);  // one image
+    ico += static_cast<char>(width >= 256 ? 0 : width);
+    ico += static_cast<char>(height >= 256 ? 0 : height);
+    ico += static_cast<char>(16);  // colours
+    ico += '\0';
+    PutLittle16(ico, 1);  // planes
+    PutLittle16(ico, 4);  // bits a pixel
+    PutLittle32(ico, imageBytes);
+    PutLittle32(ico, 6 + 16);
+    PutLittle32(ico, 40);  // BITMAPINFOHEADER of the colour and mask bitmaps stacked
+    PutLittle32(ico, width);
+    PutLittle32(ico, height * 2);
+    PutLittle16(ico, 1);
+    PutLittle16(ico, 4);
+    PutLittle32(ico, 0);
+    PutLittle32(ico, (colourRow + maskRow) * height);
+    PutLittle32(ico, 0);
+    PutLittle32(ico, 0);
+    PutLittle32(ico, 16);
+    PutLittle32(ico, 0);
+    for (const Rgb& colour : kPalette16) {
+        ico += static_cast<char>(colour.b);
+        ico += static_cast<char>(colour.g);
+        ico += static_cast<char>(colour.r);
+        ico += '\0';
+    }
+    // Transparent pixels are black in the colour bitmap and set in the mask, so the screen
+    // shows through them unchanged.
+    const auto shown = [&](int x, int y) {
+        const int index = image.PixelAt(x, y);
+        return index < 0 || index == image.transparentIndex ? -1 : index;
+    };
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < image.width; x += 2) {
+            const int hi = std::max(shown(x, y), 0);
+            const int lo = x + 1 < image.width ? std::max(shown(x + 1, y), 0) : 0;
+            row += static_cast<char>((hi << 4) | lo);
+        }
+        row.resize(colourRow, '\0');
+        ico += row;
+    }
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::string row(maskRow, '\0');
+        for (int x = 0; x < image.width; ++x) {
+            if (shown(x, y) < 0) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+            }
+        }
+        ico += row;
+    }
+    return ico;
+}
+
 bool WriteImageFile(const std::string& path, const PaletteImage& image, int scale) {
-    const bool bmp = path.size() >= 4 && (path.compare(path.size() - 4, 4, ".bmp") == 0 ||
-                                          path.compare(path.size() - 4, 4, ".BMP") == 0);
-    const std::string bytes = bmp ? EncodeBmp(image) : EncodePng(image, scale);
+    const auto endsWith = [&](const char* lower, const char* upper) {
+        return path.size() >= 4 && (path.compare(path.size() - 4, 4, lower) == 0 ||
+                                    path.compare(path.size() - 4, 4, upper) == 0);
+    };
+    const std::string bytes = endsWith(".bmp", ".BMP")   ? EncodeBmp(image)
+                              : endsWith(".ico", ".ICO") ? EncodeIco(image)
+                                                         : EncodePng(image, scale);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;

@@ -14,9 +14,11 @@
 std::string EncodePng(const PaletteImage& image, int scale = 1);
 // A bottom-up 4-bit BMP with the 16-colour table; it has no transparency.
 std::string EncodeBmp(const PaletteImage& image);
+// A Windows icon file holding the image as one 16-colour icon, the mask index transparent.
+std::string EncodeIco(const PaletteImage& image);
 
-// Writes the PNG (a name ending in ".bmp": the BMP) to `path`. False when the file cannot be
-// written; nothing is raised.
+// Writes the PNG (a name ending in ".bmp": the BMP, in ".ico": the icon) to `path`. False when the
+// file cannot be written; nothing is raised.
 bool WriteImageFile(const std::string& path, const PaletteImage& image, int scale = 1);
 
 // The checksums of the PNG format: CRC-32 of its chunks, Adler-32 of its zlib stream.

@@ -1,14 +1,19 @@
 // kelmora_resource_dump: writes the program's pictures as image files at build time, for the
 // desktop entry and the icon theme. Usage:
-//   kelmora_resource_dump icon|toolbar <file.png|file.bmp> [scale|WIDTHxHEIGHT]
+//   kelmora_resource_dump icon|toolbar <file.png|file.bmp|file.ico> [scale|WIDTHxHEIGHT]
+//   kelmora_resource_dump rc desktop|console <folder>
+// The second writes the Windows resource script kelmora.rc with the files it names
+// (kelmora.ico, toolbar.bmp) into the folder, for windres.
 // A scale repeats each pixel that many times both ways; a size redraws the picture at that
 // many pixels without blending (ResizedImage).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "resources/Bitmaps.h"
 #include "resources/ImageEncoder.h"
+#include "resources/ResourceScript.h"
 
 namespace {
 
@@ -27,9 +32,37 @@ int ParseCount(std::string_view text, int limit) {
     return value <= limit ? value : 0;
 }
 
+bool WriteText(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+int WriteResourceScript(const char* program, std::string_view kind, const std::string& folder) {
+    if (kind != "desktop" && kind != "console") {
+        std::fprintf(stderr, "%s: a script is for the desktop or the console program\n", program);
+        return 2;
+    }
+    const bool desktop = kind == "desktop";
+    if (!WriteImageFile(folder + "/kelmora.ico", GetIconImage()) ||
+        (desktop && !WriteImageFile(folder + "/toolbar.bmp", GetToolBarImage())) ||
+        !WriteText(folder + "/kelmora.rc",
+                   ResourceScript(desktop, folder + "/kelmora.ico", folder + "/toolbar.bmp"))) {
+        std::fprintf(stderr, "%s: cannot write into %s\n", program, folder.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "rc") {
+        return WriteResourceScript(argv[0], argv[2], argv[3]);
+    }
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: %s icon|toolbar <file.png|file.bmp> [scale|WIDTHxHEIGHT]\n",
                      argv[0]);

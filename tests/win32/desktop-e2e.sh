@@ -43,6 +43,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# What the test is doing, so that a failure says where it stood.
+step() { echo "-- [${SECONDS}s] $*"; }
 
 # Polls `$@` until it succeeds or the timeout passes.
 wait_for() {
@@ -60,15 +62,17 @@ wait_for() {
 has_focus() {
     local id
     id="$(xdotool search --onlyvisible --name "$1" | head -n 1)"
-    [ -n "$id" ] && xdotool windowfocus --sync "$id"
+    [ -n "$id" ] && timeout 5 xdotool windowfocus --sync "$id"
 }
-clipboard_is() { cmp -s <(xclip -o -selection clipboard 2>/dev/null) "$1"; }
+# The clipboard's text (its owner may be slow to answer, or gone).
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { cmp -s <(clipboard) "$1"; }
 # Waits for the clipboard to hold the expected report; shows the difference when it does not.
 wait_for_report() {
     local deadline=$((SECONDS + timeout))
     until clipboard_is "$work/expected"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
-            diff <(xclip -o -selection clipboard 2>/dev/null) "$work/expected" >&2 || true
+            diff <(clipboard) "$work/expected" >&2 || true
             fail "timed out waiting for $1"
         fi
         sleep 0.1
@@ -96,10 +100,16 @@ printf '#pragma once\n' >"$drive/src/c.h"
 ln -sfn "$drive" "$WINEPREFIX/dosdevices/d:"
 rm -f "$drive/p.kmr"
 
+step "kelmora-count on the same files"
 # What kelmora-count writes for the same files. Wine hands the clipboard's text to X with
 # LF line ends, so the report is compared with its CR LF turned into LF.
 case "$counter" in
-    *.exe) wine "$counter" 'd:\src\a.cpp' 'd:\src\b.c' >"$work/expected.crlf" ;;
+    # One counting thread: the threaded count of kelmora-count.exe stalls now and then under
+    # Wine, and the report is the same for any number of threads.
+    # Wine's own processes, when this starts them, keep the descriptors they are given: none
+    # of this test's output goes to them, or the test would not end before they do.
+    *.exe) timeout 120 wine "$counter" -j 1 'd:\src\a.cpp' 'd:\src\b.c' </dev/null \
+        >"$work/expected.crlf" 2>"$work/counter.log" ;;
     *) "$counter" --drive "d=$drive" 'd:\src\a.cpp' 'd:\src\b.c' >"$work/expected.crlf" ;;
 esac
 grep -q 'Total' "$work/expected.crlf" || fail "kelmora-count wrote no report"
@@ -108,12 +118,14 @@ tr -d '\r' <"$work/expected.crlf" >"$work/expected"
 # The settings file starts absent.
 find "$WINEPREFIX/drive_c" -iname "$settings_name" -delete 2>/dev/null || true
 
-wine "$program" >"$work/program.log" 2>&1 &
+step "start $(basename "$program")"
+wine "$program" </dev/null >"$work/program.log" 2>&1 &
 app_pid=$!
 wait_for "the main window" has_focus "$untitled"
 
 # The Drives box has the focus: the next drive after c is d. In Directories, Return on [src]
 # goes down; then Filters, Available Files: select them all; Selected Files, Add Files.
+step "drive D, into src, select all, Add Files, Go, Ctrl+C"
 keys Down
 keys Tab Down Return
 keys Tab Tab Home shift+End Tab Tab Return
@@ -122,6 +134,7 @@ keys Tab Tab Return
 keys ctrl+c
 wait_for_report "the report on the clipboard"
 
+step "Ctrl+S"
 # Save as d:\p.kmr through the Save As dialog.
 keys ctrl+s
 wait_for "the Save As dialog" has_focus '^Save As$'
@@ -131,6 +144,7 @@ wait_for "the saved project's title" has_focus "$titled"
 [ -f "$drive/p.kmr" ] || fail "no project file"
 cmp -s "$drive/p.kmr" "$work/expected.crlf" || fail "the project file is not the report"
 
+step "Ctrl+N, Ctrl+O, Go, Ctrl+C"
 # New, then Open the project, then Go again: the same report.
 keys ctrl+n
 wait_for "the new project's title" has_focus "$untitled"
@@ -140,10 +154,11 @@ xdotool type --delay 20 'd:\p.kmr'
 keys Return
 wait_for "the opened project's title" has_focus "$titled"
 echo -n >"$work/empty"
-xclip -selection clipboard -i "$work/empty"
+timeout 5 xclip -selection clipboard -i "$work/empty"
 keys Return ctrl+c
 wait_for_report "the report of the second Go on the clipboard"
 
+step "Ctrl+S, Alt+F4"
 # Save (no dialog now), then close the window.
 keys ctrl+s alt+F4
 deadline=$((SECONDS + timeout))
