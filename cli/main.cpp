@@ -546,19 +546,7 @@ int CountMain(int argc, char** argv) {
             if (Jobs(options) > 1) {
                 collector.ReadAhead(8);
             }
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                const std::string& operand = operands[i];
-                if (collector.stopped()) {
-                    return;
-                }
-                collector.RememberForLater(i + 1 < operands.size());
-                if (operand == "-") {
-                    collector.AddEntry(operand);
-                    continue;
-                }
-                std::string error;
-                collector.AddOperand(operand, error);  // checked above
-            }
+            collector.AddOperands(operands);  // checked above
         };
         const RunResult run =
             CountAndWrite(produce, drives, options, summary, output.copyWriter.get(), wantNative);
