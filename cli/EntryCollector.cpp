@@ -212,26 +212,20 @@ void EntryCollector::SetWalkRules(WalkRules rules) {
     for (const std::string& ext : rules.extensions) {
         m_extensions.insert(FoldCase(ext));
     }
+    // --exclude takes the patterns of an ignore file, relative to the walked folder; a
+    // leading '#' or '!' is the name's own there.
+    for (const std::string& glob : rules.excludes) {
+        m_excludes.AddPatterns(glob[0] == '#' || glob[0] == '!' ? "\\" + glob : glob);
+    }
     m_rules = std::move(rules);
 }
 
-bool EntryCollector::Excluded(std::string_view name, std::string_view path) const {
-    for (const std::string& glob : m_rules.excludes) {
-        const bool byPath = glob.find('/') != std::string::npos;
-        std::string text(byPath ? path : name);
+bool EntryCollector::Excluded(std::string_view path, bool isFolder) const {
+    std::string text(path);
 #ifdef _WIN32
-        // No fnmatch: the same glob through the ignore files' matcher, over '/' separators.
-        std::replace(text.begin(), text.end(), '\\', '/');
-        if (IgnoreRules::WildMatch(glob, text)) {
-            return true;
-        }
-#else
-        if (::fnmatch(glob.c_str(), text.c_str(), byPath ? FNM_PATHNAME : 0) == 0) {
-            return true;
-        }
+    std::replace(text.begin(), text.end(), '\\', '/');
 #endif
-    }
-    return false;
+    return m_excludes.Ignored(text, isFolder);
 }
 
 namespace {
@@ -432,7 +426,8 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
         const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
         if (!m_rules.excludes.empty() || ignoring) {
             const std::string path = JoinPath(linuxDir, name);
-            if (Excluded(name, std::string_view(path).substr(std::min(rootLength, path.size()))) ||
+            if (Excluded(std::string_view(path).substr(std::min(rootLength, path.size())),
+                         folder) ||
                 (ignoring && m_ignore.Ignored(path, folder))) {
                 return;
             }

@@ -125,7 +125,7 @@ class EntryCollector {
     void WalkOperand(const std::string& absolute, std::string entryDir);
 
     bool Matches(std::string_view name) const;
-    bool Excluded(std::string_view name, std::string_view path) const;
+    bool Excluded(std::string_view path, bool isFolder) const;
     // Reads one folder (`rootLength`: of the walked folder's path and its slash). Without
     // ignore files it touches nothing of the collector that changes, so it may run on any
     // thread.
@@ -143,6 +143,7 @@ class EntryCollector {
     WalkRules m_rules;
     std::unordered_set<std::string> m_extensions;  // folded
     IgnoreRules m_ignore;
+    IgnoreRules m_excludes;  // the --exclude patterns, below the walked folder
     std::string m_walkRoot;  // the folder operand being walked
     PathSet m_seen;          // PathKey of every entry that a later operand might add again
     bool m_remember = true;

@@ -215,22 +215,34 @@ TEST_F(CliTest, IgnoreFilesLeaveOutQuietlyUnlessTurnedOff) {
     EXPECT_EQ(Run({"t/x.tmp.c"}).out, GoReport({E("t/x.tmp.c")}));
 }
 
+// --exclude takes ignore-file patterns: a trailing slash for folders only, ** across
+// folders, and a slash anchors to the walked folder.
 TEST_F(CliTest, ExcludeLeavesOutNamesAndPaths) {
     MakeTree();
+    m_dir.Write("src/Alpha/x/y/d.c", "d;\n");
     struct Row {
         std::vector<std::string> args;
         std::vector<std::string> names;
     };
+    const std::vector<std::string> top = {"src/b.c", "src/link.c", "src/main.cpp", "src/Util.H"};
+    const auto with = [&top](std::vector<std::string> more) {
+        std::vector<std::string> names = top;
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const std::vector<std::string> all =
+        with({"src/Alpha/a.c", "src/Alpha/x/y/d.c", "src/lib/z.hpp"});
     for (const Row& row : {
-             Row{{"--exclude", "lib"},
-                 {"src/b.c", "src/link.c", "src/main.cpp", "src/Util.H", "src/Alpha/a.c"}},
+             Row{{"--exclude", "lib"}, with({"src/Alpha/a.c", "src/Alpha/x/y/d.c"})},
+             Row{{"--exclude", "lib/"}, with({"src/Alpha/a.c", "src/Alpha/x/y/d.c"})},
+             Row{{"--exclude", "b.c/"}, all},  // a file, not a folder
              Row{{"--exclude", "*.c", "--exclude=Alpha"},
                  {"src/main.cpp", "src/Util.H", "src/lib/z.hpp"}},
-             Row{{"--exclude", "lib/*.hpp"},
-                 {"src/b.c", "src/link.c", "src/main.cpp", "src/Util.H", "src/Alpha/a.c"}},
-             Row{{"--exclude", "*.hpp/x"},
-                 {"src/b.c", "src/link.c", "src/main.cpp", "src/Util.H", "src/Alpha/a.c",
-                  "src/lib/z.hpp"}},
+             Row{{"--exclude", "lib/*.hpp"}, with({"src/Alpha/a.c", "src/Alpha/x/y/d.c"})},
+             Row{{"--exclude", "*.hpp/x"}, all},
+             Row{{"--exclude", "Alpha/*.c"}, with({"src/Alpha/x/y/d.c", "src/lib/z.hpp"})},
+             Row{{"--exclude", "Alpha/**/*.c"}, with({"src/lib/z.hpp"})},
+             Row{{"--exclude", "**/y"}, with({"src/Alpha/a.c", "src/lib/z.hpp"})},
          }) {
         std::vector<std::string> args = row.args;
         args.push_back("src");
