@@ -103,10 +103,23 @@ DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after) {
             old[Key(before.rows[i], stripBefore)].push_back(i);
         }
     }
+    // A file that could not be opened on one side has no counts to compare there: it is
+    // neither added nor removed (the caller names it and exits as for trouble).
+    std::unordered_set<std::string> failedBefore, failedAfter;
+    for (const SavedRow& row : before.rows) {
+        if (!row.counted) {
+            failedBefore.insert(Key(row, stripBefore));
+        }
+    }
+    for (const SavedRow& row : after.rows) {
+        if (!row.counted) {
+            failedAfter.insert(Key(row, stripAfter));
+        }
+    }
     std::vector<bool> matched(before.rows.size(), false);
     for (const SavedRow& row : after.rows) {
         if (!row.counted) {
-            continue;  // a file that could not be opened has no counts to compare
+            continue;
         }
         DiffRow d;
         d.path = row.path;
@@ -126,6 +139,8 @@ DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after) {
                 continue;
             }
             d.change = DiffRow::Change::Changed;
+        } else if (failedBefore.count(Key(row, stripAfter)) != 0) {
+            continue;
         } else {
             d.change = DiffRow::Change::Added;
         }
@@ -133,7 +148,7 @@ DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after) {
     }
     for (std::size_t i = 0; i < before.rows.size(); ++i) {
         const SavedRow& row = before.rows[i];
-        if (row.counted && !matched[i]) {
+        if (row.counted && !matched[i] && failedAfter.count(Key(row, stripBefore)) == 0) {
             DiffRow d;
             d.change = DiffRow::Change::Removed;
             d.path = row.path;

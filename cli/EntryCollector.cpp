@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -130,6 +131,72 @@ class EntryCollector::ListingHelpers {
     std::array<std::thread, 2> m_threads;
 };
 
+// Threads that find out, ahead of the walk, which of a long list of operands are folders:
+// one stat each, which would otherwise all be made one after another on the walk's thread.
+// As with the listing helpers, the walk never waits: an answer that is not there when the
+// walk needs it, the walk finds out itself.
+class EntryCollector::OperandProbes {
+  public:
+    OperandProbes(const EntryCollector& collector, const std::vector<std::string>& operands)
+        : m_collector(collector), m_operands(operands), m_answers(operands.size()) {
+        for (auto& thread : m_threads) {
+            thread = std::thread([this] { Probe(); });
+        }
+    }
+    ~OperandProbes() {
+        m_reached.store(m_operands.size(), std::memory_order_relaxed);
+        for (auto& thread : m_threads) {
+            thread.join();
+        }
+    }
+    OperandProbes(const OperandProbes&) = delete;
+    OperandProbes& operator=(const OperandProbes&) = delete;
+
+    // The walk is at operand `index`: those before it need no answer.
+    void Reached(std::size_t index) { m_reached.store(index, std::memory_order_relaxed); }
+
+    // Whether operand `index`, at `absolute`, is a folder.
+    bool IsFolder(std::size_t index, const std::string& absolute) const {
+        switch (m_answers[index].load(std::memory_order_acquire)) {
+            case Answer::folder:
+                return true;
+            case Answer::other:
+                return false;
+            default:
+                return EntryCollector::IsFolder(absolute);
+        }
+    }
+
+  private:
+    enum class Answer : unsigned char { none, folder, other };
+
+    void Probe() {
+        for (;;) {
+            const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= m_operands.size()) {
+                return;
+            }
+            if (i < m_reached.load(std::memory_order_relaxed)) {
+                continue;  // the walk is past it
+            }
+            const std::string& operand = m_operands[i];
+            if (operand == "-" || IsDriveForm(operand)) {
+                continue;
+            }
+            const std::string absolute = MakeAbsolute(operand, m_collector.m_cwd);
+            const bool folder = EntryCollector::IsFolder(absolute);
+            m_answers[i].store(folder ? Answer::folder : Answer::other, std::memory_order_release);
+        }
+    }
+
+    const EntryCollector& m_collector;
+    const std::vector<std::string>& m_operands;
+    std::vector<std::atomic<Answer>> m_answers;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<std::size_t> m_reached{0};
+    std::array<std::thread, 2> m_threads;
+};
+
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
     : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
     if (m_filter == kFilterCxx) {
@@ -232,6 +299,13 @@ bool EntryCollector::Matches(std::string_view name) const {
 }
 
 bool EntryCollector::CheckOperand(const std::string& operand, std::string& error) const {
+    std::string absolute;
+    std::string entry;
+    return Resolve(operand, absolute, entry, error);
+}
+
+bool EntryCollector::Resolve(const std::string& operand, std::string& absolute, std::string& entry,
+                             std::string& error) const {
     // An operand that cannot stand in a selection is the caller's mistake, not a file a
     // walk meets: it stops the run.
     if (IsDriveForm(operand)) {
@@ -239,62 +313,103 @@ bool EntryCollector::CheckOperand(const std::string& operand, std::string& error
         if (operand.find_first_of("\r\n") != std::string::npos) {
             return CannotStand(operand, WhyNameCannotStand("\n"), error);
         }
+        absolute.clear();
+        entry = operand;
         return true;
     }
-    const std::string absolute = MakeAbsolute(operand, m_cwd);
+    absolute = MakeAbsolute(operand, m_cwd);
     if (const char* why = WhyPathCannotStand(absolute)) {
         return CannotStand(operand, why, error);
     }
-    if (!m_drives.ToDriveForm(absolute)) {
+    std::optional<std::string> driveForm = m_drives.ToDriveForm(absolute);
+    if (!driveForm) {
         error = "'" + operand + "': no drive stands for this folder";
         return false;
+    }
+    entry = std::move(*driveForm);
+    return true;
+}
+
+bool EntryCollector::IsFolder(const std::string& absolute) {
+    struct stat st {};
+    return ::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
+    return AddOperand(operand, error, nullptr);
+}
+
+bool EntryCollector::AddOperand(const std::string& operand, std::string& error,
+                                OperandProbes* probes, std::size_t index) {
+    std::string absolute;
+    std::string entry;
+    if (!Resolve(operand, absolute, entry, error)) {
+        return false;
+    }
+    if (absolute.empty()) {  // in drive form already
+#ifdef _WIN32
+        // On Windows a path in drive form is the system's own: a folder is walked.
+        if (IsFolder(operand)) {
+            absolute = MakeAbsolute(operand, m_cwd);
+            entry = *m_drives.ToDriveForm(absolute);
+            WalkOperand(absolute, std::move(entry));
+            return true;
+        }
+#else
+        // It stands as it is written; a folder it names is walked as the same folder in
+        // native form would be.
+        if (const std::optional<std::string> native = m_drives.ToLinuxPath(operand);
+            native && IsFolder(*native)) {
+            WalkOperand(*native, std::move(entry));
+            return true;
+        }
+#endif
+        AddEntry(entry);
+        return true;
+    }
+    const bool folder = probes != nullptr ? probes->IsFolder(index, absolute) : IsFolder(absolute);
+    if (folder) {
+        WalkOperand(absolute, std::move(entry));
+    } else {
+        AddEntry(entry);
     }
     return true;
 }
 
-bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
-    if (!CheckOperand(operand, error)) {
-        return false;
+void EntryCollector::WalkOperand(const std::string& absolute, std::string entryDir) {
+    if (entryDir.back() != '\\') {
+        entryDir += '\\';
     }
-    struct stat st {};
-#ifdef _WIN32
-    // On Windows a path in drive form is the system's own: a folder is walked.
-    const bool walked =
-        IsDriveForm(operand) && ::stat(operand.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (IsDriveForm(operand) && !walked) {
-        AddEntry(operand);
-        return true;
+    m_walkRoot = absolute;
+    if (m_rules.ignoreFiles) {
+        m_ignore.Start(absolute);
     }
-    const std::string absolute = MakeAbsolute(operand, m_cwd);
-    const std::optional<std::string> entry = m_drives.ToDriveForm(absolute);
-#else
-    // A drive-form operand stands as it is written; a folder it names is walked as the
-    // same folder in native form would be.
-    const bool driveForm = IsDriveForm(operand);
-    const std::optional<std::string> native =
-        driveForm ? m_drives.ToLinuxPath(operand) : std::optional<std::string>();
-    if (driveForm && !native) {
-        AddEntry(operand);
-        return true;
+    Walk(absolute, entryDir);
+}
+
+void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
+    // With helpers allowed and many operands, whether each is a folder is asked ahead of
+    // the walk, on threads of their own.
+    std::unique_ptr<OperandProbes> probes;
+    if (m_readAhead != 0 && operands.size() >= kProbedOperands) {
+        probes = std::make_unique<OperandProbes>(*this, operands);
     }
-    const std::string absolute = driveForm ? *native : MakeAbsolute(operand, m_cwd);
-    const std::optional<std::string> entry =
-        driveForm ? std::optional<std::string>(operand) : m_drives.ToDriveForm(absolute);
-#endif
-    if (::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::string entryDir = *entry;
-        if (entryDir.back() != '\\') {
-            entryDir += '\\';
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const std::string& operand = operands[i];
+        if (m_stopped) {
+            return;
         }
-        m_walkRoot = absolute;
-        if (m_rules.ignoreFiles) {
-            m_ignore.Start(absolute);
+        if (probes) {
+            probes->Reached(i);
         }
-        Walk(absolute, entryDir);
-    } else {
-        AddEntry(*entry);
+        RememberForLater(i + 1 < operands.size());
+        if (operand == "-") {
+            AddEntry(operand);
+            continue;
+        }
+        std::string error;
+        AddOperand(operand, error, probes.get(), i);  // checked by the caller
     }
-    return true;
 }
 
 EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,

@@ -54,6 +54,10 @@ class EntryCollector {
     // stand in a selection at all (a name that drive form cannot write).
     bool AddOperand(const std::string& operand, std::string& error);
 
+    // Adds what each operand names, in order, "-" standing for standard input; each is
+    // checked already (CheckOperand). Only the entries of the last need not be remembered.
+    void AddOperands(const std::vector<std::string>& operands);
+
     // Adds one entry that is already in drive form, unless it is there.
     void AddEntry(std::string_view entry);
 
@@ -64,7 +68,9 @@ class EntryCollector {
 
     // How many folders a walk lists ahead of the one it hands on, on two threads of their
     // own (0, the default: none, everything on the caller's thread; ignore files are read on
-    // the walk's own thread always). The entries and their order are the same.
+    // the walk's own thread always). When it is not 0, AddOperands also finds out on threads
+    // of its own which of a long list of operands are folders. The entries and their order
+    // are the same.
     void ReadAhead(std::size_t folders) { m_readAhead = folders; }
 
     // The entries kept (none when they are handed to a sink).
@@ -104,6 +110,19 @@ class EntryCollector {
     };
     struct ListingTask;
     class ListingHelpers;
+    class OperandProbes;
+    // From this many operands on, AddOperands asks ahead which are folders.
+    static constexpr std::size_t kProbedOperands = 64;
+
+    // The checks of CheckOperand; on success `entry` is the operand in drive form and
+    // `absolute` its Linux path (empty when the operand was in drive form already).
+    bool Resolve(const std::string& operand, std::string& absolute, std::string& entry,
+                 std::string& error) const;
+    bool AddOperand(const std::string& operand, std::string& error, OperandProbes* probes,
+                    std::size_t index = 0);
+    static bool IsFolder(const std::string& absolute);
+    // Walks the folder operand at `absolute`, whose entries start with `entryDir`.
+    void WalkOperand(const std::string& absolute, std::string entryDir);
 
     bool Matches(std::string_view name) const;
     bool Excluded(std::string_view name, std::string_view path) const;

@@ -112,7 +112,9 @@ const char kHelp[] =
     "name the filter takes; each is named on standard error), 2 for a usage error or\n"
     "a read error (the report stops before the file that failed). -o and --pdf are written\n"
     "only when the run gets that far and standard output took the whole output. With\n"
-    "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble.\n";
+    "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble (a side that\n"
+    "cannot be read, or a file on a side that could not be counted, named on standard\n"
+    "error and neither added nor removed).\n";
 
 int UsageError(const std::string& message) {
     std::cerr << "kelmora-count: " << message << "\n"
@@ -319,6 +321,15 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
             std::cerr << "kelmora-count: " << error << "\n";
             return false;
         }
+        // A folder counted now names its failures as it counts; a saved side's are named
+        // here.
+        for (const SavedRow& row : side.rows) {
+            if (!row.counted) {
+                std::cerr << "kelmora-count: " << operand << ": "
+                          << (row.nativePath ? *row.nativePath : row.path) << ": "
+                          << (row.reason.empty() ? "File Open Failed" : row.reason) << "\n";
+            }
+        }
         return true;
     }
     EntryCollector collector(drives, options.filter, cwd);
@@ -345,6 +356,17 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
             }
         },
         drives, options, rows, nullptr, true);
+    // What the walk left out is named, and stands in the comparison as a file that could
+    // not be counted: neither added nor removed.
+    for (const EntryCollector::LeftOut& left : collector.leftOut()) {
+        std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
+                  << "': " << left.reason << "\n";
+        SavedRow row;
+        row.path = drives.ToDriveForm(left.path).value_or(left.path);
+        row.counted = false;
+        row.reason = left.reason;
+        side.rows.push_back(std::move(row));
+    }
     return !run.cut;
 }
 
@@ -358,6 +380,15 @@ int RunDiff(const CountOptions& options, const DriveMap& drives, const std::stri
     }
     const DiffResult diff = CompareCounts(before, after);
     WriteDiff(diff, options, out);
+    // A file that could not be counted on a side (named on standard error) leaves the
+    // comparison incomplete: trouble, as diff says of a file it cannot read.
+    const auto failed = [](const SavedCounts& side) {
+        return std::any_of(side.rows.begin(), side.rows.end(),
+                           [](const SavedRow& row) { return !row.counted; });
+    };
+    if (failed(before) || failed(after)) {
+        return kTrouble;
+    }
     return diff.rows.empty() ? kCounted : kSomeFailed;
 }
 
@@ -515,19 +546,7 @@ int CountMain(int argc, char** argv) {
             if (Jobs(options) > 1) {
                 collector.ReadAhead(8);
             }
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                const std::string& operand = operands[i];
-                if (collector.stopped()) {
-                    return;
-                }
-                collector.RememberForLater(i + 1 < operands.size());
-                if (operand == "-") {
-                    collector.AddEntry(operand);
-                    continue;
-                }
-                std::string error;
-                collector.AddOperand(operand, error);  // checked above
-            }
+            collector.AddOperands(operands);  // checked above
         };
         const RunResult run =
             CountAndWrite(produce, drives, options, summary, output.copyWriter.get(), wantNative);

@@ -134,6 +134,13 @@ int SaveTarget::Open(const std::string& path) {
     State& s = *m_state;
     FileIo& io = FileIo::Process();
     s.target = path;
+    // A read-only file is not replaced behind the user's back (Windows refuses to open it
+    // for writing; Wine, run by root, would not).
+    const DWORD marks = ::GetFileAttributesA(path.c_str());
+    if (marks != INVALID_FILE_ATTRIBUTES && (marks & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (marks & FILE_ATTRIBUTE_READONLY) != 0) {
+        return EACCES;
+    }
     // Opening the target for writing (it is not changed by it) tells what it is, and whether
     // the user may write it.
     const int file = io.Open(path.c_str(), _O_WRONLY, 0);

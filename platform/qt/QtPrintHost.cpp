@@ -38,12 +38,17 @@ bool QtPrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
     return true;
 }
 
-void QtPrintHost::RenderPages(CFormView& view, CPrintInfo& info, QPrinter& printer, unsigned from,
-                              unsigned to) {
-    // The job, and a PDF printed from here, are named after the document's title.
+void QtPrintHost::NameJob(CFormView& view, QPrinter& printer) {
+    // The job, and a PDF printed from here, are named after the document's title; the print
+    // dialog suggests a file of that name for printing to a file.
     if (const CDocument* document = view.GetDocument()) {
         printer.setDocName(ToQt(document->GetTitle()));
     }
+}
+
+void QtPrintHost::RenderPages(CFormView& view, CPrintInfo& info, QPrinter& printer, unsigned from,
+                              unsigned to) {
+    NameJob(view, printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return;
@@ -65,6 +70,7 @@ void QtPrintHost::RenderPages(CFormView& view, CPrintInfo& info, QPrinter& print
 
 void QtPrintHost::Print(CFormView& view, bool preview) {
     CPrintInfo info;
+    NameJob(view, m_printer);  // before the print dialog, which shows the name
     if (!view.OnPreparePrinting(&info)) {
         return;  // cancelled, or no printer
     }

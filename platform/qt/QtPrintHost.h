@@ -36,6 +36,9 @@ class QtPrintHost : public PrintHost {
     void SetPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
 
   private:
+    // Names the print job after the view's document.
+    static void NameJob(CFormView& view, QPrinter& printer);
+
     QWidget* m_parent;
     PreviewPages m_previewPages;
     PrintDialog m_printDialog;

@@ -1,6 +1,7 @@
 // kelmora-count's outputs for scripts and people beyond the Results report: the blank and
 // both columns, TSV, standard input as a file, summaries, --sum and --diff.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -198,6 +199,32 @@ TEST_F(CliTest, DiffOfTwoProjects) {
     EXPECT_EQ(same.out,
               "Lines\tCode\tComment\tBlank\tChange\t\tFile\r\n\r\n\r\n0\t0\t0\t\t\t\tTotal\r\n");
     EXPECT_EQ(Run({"--diff", "before.kmr", "nothing.kmr"}).status, 2);
+}
+
+// A file that could not be counted on a side is named, is neither added nor removed, and
+// the comparison ends as trouble (2), as diff ends when it cannot read a file.
+TEST_F(CliTest, DiffNamesTheFilesASideCouldNotCount) {
+    m_dir.Write("p/keep.c", "same;\n");
+    m_dir.Write("p/fifo.c", "x;\n");
+    const std::string dir = m_dir.path().string();
+    ASSERT_EQ(Run({"--format", "json", "p", "late.c", "-o", "before.json"}).status, 1);
+    m_dir.Write("late.c", "y;\n");
+    ASSERT_EQ(Run({"--format", "json", "p", "late.c", "-o", "after.json"}).status, 0);
+    const ToolResult saved = Run({"--diff", "before.json", "after.json"});
+    EXPECT_EQ(saved.status, 2);
+    EXPECT_EQ(saved.out.find("added"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.err.find("kelmora-count: before.json: " + dir + "/late.c: No such file"),
+              std::string::npos)
+        << saved.err;
+
+    std::filesystem::remove(m_dir.path() / "p/fifo.c");
+    ASSERT_EQ(::mkfifo((m_dir.path() / "p/fifo.c").c_str(), 0644), 0);
+    const ToolResult walked = Run({"--diff", "after.json", "p"});
+    EXPECT_EQ(walked.status, 2);
+    EXPECT_EQ(walked.out.find("fifo.c"), std::string::npos) << walked.out;  // not removed
+    EXPECT_NE(walked.err.find("left out '" + dir + "/p/fifo.c': not a regular file"),
+              std::string::npos)
+        << walked.err;
 }
 
 TEST_F(CliTest, DiffMatchesTwoCopiesOfATreeBelowTheirFolders) {

@@ -178,6 +178,33 @@ TEST_F(CollectorStreamingTest, DuplicatesAcrossOperandsAreLeftOut) {
     EXPECT_EQ(Collect({"tree/b.c", "tree/b.c", "tree"}, true, 0).size(), once.size());
 }
 
+// A long list of operands (files, folders, missing names, drive-form entries, repeats) added
+// at once, where whether each is a folder is asked ahead on other threads, gives the entries
+// that adding them one by one gives, in the same order.
+TEST_F(CollectorStreamingTest, ALongListAddedAtOnceGivesWhatOneByOneGives) {
+    std::vector<std::string> operands;
+    for (int round = 0; round < 40; ++round) {
+        for (const char* operand : {"tree/b.c", "tree/sub", "tree/missing.c", "c:\\tree\\a.c",
+                                    "tree/sub2/../A.c", "tree/other"}) {
+            operands.emplace_back(operand);
+        }
+    }
+    operands.emplace_back("tree");
+    const std::vector<std::string> oneByOne = Collect(operands, true, 0);
+    ASSERT_EQ(oneByOne.size(), 9u);
+    for (const std::size_t ahead : {0u, 8u}) {
+        EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
+        std::vector<std::string> handed;
+        collector.HandTo([&handed](std::string_view entry, bool) {
+            handed.emplace_back(entry);
+            return true;
+        });
+        collector.ReadAhead(ahead);
+        collector.AddOperands(operands);
+        EXPECT_EQ(handed, oneByOne) << ahead;
+    }
+}
+
 TEST_F(CollectorStreamingTest, ASinkThatSaysStopEndsTheWalk) {
     EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
     std::vector<std::string> handed;

@@ -1,5 +1,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
 
 #include "platform/qt/QtText.h"
 #include "tests/qt/DesktopFixture.h"
@@ -244,6 +247,35 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     ASSERT_EQ(std::system(("pdfinfo " + pdf + " | sed -n 's/^Title: *//p' > " + infoFile).c_str()),
               0);
     EXPECT_EQ(Slurp(infoFile), "Kelmor\n");
+}
+
+TEST_F(DesktopTest, ThePrintDialogSuggestsAFileNamedAfterTheDocument) {
+    Desktop d(config, root);
+    d.Click(IDC_GO);
+    QString suggested;
+    QString jobName;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no print dialog";
+            if (QWidget* other = QApplication::activeModalWidget()) {
+                other->close();
+            }
+            return;
+        }
+        jobName = dialog->printer()->docName();
+        if (auto* file = dialog->findChild<QLineEdit*>("filename")) {
+            suggested = file->text();
+        }
+        dialog->reject();
+    });
+    d.Command(ID_FILE_PRINT);
+    // The dialog makes its suggestion for printing to a file from the job's name (under X11;
+    // elsewhere it suggests only the folder).
+    EXPECT_EQ(jobName, "Kelmor");
+    if (QGuiApplication::platformName() == "xcb") {
+        EXPECT_TRUE(suggested.endsWith("/Kelmor.pdf")) << suggested.toStdString();
+    }
 }
 
 TEST_F(DesktopTest, TheGrayedRecentFilePlaceholderShowsItsPrompt) {

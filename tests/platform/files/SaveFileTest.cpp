@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files/FileIo.h"
+#include "platform/files/SaveTarget.h"
 #include "tests/support/FaultyIo.h"
 #include "tests/support/SystemOnly.h"
 #include "tests/support/TempDir.h"
@@ -75,6 +77,52 @@ TEST(SaveFile, OpeningWhereNoFileCanBeMadeReportsWithoutRaising) {
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_EQ(error.m_strFileName, target);
     EXPECT_THROW(CSaveFile raising(target.c_str()), CFileException);
+}
+
+// The kinds of target Windows has: a new file and a replaced one (through a temporary file
+// and MoveFileEx), a device written directly (NUL), a folder and a read-only file refused,
+// a "folder" that is a file.
+TEST(SaveTarget, TheKindsOfTargetWindowsHas) {
+    KELMORA_WINDOWS_ONLY("Windows' kinds of target");
+    TempDir dir;
+    struct Row {
+        const char* what;
+        std::string path;
+        int opened;
+        SaveTarget::Kind kind;
+    };
+    const auto readOnly = dir.Write("read-only.kmr", "old");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    const Row rows[] = {
+        {"a new file", dir.File("new.kmr"), 0, SaveTarget::Kind::replace},
+        {"a file that is there", dir.Write("old.kmr", "old").string(), 0,
+         SaveTarget::Kind::replace},
+        {"the null device", "NUL", 0, SaveTarget::Kind::direct},
+        {"a folder", dir.MakeDir("folder").string(), EISDIR, SaveTarget::Kind::none},
+        {"a read-only file", readOnly.string(), EACCES, SaveTarget::Kind::none},
+        {"a missing folder", dir.File("none\\p.kmr"), ENOENT, SaveTarget::Kind::none},
+        {"a file as a folder", dir.Write("plain", "x").string() + "\\p.kmr", ENOTDIR,
+         SaveTarget::Kind::none},
+    };
+    for (const Row& row : rows) {
+        SaveTarget target;
+        EXPECT_EQ(target.Open(row.path), row.opened) << row.what;
+        EXPECT_EQ(target.GetKind(), row.kind) << row.what;
+        if (row.opened == 0) {
+            EXPECT_EQ(target.Write("new", 3), 0) << row.what;
+            EXPECT_EQ(target.Commit(), 0) << row.what;
+            if (row.kind == SaveTarget::Kind::replace) {
+                EXPECT_EQ(ReadBytes(row.path), "new") << row.what;
+            }
+        }
+    }
+    EXPECT_EQ(ReadBytes(readOnly), "old");
+    EXPECT_EQ(FolderNames(dir.path()),
+              (Texts{"folder", "new.kmr", "old.kmr", "plain", "read-only.kmr"}));
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 }  // namespace
