@@ -283,6 +283,7 @@ void IgnoreRules::Start(const std::string& folder) {
     m_frames.clear();
     m_exclude = {};
     m_active = 0;
+    m_inRepository = false;
     // The repository: the nearest folder at or above `folder` that holds ".git".
     std::vector<std::string> above;
     std::string root;
@@ -303,8 +304,9 @@ void IgnoreRules::Start(const std::string& folder) {
         above.push_back(Parent(at));
     }
     if (root.empty()) {
-        return;  // outside a repository: only the walked folders' own files
+        return;  // outside a repository: only the walked folders' own .ignore files
     }
+    m_inRepository = true;
     // The folders from the repository's root down to the one above `folder`.
     for (auto it = above.rbegin(); it != above.rend(); ++it) {
         if (it->size() >= root.size()) {
@@ -315,7 +317,9 @@ void IgnoreRules::Start(const std::string& folder) {
 
 void IgnoreRules::Enter(const std::string& folder) {
     PushFrame(folder);
-    ReadInto(Join(folder, ".gitignore"));
+    if (m_inRepository) {
+        ReadInto(Join(folder, ".gitignore"));  // git reads it only inside a repository
+    }
     ReadInto(Join(folder, ".ignore"));
 }
 

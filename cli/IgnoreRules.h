@@ -1,5 +1,6 @@
 // IgnoreRules: the patterns of .gitignore, .ignore and .git/info/exclude, applied to the
-// names a walk meets as git applies them: the deepest folder's file speaks first, and
+// names a walk meets as git applies them (.gitignore and info/exclude only inside a
+// repository, .ignore everywhere): the deepest folder's file speaks first, and
 // within one folder the last matching pattern wins (.ignore after .gitignore, so it wins);
 // info/exclude speaks last. A pattern may be negated (!), anchored by a slash, limited to
 // folders by a trailing slash, and use *, ?, [...] and ** as wildmatch does. A folder that
@@ -53,4 +54,7 @@ class IgnoreRules {
     std::vector<Frame> m_frames;  // outermost first
     std::size_t m_active = 0;     // patterns in m_frames and m_exclude
     Frame m_exclude;              // the repository's info/exclude
+    // Whether the walk is inside a repository (a ".git" at or above its folder): only there
+    // are .gitignore files read, as git reads them; .ignore files apply everywhere.
+    bool m_inRepository = true;
 };

@@ -180,8 +180,10 @@ TEST(IgnoreRules, NestedFilesAndInfoExcludeAsGitAppliesThem) {
 }
 
 TEST_F(CliTest, IgnoreFilesLeaveOutQuietlyUnlessTurnedOff) {
-    // Outside any repository: .ignore and .gitignore still apply, nested ones included.
-    m_dir.Write("t/.gitignore", "gen/\n");
+    // Outside any repository: .ignore applies, nested ones included; .gitignore does not,
+    // as git reads it only inside a repository.
+    m_dir.Write("t/.gitignore", "gen/\n*.gen.c\n");
+    m_dir.Write("t/sub/x.gen.c", "x;\n");
     m_dir.Write("t/.ignore", "*.tmp.c\n");
     m_dir.Write("t/sub/.ignore", "!keep.tmp.c\n");
     m_dir.Write("t/a.c", "a;\n");
@@ -192,10 +194,23 @@ TEST_F(CliTest, IgnoreFilesLeaveOutQuietlyUnlessTurnedOff) {
     const ToolResult r = Run({"t"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, GoReport({E("t/a.c"), E("t/sub/keep.tmp.c")}));
+    EXPECT_EQ(r.out,
+              GoReport({E("t/a.c"), E("t/gen/g.c"), E("t/sub/keep.tmp.c"), E("t/sub/x.gen.c")}));
+    // Inside one (a .git folder, or a .git file as a worktree has), .gitignore applies too,
+    // and so does a parent folder's up to the repository's top when a sub-folder is walked.
+    for (const bool gitFile : {false, true}) {
+        if (gitFile) {
+            m_dir.Write("t/.git", "gitdir: /nowhere\n");
+        } else {
+            std::filesystem::create_directory(m_dir.path() / "t/.git");
+        }
+        EXPECT_EQ(Run({"t"}).out, GoReport({E("t/a.c"), E("t/sub/keep.tmp.c")})) << gitFile;
+        EXPECT_EQ(Run({"t/sub"}).out, GoReport({E("t/sub/keep.tmp.c")})) << gitFile;
+        std::filesystem::remove_all(m_dir.path() / "t/.git");
+    }
     EXPECT_EQ(Run({"--no-ignore", "t"}).out,
               GoReport({E("t/a.c"), E("t/x.tmp.c"), E("t/gen/g.c"), E("t/sub/drop.tmp.c"),
-                        E("t/sub/keep.tmp.c")}));
+                        E("t/sub/keep.tmp.c"), E("t/sub/x.gen.c")}));
     // A file named on the command line is taken whatever the rules say.
     EXPECT_EQ(Run({"t/x.tmp.c"}).out, GoReport({E("t/x.tmp.c")}));
 }
