@@ -11,10 +11,11 @@
 namespace {
 
 constexpr const char* kPreviewClass = "KelmoraPreview";
-constexpr int kPrintButton = 1;
-constexpr int kNextButton = 2;
-constexpr int kPrevButton = 3;
-constexpr int kCloseButton = 4;
+// The buttons' ids keep clear of IDOK and IDCANCEL, which the dialog keys send.
+constexpr int kPrintButton = 101;
+constexpr int kNextButton = 102;
+constexpr int kPrevButton = 103;
+constexpr int kCloseButton = 104;
 constexpr int kButtonBarHeight = 32;
 
 LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -77,8 +78,8 @@ bool Win32PrintPreview::Run() {
                               {kCloseButton, "&Close"}};
     int x = 4;
     for (const Button& b : buttons) {
-        CreateWindowExA(0, "BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 4, 90, 24,
-                        m_hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)),
+        CreateWindowExA(0, "BUTTON", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x,
+                        4, 90, 24, m_hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)),
                         GetModuleHandleA(nullptr), nullptr);
         x += 94;
     }
@@ -86,9 +87,19 @@ bool Win32PrintPreview::Run() {
     // Modal over the frame, as the framework's preview replaces the view.
     EnableWindow(m_owner, FALSE);
     ShowWindow(m_hwnd, SW_SHOW);
-    SetFocus(m_hwnd);
+    SetFocus(GetDlgItem(m_hwnd, kCloseButton));
     MSG msg{};
     while (m_hwnd != nullptr && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        // PgDn, PgUp and Esc act wherever the focus is; Tab, Return and the buttons'
+        // mnemonics work as in a dialog.
+        if (msg.message == WM_KEYDOWN &&
+            (msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR || msg.wParam == VK_ESCAPE)) {
+            OnMessage(m_hwnd, WM_KEYDOWN, msg.wParam, msg.lParam);
+            continue;
+        }
+        if (IsDialogMessageA(m_hwnd, &msg)) {
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -208,12 +219,12 @@ std::intptr_t Win32PrintPreview::OnMessage(HWND hwnd, unsigned message, std::uin
                     Turn(-1);
                     break;
                 case kCloseButton:
+                case IDCANCEL:
                     Close();
                     break;
                 default:
                     break;
             }
-            SetFocus(hwnd);
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE) {

@@ -1,8 +1,8 @@
 // Win32PrintPreview: the print preview window: the view's pages as they would print on the
 // readied printer, each laid out afresh into an enhanced metafile whose reference is the
 // printer (so the metrics and positions are the printer's) and drawn scaled to the window,
-// `pages` side by side. Buttons (and PgUp, PgDn, Esc) turn the pages, print, or close it.
-// It runs modally over its owner.
+// `pages` side by side. Buttons (reached by Tab, pressed by Return or their mnemonics) and
+// PgUp, PgDn and Esc turn the pages, print, or close it. It runs modally over its owner.
 #pragma once
 
 #include <cstdint>

@@ -68,6 +68,9 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         g_script->painted.push_back(g_script->view->m_pages);
     } else if (step == VK_NEXT) {
         SendMessageA(preview, WM_KEYDOWN, VK_NEXT, 0);
+    } else if (step == VK_ESCAPE) {
+        // Typed: to the control with the focus, through the preview's loop.
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
     } else {
         SendMessageA(preview, WM_COMMAND, static_cast<WPARAM>(step), 0);
     }
@@ -112,8 +115,8 @@ class PrintPreviewTest : public ::testing::Test {
 };
 
 constexpr int kPaint = 0;
-constexpr int kPrintButton = 1;
-constexpr int kCloseButton = 4;
+constexpr int kPrintButton = 101;
+constexpr int kCloseButton = 104;
 
 TEST_F(PrintPreviewTest, ShowsThePreviewPageCountSideBySideAndTurns) {
     EXPECT_FALSE(Run(2, {kPaint, VK_NEXT, kPaint, VK_NEXT, kPaint, kCloseButton}));
@@ -128,6 +131,11 @@ TEST_F(PrintPreviewTest, NoPreviewPageCountShowsOnePage) {
     EXPECT_FALSE(Run(0, {kPaint, kCloseButton}));
     ASSERT_EQ(m_script.painted.size(), 1u);
     EXPECT_EQ(m_script.painted[0], (std::vector<unsigned>{1}));
+}
+
+TEST_F(PrintPreviewTest, EscapeTypedOnAButtonClosesThePreview) {
+    EXPECT_FALSE(Run(1, {kPaint, VK_ESCAPE}));
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
 }
 
 TEST_F(PrintPreviewTest, PrintButtonEndsThePreviewAndAsksToPrint) {
