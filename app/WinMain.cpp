@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program on Windows: the application object on the system's own windows. The
 // program never reads its command line. The settings file is named after the executable.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program: the application object on the Qt platform. The program itself reads
 // nothing of its command line but --help and --version, which it answers without a display;
 // a file named there opens nothing. Qt takes its own options from it.

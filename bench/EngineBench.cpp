@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the classifier and the text-mode reader, in bytes per second, over a
 // synthetic source that mixes code, comments and blank lines the way real sources do.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Go over 10,000 selected files against the counting that kelmora-count --jobs 1 does over
 // the same files (FileCounter and the report pieces), so that the two can be compared: the
 // form's run goes through the line buffer and the Results box, append by append. With

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listing a folder of 100,000 plain files with the filter "All *.*", against the same folder
 // read by `ls -f` (no sorting, no stat) and by a bare readdir loop. Also the whole refill of
 // the Directories list, which lists the files too and then takes them out again. The folder

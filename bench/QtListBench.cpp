@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling a file list of the desktop program: entries added one by one, in the listing's
 // sorted order, to the Available Files list (sorted, extended selection, 640-pixel extent)
 // and the view laid out once,

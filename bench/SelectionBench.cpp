@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add Files into a long Selected Files list: the duplicate test of every added path is a
 // case-folded hash lookup (then a look at the one entry it finds, since names that differ in
 // case are different files), so adding n files to a list of n entries grows linearly with n.

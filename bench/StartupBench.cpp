@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the desktop program takes from its start to the form on screen: the Qt
 // application, then InitInstance (settings, template, frame with its bars, the form built
 // from its template, drive C listed) and the first paint of the main window. The first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times kelmora-count against `wc -l` and `cloc` on the C and C++ headers under a folder
 # (default /usr/include), warm cache, and prints the ratios; then the classifier alone on the
 # same text, byte by byte and by the line scan, in MB/s; then a generated tree of tiny files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CountOptions.h"
 
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CountOptions: what the command line of kelmora-count asks for, and the parser that reads
 // it (getopt_long: bundled short options, --name=value, unambiguous prefixes of long names).
 // Parsing only: nothing is opened, walked or counted here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diff: compares two sets of counts (each read from a project, a JSON output, or a folder
 // counted now) file by file, and writes the per-file deltas with their marks (added,
 // removed, changed) and the total delta in each format. Files are matched by path without

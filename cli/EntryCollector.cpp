@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EntryCollector.h"
 
 #ifndef _WIN32

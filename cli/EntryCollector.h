@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EntryCollector: turns operands into the entries of a selection, in drive form, in the
 // order Add Files would add them. A file operand is one entry; a directory operand is walked
 // (matching files of each level sorted by name without regard to case, then each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths on POSIX: "/" separates, and an absolute path starts with it.
 #include "EntryCollector.h"
 

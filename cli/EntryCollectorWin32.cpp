@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths on Windows: either slash separates, an absolute path starts with a drive ("C:\"),
 // and a path that names no drive ("\src" or "src") takes it from the working directory.
 #include <vector>

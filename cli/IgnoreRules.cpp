@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IgnoreRules.h"
 
 #include <sys/stat.h>

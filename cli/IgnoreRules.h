@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IgnoreRules: the patterns of .gitignore, .ignore and .git/info/exclude, applied to the
 // names a walk meets as git applies them (.gitignore and info/exclude only inside a
 // repository, .ignore everywhere): the deepest folder's file speaks first, and

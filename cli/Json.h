@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Json: a small reader of JSON text (RFC 8259), for the outputs that --sum and --diff read
 // back and for the schema test. Whole documents only, nesting at most 200 deep; strings are
 // kept as UTF-8. Writing JSON is the report writer's.

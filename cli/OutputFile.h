@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OutputFile: where kelmora-count writes: standard output, and with -o also a file, written
 // by the programs' one file writer (CSaveFile): nothing reaches the file before Commit, and
 // Commit puts it in place only once standard output has taken the whole text. An output

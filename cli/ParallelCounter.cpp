@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ParallelCounter.h"
 
 #include <algorithm>

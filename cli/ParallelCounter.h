@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ParallelCounter: counts entries on several threads as they come, from a list or from a walk
 // that is still going on, and hands the outcomes back in order, one at a time, as soon as
 // each is ready. A window of slots bounds how far the walk and the workers run ahead, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PathSet: the paths already listed, kept small enough for a walk of millions of files.
 // Each path is stored once, front-coded against the one before it (the paths of a walk share
 // most of their folders), with a full copy every few paths to decode from; a table of 32-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress: a one-line progress display on standard error (files done, bytes, rate) for long
 // runs. It shows only when asked for, when standard error is a terminal, and once a run has
 // taken more than a second; it is cleared when the run ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReportWriter: writes the outcome of a run in one of kelmora-count's formats, row by row in
 // list order, as the rows arrive. The report format is byte for byte what a counting run
 // writes into the Results box (with --columns all it shows blank and both as well); JSON,

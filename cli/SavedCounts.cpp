@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SavedCounts.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SavedCounts: the rows and totals of a run that was counted elsewhere or earlier, read back
 // from a JSON output of kelmora-count or from the report a project file holds, and the
 // writer that keeps the rows of a run counted now in the same form. --sum merges them and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Summary: takes the rows of a run in list order and writes them through a ReportWriter as
 // the command line asks: as they come (nothing asked), sorted and cut to the first N rows,
 // or summed per folder or per extension. The totals are always those of the whole run,

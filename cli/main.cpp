@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelmora-count: counts the lines, code lines and comment lines of C and C++ sources and
 // prints the Results report that the desktop program's Go would write for the same files.
 

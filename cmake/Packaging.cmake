@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, and the Debian packages `cpack -G DEB` makes of it.
 #
 # Two install components, one package each:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The one version number of the programs and the packages: project(VERSION) in the top-level
 # CMakeLists.txt, four parts as the version block's file version has them (1.0.0.1). The
 # Debian packages add their revision after a dash (1.0.0.1-1).

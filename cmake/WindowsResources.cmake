@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kelmora_add_windows_resources(<target> DESKTOP|CONSOLE [EDITION16])
 # Gives a Windows program its resources: a resource script written at build time from the
 # resource data (resources/ResourceScript.h) with its icon and toolbar bitmap, compiled by

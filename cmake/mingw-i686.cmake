@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds the Windows programs with mingw-w64 for 32-bit x86. The posix thread model
 # gives std::thread and std::atomic::wait; -static links the C++ run time and the thread
 # library in, so the programs import system DLLs only. ctest runs the tests through Wine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFileSerial: moves the Results box text into a project file and out of it, and on opening
 // rebuilds the Selected Files list from the paths in the report. Exactly one exists, a member
 // of the form view, given the view's two controls; g_pFileSerial points to it while it lives.

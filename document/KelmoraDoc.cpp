@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KelmoraDoc.h"
 
 #include "document/FileSerial.h"

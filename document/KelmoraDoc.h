@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CKelmoraDoc: the project document. It holds no data: a project is the text of the Results
 // box and the entries of the Selected Files list, both the form view's. New empties them;
 // loading and storing is handed to the one CFileSerial. The file dialogs, the save question

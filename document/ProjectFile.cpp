@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProjectFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A project file read and written without the desktop program, for kelmora-count: what
 // opening a project would put in the Selected Files list, and writing a report the way Save
 // writes it. Both run the project loader and saver themselves (CFileSerial) over in-memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ByteSource: where the text-mode reader gets its raw bytes from. FdByteSource reads a
 // POSIX file descriptor (it does not own it); tests and fuzzers feed memory instead.
 #pragma once

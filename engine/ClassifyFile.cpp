@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ClassifyFile.h"
 
 #include "LineScan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ClassifyToEnd: reads the rest of a file through a text-mode reader and classifies every
 // piece, whole lines straight from the reader's block by the line scan, the rest (long
 // lines, the end of a block) piece by piece. The counts are the same as reading the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CountingRun.h"
 
 #include <cstring>

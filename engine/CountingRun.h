@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting run: counts every entry of an ordered list and writes the Results report
 // into a text sink, piece by piece (3k + 2 appends for k entries). It works through three
 // small interfaces, so the form's controls and the platform's file object stay outside:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DriveMap.h"
 
 int DriveMap::Index(char letter) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DriveMap: which folder each drive letter stands for. Paths of the program are in drive
 // form (c:\src\main.cpp); they are turned into the system's paths only where a file is
 // opened or listed. On Linux drive c is the file system root unless mapped elsewhere, and

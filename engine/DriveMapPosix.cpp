@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive map over the Linux file system: drive c is "/" unless mapped elsewhere.
 #include "DriveMap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive map on Windows: a pass-through. Each drive letter stands for the system's own
 // drive ("d:") while the system has that drive; a letter mapped to a folder stands for it,
 // and a removed letter stands for nothing. Paths keep their backslashes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The behaviour of the 16-bit edition (kelmora16, built with KELMORA_16BIT) as values. Code
 // reads them with `if constexpr` or in constant expressions, so that both branches compile in
 // both builds; this is the one place that reads the macro. The types that must differ (the

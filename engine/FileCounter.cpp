@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileCounter.h"
 
 #include <unistd.h>

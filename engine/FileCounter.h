@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FileCounter: counts one file by its Linux path, the fast way: the text-mode reader's
 // pieces go to the classifier in place, without a copy. It gives the same counts as a
 // counting run reading the same file piece by piece. One counter serves one thread; it keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FileTally: the three counts of one file, or of a whole run, in report order, and the
 // blank lines (the lines that are neither code nor comment), which the report does not
 // print. Plain data; the classifier adds to it and the report prints it. The counters are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReadFolder: the entries of one folder and what each is, for the directory listing and for
 // kelmora-count's walk. It reads the system's folder and nothing else: which entries are
 // shown, their order and their form are the callers'. On Windows the entries the system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder's entries through readdir; a link or an entry of unknown type is looked up
 // with fstatat in the open folder.
 #include <dirent.h>

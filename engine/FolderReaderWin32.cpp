@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder's entries through FindFirstFileEx, which gives each entry's attributes with
 // its name, so nothing is looked up one by one.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LineClassifier: decides for one line whether it adds to the code lines, the comment
 // lines, both or neither, and carries the block-comment depth from line to line.
 // It knows the tokens "//", "/*" and "*/" only; literals and preprocessor lines are

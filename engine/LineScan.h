@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line scan: classifies whole lines of a block at once, finding the bytes that matter
 // (LF, CR, slash, star, NUL, blanks) 64 at a time as bit masks. Lines without a "//", "/*"
 // or "*/" are decided from the masks alone; the others are judged from the masks of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 build of the line scan. Only this file is compiled for AVX2, through a target
 // attribute on its functions rather than a compiler flag, so the rest of the program runs
 // on any x86 processor; the scan is called only after the processor said it has AVX2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The body of the line scan, shared by its builds. Included inside a namespace of its own by
 // each build, after that build has defined
 //     struct Masks { std::uint64_t lf, trim, blank, slash, star, nul; };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text operations on POSIX paths, where "/" separates: the folder that holds a path, and a
 // folder without its trailing slashes. Nothing is looked up on disk; the Windows siblings have
 // their own rules (drive letters, both slashes).

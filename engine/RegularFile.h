@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a file for counting: read-only, and only when it is a regular file (or a link to
 // one), so that a FIFO, a device or a directory fails at once instead of blocking or reading
 // forever. What is read from it is left to the caller.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: the C run time's own descriptors, always in binary mode (its default text mode
 // would turn CR LF into LF and stop at Ctrl-Z before the reader sees them).
 #include <fcntl.h>

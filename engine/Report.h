@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the Results report: the header literal, the count form, file rows,
 // open-failure rows and the total row, and the empty report that a project stores when
 // it is saved with an empty Results box. The one place these texts are written down;

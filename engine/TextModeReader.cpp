@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextModeReader.h"
 
 #include <unistd.h>

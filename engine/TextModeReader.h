@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TextModeReader: reads a file the way text-mode ReadString with a limit sees it, in
 // large blocks. CR LF reads as LF, every other CR stays, a Ctrl-Z byte ends the file, NUL
 // passes unchanged, and each piece runs through the next LF but holds at most `limit`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The door to <windows.h> for the Windows siblings of the core's system code (files, folders,
 // drives, the settings file). Include it after every header of the project: its macros of
 // the names the project gives its own members (GetProfileString, GetTempPath ...) go.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFileView: the one form view, on dialog template 101. It owns every control handle of the
 // form, the navigation state, the two tallies of the counting run and the project
 // serializer; its message map routes the controls' notifications and its commands to the

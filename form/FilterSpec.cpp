@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FilterSpec.h"
 
 CFilterSpec::CFilterSpec(const FilterEntry& entry) : m_strCaption(entry.caption) {

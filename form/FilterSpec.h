@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFilterSpec: one filter of the Filters box, a caption shown in the box and up to four
 // wildcard patterns (empty slots last). The patterns are what is listed; the caption is
 // display text only. The matching is the listing's.

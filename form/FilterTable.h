@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five filters of the Filters box, in box order: the name kelmora-count's --filter gives
 // it, a caption and up to four wildcard patterns each (empty slots come last). Plain data shared by
 // the form and kelmora-count; the matching itself is the listing's (platform/text/Wildcard.h).

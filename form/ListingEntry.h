@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the entries of the directory listing as the form does: "[-c-]" is a drive whose
 // letter stands at index 2, "[name]" a sub-directory, and an entry with '.' at index 1 the
 // parent "[..]"; anything not beginning with '[' is a bare file name. Only the reading is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PathStack.h"
 
 void CPathStack::Push(const char* name) {

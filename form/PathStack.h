@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPathStack: the current directory as a stack of absolute directory paths in drive form,
 // each ending in a backslash, the bottom one a drive root (c:\ , then c:\src\ , ...). It
 // builds the paths; what is listed from them, and when, is the view's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ResultsBox.h"
 #include "engine/Edition.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting run's view of the form: the Selected Files list as its ordered entries, and the
 // Results box as the sink it appends the report to (AppendResult). The run itself is the
 // engine's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WaitGuard.h"
 
 #include "platform/framework/FormView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CWaitGuard: while it lives, the wait cursor shows and the view's window holds the mouse
 // capture. It puts back the cursor it replaced and releases the capture when it ends, also
 // when the scope is left through an exception. Guards nest: an inner one puts back the outer

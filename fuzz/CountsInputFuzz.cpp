@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What kelmora-count reads from files it is given beside the sources: the JSON outputs and
 // project reports of --sum and --diff, and ignore files. Any bytes must be read without a
 // crash or a hang; what is read back must hold together: a JSON output that reads is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds every build of the line scan that this machine runs, behind the block reader,
 // against the plain reader and the byte-by-byte rules, on any input. The first byte chooses
 // the read size, so block ends fall anywhere.

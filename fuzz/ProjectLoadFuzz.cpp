@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens any bytes as a project over in-memory controls and holds the result against a plain
 // reading of the rules: the box holds the text up to the first NUL; a file whose first line
 // does not begin with the report header leaves both controls empty; otherwise the selection

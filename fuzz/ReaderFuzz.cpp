@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds the block reader against the plain byte-at-a-time reader, and the two forms of the
 // classifier against each other, on any input. The first two bytes choose the read size and
 // the piece limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of a printed report page: 50 report lines under a two-line heading, 54 slots
 // a page at a pitch taken from the font, the ten tab stops, and the arithmetic that places
 // box lines and slots. Drawing is left to the device context; which text goes in a slot to

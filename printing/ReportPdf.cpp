@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReportPdf.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Results report as a PDF file, for printing without the desktop: the same pages that
 // the view prints, laid out over an in-memory Results box on a PDF device. Counting and
 // choosing the title are the caller's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's printing work on the Results box: the page count that the print job offers and
 // the laying out of one page, read afresh from the box for every page so that pages come
 // out alike in any order. The print dialog, the print loop, the preview and the device are

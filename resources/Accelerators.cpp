@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/Accelerators.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accelerator table 2 as data: virtual-key entries that do not flash the menu bar, each a key
 // with its modifiers and the command it issues. Translating keys before the focused control
 // sees them is the platform's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog templates as data: template 101 (the form) and template 102 (the About box),
 // each with its style, place, size and font, and its controls in template order, which is
 // also the tab order. Coordinates are dialog units; turning them into pixels is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units to pixels, as the system defines them for a dialog's font: a horizontal unit
 // is a quarter of the font's average character width, a vertical unit an eighth of its
 // character height, each product rounded as MulDiv rounds. Measuring the font is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main frame's bars as data: the toolbar's eight slots (with the image of the toolbar
 // bitmap each button shows) and the status bar's four panes. Creating, docking and drawing
 // the bars are the platform's.

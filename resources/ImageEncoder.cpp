@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/ImageEncoder.h"
 
 #include <algorithm>

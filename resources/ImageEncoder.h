@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image files of the program's pictures, for the desktop entry and for looking at them: a
 // PNG writer (16-colour indexed, the mask index transparent, image data in stored deflate
 // blocks, so no compressor is needed) and a 4-bit BMP writer. Where the files go is the

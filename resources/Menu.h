@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu 2, the main frame's menu bar, as data: its popups and their items with the exact
 // texts ('&' before a mnemonic, a TAB before the key name), separators, the grayed
 // placeholder of the recent-file list and the command numbers. Building the menu bar, and

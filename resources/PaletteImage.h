@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A 16-colour image as the resource script holds one: the standard 16-colour palette and
 // rows of palette indices, one hex digit a pixel. One index may stand for "no colour" (the
 // icon's mask, the toolbar's button face). Drawing it is the platform's; ToRgba gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelmora_resource_dump: writes the program's pictures as image files at build time, for the
 // desktop entry and the icon theme. Usage:
 //   kelmora_resource_dump icon|toolbar <file.png|file.bmp|file.ico> [scale|WIDTHxHEIGHT]

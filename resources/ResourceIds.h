@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers of the program's resources and of the form's controls. The framework's
 // standard command numbers are in platform/commands/CommandIds.h; the resources themselves
 // are in the other headers of this folder.

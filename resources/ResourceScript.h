@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resource script of the Windows programs (a .rc file for windres), written from the
 // resource data: icon 2 and toolbar bitmap 2 (as files the script names), menu 2,
 // accelerators 2, dialog templates 101 and 102, the string table with document string 2,

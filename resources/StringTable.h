@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string table, document string 2 and the version block as data. The string table
 // gives the application title, the idle message "Ready", the prompt of each command (shown
 // in the status bar while its menu item is highlighted) and the indicator texts.

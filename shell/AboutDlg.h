@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CAboutDlg: the About box, dialog template 102, with no data exchange and no handlers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KelmoraApp.h"
 
 #include "document/KelmoraDoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CKelmoraApp: the application object. InitInstance sets the dialog colours, loads the
 // settings, registers the one document template (CKelmoraDoc, CMainFrame, CFileView) and
 // starts a new, untitled project; the command line is never read. Its message map takes New,

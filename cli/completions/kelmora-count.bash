@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for kelmora-count
 # The options are listed once, below: the ones that take a value in `_kelmora_count_valued`,
 # with how their value completes in the `case` of the function.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # fish completion for kelmora-count: one line per option.
 complete -c kelmora-count -l filter -x -a 'source header code resource all cxx' -d 'Which files a folder walk takes'
 complete -c kelmora-count -l ext -x -d 'The filter also takes these extensions (cc,hh,inl)'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's standard command numbers that the document sequences use. The menu,
 // the toolbar and the accelerators that issue them belong to the shell.
 #pragma once

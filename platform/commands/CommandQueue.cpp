@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CommandQueue.h"
 
 bool CCommandQueue::Pop(unsigned& id) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CCommandQueue: commands posted to the main frame window (PostMessage of WM_COMMAND). A
 // posted command waits until the command that posted it has finished; the message loop
 // takes the commands out in the order they were posted and routes them.

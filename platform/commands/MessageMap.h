@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message maps: a class's static table from a control notification or a command to the
 // member function that handles it, searched in table order. Whatever the table does not
 // match is left to the next target in the routing.

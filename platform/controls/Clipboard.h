@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clipboard: where an edit control's copy puts its text. The desktop program's is the
 // system clipboard; tests keep the text in a MemoryClipboard (tests/support).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CComboBox: the handle of a drop-down list combo box, forwarding to its backend. Unbound,
 // every operation does nothing and reads as empty.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations a control backend offers to the control handles: the list box, combo box
 // and edit control messages that the program sends, one virtual function each. A backend is
 // a window-system adapter in the desktop program (over an in-memory model on Qt, over the

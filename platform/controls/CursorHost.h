@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CursorHost: the mouse cursor and the mouse capture of one window, as a view's wait guard
 // uses them: load the system's wait cursor, make a cursor current (learning the one it
 // replaces), take the capture for the window and release it. The desktop program's host

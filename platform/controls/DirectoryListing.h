@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory listing that list boxes and combo boxes fill themselves from (LB_DIR, CB_DIR):
 // drive entries "[-c-]", sub-directory entries "[name]" and "[..]", and bare file names, read
 // from the Linux folders of the process's drive map. What the entries mean is the caller's.

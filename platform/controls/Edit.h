@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CEdit: the handle of an edit control (the Results box), forwarding to its backend.
 // Unbound, every operation does nothing and reads as empty.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CListBox: the handle of a list box, a small value that forwards to its backend. Until it is
 // bound (DDX_Control in the desktop program, Attach in tests) every operation does nothing
 // and reads as empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemoryComboBox.h"
 
 #include <algorithm>

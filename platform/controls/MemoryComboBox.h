@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MemoryComboBox: a drop-down list combo box held in memory, sorted or not, with item data
 // and one current selection. The model behind the Qt combo box, and the control of tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemoryEdit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MemoryEdit: a multi-line edit control held in memory: the text, a selection and a caret.
 // Lines are the text split at CR LF. A line index is kept and rebuilt lazily after a change,
 // so that fetching every line of a long text stays linear. Appending at the end (the

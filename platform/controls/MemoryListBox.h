@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MemoryListBox: a list box held in memory: the model behind the Qt list box and the list
 // box of tests. Sorted or not, single or extended selection, with item data. FindStringExact
 // (the Windows rule: without regard to case; CListBox::FindPath narrows it to one spelling

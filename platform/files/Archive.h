@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CArchive: the framework's archive over a file, as a document's Serialize sees it: loading
 // or storing, and raw reads and writes of bytes. It adds no format of its own: what a
 // document writes is exactly what the file holds. Errors are the file's (CFileException).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFile: a project file opened for reading, with the framework's file operations that the
 // archive uses (Read, Write, GetLength, Close, Abort). Read errors raise CFileException; a
 // failed open only reports its reason. Paths are Linux paths, as the file dialogs give them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFileException: the framework's file exception, raised by the platform layer when a file
 // fails under an operation that the program does not expect to fail (a read error while
 // counting; an open, read or write failure of a project file). The program's own code lets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FileIo: the few system calls through which project files are read and written. The
 // process uses the plain POSIX calls; a test puts in its own to make a write, a flush or a
 // rename fail the way a full disk or a broken device would. Policy (retries, cleanup,

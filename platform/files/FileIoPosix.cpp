@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain calls on POSIX.
 #include <fcntl.h>
 #include <unistd.h>

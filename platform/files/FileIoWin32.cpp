@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain calls on Windows: the C run time's descriptors, always opened in binary mode;
 // _commit flushes to the disk; a rename replaces an existing target, as it does on POSIX.
 #include <fcntl.h>

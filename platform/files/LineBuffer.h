@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's one line buffer: 2048 bytes that the counting run reads and formats into and
 // that project open and printing fetch Results box lines into. Only user-interface commands
 // use it, one at a time. PrepareLineFetch readies it for an edit control's line fetch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemFile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMemFile: a file held in memory. Reading gives the bytes it was made with; writing
 // appends to them. It stands in for a project file where no disk is wanted: kelmora-count's
 // project reading, tests and fuzzing.

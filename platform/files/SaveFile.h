@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CSaveFile: the one way the programs write a file (a project, a PDF, the settings file,
 // kelmora-count's -o). A regular file is replaced whole or not at all: the bytes go into a
 // temporary file in its folder, which Close flushes and renames over it, keeping its mode

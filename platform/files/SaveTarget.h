@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SaveTarget: the system's side of CSaveFile, the one way the programs write a file. Open
 // looks at what the path names and chooses how to write it: a regular file (or the regular
 // file a link leads to) is replaced from a temporary file in its folder, renamed over it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX side of SaveTarget: stat, open, O_TMPFILE and linkat, rename, and the signal
 // handlers that remove a named temporary file when SIGINT, SIGTERM or SIGPIPE ends the
 // process before the file is renamed.

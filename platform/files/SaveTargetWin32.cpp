@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows side of SaveTarget: the C run time's descriptors (always in binary mode,
 // through FileIo), _commit to flush, and MoveFileEx to put the temporary file over the
 // target, which rename cannot do on Windows. A device (NUL, CON, a COM port, a named pipe)

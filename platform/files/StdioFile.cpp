@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StdioFile.h"
 
 #include <unistd.h>

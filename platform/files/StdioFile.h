@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CStdioFile: a source file opened read-only and read in text mode, piece by piece, as the
 // framework's ReadString(buffer, limit) reads it. Paths are in drive form and opened through
 // the process's drive map. Only regular files open. A read error raises CFileException with

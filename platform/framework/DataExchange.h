@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDataExchange and DDX_Control: how a form view's control handles are bound, by number, to
 // the controls of its form. A ControlSite is the form as the platform built it; the first
 // exchange attaches each handle, later ones find it attached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDialog: a modal dialog made from a dialog template. Building and running the window is
 // the platform's DialogHost; without one, DoModal returns IDCANCEL at once.
 #pragma once

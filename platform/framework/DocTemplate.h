@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CSingleDocTemplate: the one document type of a single-document program: its document
 // string (window title, untitled name, filter, extension, ...) and its one document. It runs
 // New and Open: the save question, the untitled title or the opened file's path, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDocument: the framework's document. It keeps the modified mark, the title and the path,
 // and runs the file side of New, Open, Save and Save As: the save question, the file
 // dialogs, the archive over the file, and the reporting of file errors. What a document

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DocumentObserver: what the document sequences tell the rest of the program. Each Open and
 // Save ends with a result: succeeded with the project's path, or failed (then the recent-file
 // list takes nothing, and an entry that failed to open may be dropped from it). After New and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FormView.h"
 
 #include "engine/InstalledService.h"

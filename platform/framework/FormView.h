@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFormView: the framework's form view: a view made on a dialog template, whose control
 // handles are bound by DoDataExchange, whose control notifications and commands arrive by
 // number (OnNotify, OnCmdMsg), and which the print loop and the preview lay out page by page

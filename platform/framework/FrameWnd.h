@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFrameWnd, CToolBar and CStatusBar: the framework's main frame and its two bars. The frame
 // composes its title from the application's and the document's, handles the View commands
 // that show and hide the bars (checked while a bar shows) and keeps the pane commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AfxMessageBox and the message box styles and answers. The box is captioned with the
 // application title and, when the style names no icon, gets the framework's icon for its
 // buttons: the exclamation mark for OK and OK/Cancel, the question mark for Yes/No and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UserPrompts.h"
 
 #include "engine/InstalledService.h"

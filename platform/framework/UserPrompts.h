@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UserPrompts: where the framework's questions to the user go: message boxes (among them
 // the save question, Yes/No/Cancel) and the Open and Save As file dialogs. The desktop
 // program answers them with real dialogs, tests with scripted answers. With nothing put in,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CWinApp: the framework's application object. It keeps the settings (the recent-file list,
 // the preview page count, the drive map) in the settings file, holds the one document
 // template with its document, frame and view, routes every command view -> document ->

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDC: the device context that a page is laid out on: the metrics of its current font and
 // tabbed text output, both in device units (one unit one dot, x to the right, y downwards,
 // (0, 0) the top-left corner of the printable area). Choosing the font, starting and ending

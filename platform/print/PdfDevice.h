@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPdfDevice: a device context whose pages become a PDF file: A4 pages in portrait, text in
 // the standard Courier font (one of the fonts every PDF reader has, not embedded). A line of
 // text is read as UTF-8 when it is valid UTF-8, as file names on Linux are, and otherwise

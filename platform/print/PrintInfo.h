@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPrintInfo: what the print loop and the preview tell the view about a print job: the
 // range of pages it may ask for and the page being laid out now. The dialogs, the loop and
 // the preview that fill it in are left to the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where tabbed text goes: the x of every run of text between TABs, for the device contexts
 // that draw it (the recording one of the tests, the PDF device, the Qt one). Measuring a run
 // and drawing it are left to the device; this holds only the rule of the stops.

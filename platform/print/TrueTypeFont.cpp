@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TrueTypeFont.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TrueTypeFont: a TrueType font file (glyph outlines in 'glyf') read for embedding in a PDF
 // file: the glyph of a character (from the font's Unicode 'cmap'), a glyph's advance, the
 // metrics a font descriptor states, and a subset of the file that keeps only the glyphs a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtClipboard: the system clipboard, as plain text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtComboBox: a drop-down list combo box backend over a QComboBox. The entries and item data
 // live in an in-memory combo box that the widget mirrors; the selection is kept in both.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtCursorHost: the wait cursor and the mouse capture of one widget, for the view's wait
 // guard. The wait cursor is the application's override cursor while it is current.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtDialogHost: modal dialogs made from their templates (the About box), with the form's
 // dialog-unit mapping, the icon and the default OK button.
 #pragma once

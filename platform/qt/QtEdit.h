@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtEdit: the Results box backend over a read-only QPlainTextEdit. The text, the selection
 // and the line index live in an in-memory edit control; the widget shows the text once the
 // command that changed it has ended (no message is processed while a command runs, so the

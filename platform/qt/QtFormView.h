@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtFormView: a form view's window: the controls of its dialog template made as Qt widgets at
 // their places in dialog units (mapped through the form's 8-point sans-serif font), in tab
 // order, inside a scroll area so the form scrolls when the frame is smaller than it. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtFramework: the desktop program's platform on Qt Widgets. It makes the frame's and the
 // view's windows for the application object, answers the framework's questions with Qt's
 // dialogs, puts the clipboard, the wait cursor and the printer behind their interfaces,

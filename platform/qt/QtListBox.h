@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtListBox: a list box backend over a QListWidget. The entries, their item data and the
 // case-folded index live in an in-memory list (MemoryListBox), which the widget mirrors entry
 // by entry; the selection is the widget's, since the user makes it there.

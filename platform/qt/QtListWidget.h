@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtListWidget: the widget of a list box. The keyboard selects as the Windows list does: Home,
 // End, the arrows and the page keys select the entry they reach (in an extended-selection
 // list with Shift, the range from the anchor to it) also when the caret is there already, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtMainWindow.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtMainWindow: the main frame's window: the menu bar of menu 2 (with the recent files in the
 // placeholder's place), the toolbar and the status bar as the frame creates them, the
 // title, and the icon. Every menu item and button issues its command by number through

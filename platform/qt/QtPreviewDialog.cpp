@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtPreviewDialog.h"
 
 #include <QAction>

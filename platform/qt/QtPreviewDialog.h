@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtPreviewDialog: the print preview window: one page, or two pages side by side in one
 // row, with Print..., Next Page, Prev Page, One Page / Two Page, Zoom In, Zoom Out and
 // Close. Only the pages shown are laid out (by `render`). Print ends the preview and leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtPrintHost.h"
 
 #include <QPageSetupDialog>

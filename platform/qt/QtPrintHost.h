@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtPrintHost: printing on Qt: the print dialog and the printer, the preview window (one
 // page, or two side by side as the settings say; the preview's choice goes back to them)
 // and the page setup dialog. It calls the view's printing overridables as the framework's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtPrompts.h"
 
 #include <QFileDialog>

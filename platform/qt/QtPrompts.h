@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtPrompts: the framework's questions asked with Qt's dialogs: message boxes (with the
 // icon their style names) and the Open and Save As file dialogs.
 #pragma once

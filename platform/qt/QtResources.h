@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's pictures as Qt images: the application icon, and the toolbar bitmap with the
 // images of its buttons cut out of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/settings/ProfileFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CProfileFile: the settings file, read and written as a Windows profile (INI) file:
 // "[Section]" lines, "key=value" lines, ';' comments. Names compare without regard to case;
 // values are taken as they stand (no escapes: "File1=/home/ann/my project.kmr"). Reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the settings file lives on POSIX, and the making of its folder.
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the settings file lives on Windows: "kelmora.INI" in the Windows directory, as the
 // framework keeps it. Current Windows lets no standard user write there, and settings that
 // cannot be written would be lost at every exit without a word; so where the Windows

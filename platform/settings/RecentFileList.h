@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CRecentFileList: the File menu's list of the most recently opened or saved projects, most
 // recent first, at most four, kept in the settings file's section "Recent File List" as
 // File1 to File4. It gives the menu texts ("&1 name", the path shortened); building the menu

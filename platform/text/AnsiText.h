@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text of the program's 8-bit strings as characters: a text that is well-formed UTF-8 (as
 // file names on Linux are) reads as UTF-8, any other byte by byte in the ANSI code page
 // (Windows-1252). What the bytes are stays the caller's; these only read them.

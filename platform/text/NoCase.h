@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comparing names without regard to case, as the list boxes and the listing do: the text is
 // 8-bit, and the letters A to Z fold to a to z; every other byte stands for itself.
 #pragma once

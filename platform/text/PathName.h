@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a file name must be to stand in the program's paths, and when two paths name the same
 // file. A path in drive form (c:\src\main.cpp) puts a backslash between names, and a report
 // holds one path a line: a name holding a backslash, a CR or an LF can stand in neither, so

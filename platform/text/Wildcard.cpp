@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Wildcard.h"
 
 #include "NoCase.h"

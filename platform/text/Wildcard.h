@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matching a file name against a listing pattern, without regard to case: '*' stands for
 // any run of characters, '?' for any one character, and every other character (a dot too)
 // for itself. "*.*" matches every name, names without a dot included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one door to <windows.h> (with the common controls and the common dialogs) for the
 // .cpp files of platform/win32 and its tests, and for nothing else. Include it after every header
 // of the project: the project names members MessageBox, GetWindowText, TabbedTextOut and the like,

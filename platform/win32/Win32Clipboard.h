@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32Clipboard: the system clipboard's plain text (CF_TEXT), for whoever puts text there
 // or reads it back other than through an edit control's own copy.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32ComboBox: the combo box backend over a system drop-down list combo box, one message
 // each. The listing is the control's own CB_DIR.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Win32CursorHost.h"
 
 // After every header of the project (see Win32Api.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32CursorHost: the system's cursor and mouse capture for one window, as the wait guard
 // uses them (LoadCursor with no instance, SetCursor, SetCapture, ReleaseCapture).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours of the program's dialog boxes and of the form (SetDialogBkColor): a background
 // brush and a text colour, answered to the WM_CTLCOLOR messages of the dialog and its labels
 // and buttons. Edit controls keep the system's colours.

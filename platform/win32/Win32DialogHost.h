@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32DialogHost: modal dialogs made from the dialog templates of resources/ (the About
 // box, template 102), owned by the main window, in the program's dialog colours; an icon
 // control shows the application icon. OK and Cancel (Esc, or closing the box) end it.

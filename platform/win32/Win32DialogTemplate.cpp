@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Win32DialogTemplate.h"
 
 #include <string_view>

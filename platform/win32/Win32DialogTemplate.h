@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog template of resources/ turned into the system's in-memory DLGTEMPLATE, ready for
 // CreateDialogIndirectParam and DialogBoxIndirectParam: the window, dialog and control
 // styles as the system numbers them, the places in dialog units, the font, the texts, and

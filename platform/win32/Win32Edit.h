@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32Edit: the edit backend over a system multi-line edit control. Appends at the end of
 // the text (the counting run's way of writing the report, thousands of pieces a run) are
 // gathered and handed to the control in one EM_REPLACESEL when anything else is asked of it

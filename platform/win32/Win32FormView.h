@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32FormView: a form view's window: a child dialog of the frame made from the view's
 // dialog template (in memory, the template's styles, "MS Sans Serif" 8 points), with a
 // backend for each list box, combo box and edit control of it. It is the view's ControlSite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32Framework: the desktop program's platform on the system's own windows. It makes the
 // frame's and the view's windows for the application object, answers the framework's
 // questions with message boxes and the common dialogs, puts the wait cursor, the About box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32GdiDC: a device context over a GDI device context (a printer's, or an enhanced
 // metafile's that records one): the metrics of its current font and the system's own
 // TabbedTextOut, in its device units; a TAB past the last stop goes to the next multiple of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window system's handle types, declared as <windows.h> declares them, so that the
 // headers of platform/win32 name handles without including it (only its .cpp files do,
 // through Win32Api.h).

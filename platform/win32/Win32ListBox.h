@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32ListBox: the list box backend over a system list box, one message each. The listing
 // is the control's own LB_DIR. The window is the form's; this holds its handle and, so that
 // the duplicate test of Add Files stays a lookup, a count of its entries by case-folded text

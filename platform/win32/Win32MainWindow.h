@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32MainWindow: the main frame's window: an overlapped window with the menu bar of menu 2
 // (the recent files in the placeholder's place), the common-controls toolbar and status bar
 // as the frame creates them, the form in between, the title and the icon. Menu items,

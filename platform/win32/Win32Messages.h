@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sending a control its messages: the result as an int, and an entry's text read by index
 // (its length message, then its text message) as list boxes and combo boxes give it. For
 // the .cpp files of platform/win32; it brings in Win32Api.h, so it comes after every header

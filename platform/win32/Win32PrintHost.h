@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32PrintHost: printing on the system's printers: the print dialog with its page range
 // (or the default printer for a preview), the print job page by page through a GDI device
 // context, Print Setup (whose choice later jobs use), and a print preview window of the

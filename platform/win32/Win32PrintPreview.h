@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32PrintPreview: the print preview window: the view's pages as they would print on the
 // readied printer, each laid out afresh into an enhanced metafile whose reference is the
 // printer (so the metrics and positions are the printer's) and drawn scaled to the window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32Prompts: the framework's questions as the system asks them: message boxes, and the
 // common Open and Save As dialogs with the document string's filter (and all files), owned
 // by the main window.

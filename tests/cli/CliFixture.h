@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the kelmora-count tests: a temporary folder to run the tool in, entries in
 // the drive form the tool writes, and the report that Go writes for a list of entries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CountOptions.h"
 
 #include <gtest/gtest.h>

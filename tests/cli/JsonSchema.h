@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A validator for the part of JSON Schema (2020-12) that docs/kelmora-count.schema.json
 // uses: $ref into $defs, oneOf, type, const, enum, minimum, properties, required,
 // additionalProperties false and items; title, description, $schema and $id are notes. A

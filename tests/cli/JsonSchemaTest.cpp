@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON that kelmora-count writes, in each of its shapes, holds to the schema documented
 // in docs/kelmora-count.schema.json; and the validator used for it refuses what breaks it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No file is left out in silence: what a walk cannot take is named on standard error and
 // makes the exit status 1; names that differ in case are different files; operands come
 // one a line or NUL-separated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelmora-count writes -o, --pdf and a project only when the whole run succeeded, standard
 // output included, and a run that is killed leaves the old files whole.
 #include <fcntl.h>

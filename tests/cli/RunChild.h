@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs kelmora-count in a child with its standard output on a descriptor of the test's
 // choosing (a pipe, a device made in the test's folder), optionally as the unprivileged
 // user "nobody" when the tests run as root, and tells how it ended.

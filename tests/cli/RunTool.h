@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs kelmora-count as a child process with the given arguments, standard input and
 // working folder, and gives back what it wrote and its exit status.
 #pragma once

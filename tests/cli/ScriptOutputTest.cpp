@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelmora-count's outputs for scripts and people beyond the Results report: the blank and
 // both columns, TSV, standard input as a file, summaries, --sum and --diff.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting while a walk goes on: the parallel counter takes its entries from a producer and
 // hands the outcomes back in order for any number of jobs, also past its window and when the
 // deliverer stops early; the collector hands on the entries of a walk as it finds them, the

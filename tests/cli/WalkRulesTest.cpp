@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What walks leave out and take beyond the filter: the ignore rules held against git itself
 // (git check-ignore on a table of cases, and git's own list of the files it does not
 // ignore), .ignore files, --exclude, --ext, the cxx filter and the binary files that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one file writer, over every kind of target and for every use: the project save, the
 // PDF, the settings file and kelmora-count's -o. Each case writes in a child process that
 // runs as the unprivileged user "nobody" when the tests run as root, so that what a user

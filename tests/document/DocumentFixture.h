@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces the project tests share: scripted answers for the user's prompts, a recording
 // document observer, a fault-injecting set of file calls, and a fixture with the form view's
 // two project controls over memory, the project document and its template, all in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's New, Open, Save and Save As around the project document, with the user's
 // answers scripted: the save question, the title and path, the modified mark, the refused
 // file, and failed opens and saves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load and Store of the project serializer, over the form view's two controls and a file
 // held in memory.
 #include "document/FileSerial.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Project files on disk: what Save writes comes back from Open byte for byte, and the
 // reading and writing that kelmora-count does give what the program's Open and Save give.
 #include "document/ProjectFile.h"

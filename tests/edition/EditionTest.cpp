@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The behaviours in which the 16-bit edition differs from kelmora, as one table. This file
 // is built twice, once for each edition; every row gives both answers side by side and the
 // build checks its own.

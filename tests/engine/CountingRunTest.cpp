@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/CountingRun.h"
 
 #include <sys/stat.h>

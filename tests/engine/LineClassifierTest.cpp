@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/LineClassifier.h"
 
 #include <gtest/gtest.h>

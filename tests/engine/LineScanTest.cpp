@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line scan against the byte-by-byte rules: every build of the scan that this machine
 // runs, through the block reader, must give the counts and the depth that the plain reader
 // and ClassifyLine give piece by piece, on hostile and on random text. Built for both

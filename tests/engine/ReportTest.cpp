@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Report.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Filters box and the Available Files list.
 #include <gtest/gtest.h>
 

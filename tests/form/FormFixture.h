@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form view over in-memory controls, with drive c and drive d mapped to two temporary
 // folders holding a small tree, and a recording cursor host. The drive map and the working
 // directory are put back when a test ends.

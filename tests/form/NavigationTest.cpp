@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing drives and moving through directories.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding to and removing from the Selected Files list.
 #include <gtest/gtest.h>
 

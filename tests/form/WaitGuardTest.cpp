@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/WaitGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Results box of more than 32,767 lines prints every page, in both editions: the line
 // numbers and the page count are never narrowed, only the pitch and the y positions of the
 // 16-bit edition are kept in 16 bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page arithmetic: the page count, the pitch, the place of box lines and slots, the
 // print markers, and the font height at which a page fits the paper.
 #include <gtest/gtest.h>

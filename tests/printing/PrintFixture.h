@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the printing tests: reports built as a counting run writes them, a
 // Results box that logs what the page code asks of it, a page read back slot by slot from
 // the recording device context, a temporary folder, and file calls that fail on demand.

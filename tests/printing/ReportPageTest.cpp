@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed page over a recording device context: which box line goes in which slot, and
 // what is drawn there.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report as a PDF file, read back with pdftotext: the page headers and rows on their
 // pages, in columns, and a failed write that leaves the old file.
 #include <cstdio>

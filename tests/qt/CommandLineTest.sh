@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The desktop program answers --help and --version without a display and exits 0; without
 # them and without a display it says why it cannot start and exits 1.
 # Usage: CommandLineTest.sh PROGRAM

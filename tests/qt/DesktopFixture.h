@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program started over a temporary settings folder and a temporary drive C, for
 // the tests of the Qt layer: the real widgets on the offscreen platform, with the
 // framework's questions answered from scripts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form as a keyboard user meets it: the focus from the start, the tab cycle, Return on
 // the buttons and in the lists, the keyboard selection of the extended-selection lists, and
 // the lists' scrolling after a refill.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The desktop program under a real X server with a window manager, driven by the keyboard
 # alone: the Drives box has the focus at start, nine Tabs come back to it, Home selects the
 # one entry of the Available Files list, Return presses Add Files and Go, and Ctrl+C copies

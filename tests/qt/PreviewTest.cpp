@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print and print preview through the real preview window: the preview shows one page or
 // two side by side, its choice goes back to the settings, and its Print goes through the
 // print command with the page range the print dialog gives.

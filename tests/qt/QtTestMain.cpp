@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests of the Qt layer run inside one QApplication on the offscreen platform.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon and the toolbar bitmap, and the PNG and BMP writers.
 #include <gtest/gtest.h>
 

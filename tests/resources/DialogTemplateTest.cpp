@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates 101 and 102 and the mapping of dialog units to pixels.
 #include <gtest/gtest.h>
 

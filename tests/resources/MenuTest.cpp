@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu 2, accelerator table 2, the toolbar's slots and the status bar's panes, row by row.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string table, document string 2 and the version block.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain reference for the block reader: text mode one byte at a time, as the C run
 // time's getc and fgets see a file. Kept simple on purpose; the block reader must agree
 // with it on every input.

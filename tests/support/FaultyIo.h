@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File calls that fail on demand, the way a full disk or a broken device fails them, for the
 // tests of everything that writes files through FileIo.
 #pragma once

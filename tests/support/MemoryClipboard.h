@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MemoryClipboard: a clipboard for tests. It keeps the last text put on it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process-wide state that form tests change and must put back: the drive map of the
 // process and the working directory. Each guard restores what it found when it ends.
 #pragma once

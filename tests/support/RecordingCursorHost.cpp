@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordingCursorHost.h"
 
 CursorHandle RecordingCursorHost::LoadCursor(SystemCursor which) {

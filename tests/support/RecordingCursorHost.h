@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RecordingCursorHost: a cursor host for tests. It keeps the current cursor and who holds
 // the capture as a window system would, and writes down every call in order, so a test can
 // see what a wait guard did and what it left behind.

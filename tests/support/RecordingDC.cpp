@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordingDC.h"
 
 #include "platform/print/TabbedText.h"

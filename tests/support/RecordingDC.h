@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CRecordingDC: a device context for tests. It reports the metrics it was given, draws in a
 // fixed-pitch font of their average character width, and writes down every TabbedTextOut
 // call with the runs of text it placed between the TABs, so that a test can read a page

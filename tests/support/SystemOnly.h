@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test of what only POSIX has (FIFOs, device nodes, permission bits, root, symbolic links
 // as the program follows them) starts with KELMORA_POSIX_ONLY("what"): on Windows it is
 // skipped with that reason, not left out, so the report shows what did not run there.

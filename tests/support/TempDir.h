@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A temporary folder for one test, removed with everything in it at the end, with helpers
 // to make the kinds of entries a listing meets: files, folders, links and FIFOs.
 #pragma once

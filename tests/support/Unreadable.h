@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes every permission from a folder so that it cannot be listed, and says whether that
 // worked: for root (or with CAP_DAC_OVERRIDE) the folder still reads, and the test skips.
 #pragma once

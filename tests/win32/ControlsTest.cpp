@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's controls behind the Win32 backends and the in-memory models behind the tests
 // and kelmora-count pass one table of cases: what the program relies on of a list box, a
 // combo box and an edit control (selection, line fetch, the listing's entry forms, extended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI device of printing, recorded through an enhanced metafile: every text piece that
 // the system's tabbed output draws, with its place and the font it was drawn in. A page of a
 // report lands in its slots, the TABs follow the shared tab rule, and the page is drawn in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print preview window: it lays out the pages it shows through the view's OnPrint, as
 // many side by side as the settings say, turns them with Next Page (and PgDn), and tells
 // whether it ended through its Print button.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test of the Windows desktop program under Wine, keyboard only:
 #   choose drive D (a temporary folder), Return on [src] to go down, select all available
 #   files, Add Files, Go;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # kelmora-count.exe under Wine against the Linux kelmora-count on the same files, byte for
 # byte: the report, its other forms that hold drive paths, and the file -o writes. The
 # fixture holds CR LF and lone CR lines, a Ctrl-Z that ends a file early, NUL bytes (in

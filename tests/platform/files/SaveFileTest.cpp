@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atomic project writer: the target changes only when Close has written everything.
 #include "platform/files/SaveFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF device: a well-formed file (every cross-reference offset and stream length right),
 // Courier with WinAnsiEncoding, text escaped, runs placed by the tab rule, and an atomic save.
 #include <cstdlib>

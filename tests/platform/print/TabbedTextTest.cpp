@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab rule that every device context shares: the given stops first, then a grid of
 // eight average character widths from the tab origin.
 #include <string>

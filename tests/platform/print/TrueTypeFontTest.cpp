@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a TrueType font for embedding: glyphs by character, advances, and a subset that
 // reads back as a font with the same glyph numbers and metrics.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file read and written as a Windows profile file.
 #include "platform/settings/ProfileFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recent-file list: its order, its menu texts and its keys in the settings file.
 #include "platform/settings/RecentFileList.h"
 

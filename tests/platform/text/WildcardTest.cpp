@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/Wildcard.h"
 
 #include <gtest/gtest.h>
