@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "RunTool.h"
 #include "engine/CountingRun.h"
 #include "engine/DriveMap.h"
 #include "platform/files/StdioFile.h"
+#include "tests/support/TempDir.h"
 
 class CliTest : public testing::Test {
   protected:
