@@ -151,10 +151,6 @@ class JsonReport : public ReportWriter {
                     JsonPathMember("path", entry) + ", \"message\": \"" + JsonEscape(message) +
                     "\"}\n}\n");
     }
-    void Empty(GroupBy by) override {
-        Begin(by);
-        Total(FileTally{}, 0);
-    }
 
   private:
     static std::string TotalMember(const FileTally& totals, std::int64_t files) {
@@ -208,10 +204,6 @@ class CsvReport : public ReportWriter {
                     (m_by == GroupBy::None ? std::string() : std::to_string(files)) + "\r\n");
     }
     void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
-    void Empty(GroupBy by) override {
-        Begin(by);
-        Total(FileTally{}, 0);
-    }
 
   private:
     OutputFile& m_out;
@@ -248,10 +240,6 @@ class TsvReport : public ReportWriter {
                     (m_by == GroupBy::None ? std::string() : std::to_string(files) + "\t") + "\n");
     }
     void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
-    void Empty(GroupBy by) override {
-        Begin(by);
-        Total(FileTally{}, 0);
-    }
 
   private:
     OutputFile& m_out;

@@ -45,8 +45,12 @@ class ReportWriter {
     // The run stopped at `entry` on a read error: no row for it and no total row.
     virtual void Cut(std::string_view entry, const std::string& message,
                      const FileTally& totalsSoFar, std::int64_t files) = 0;
-    // A run over no entries at all.
-    virtual void Empty(GroupBy by) = 0;
+    // A run over no entries at all: the header and a total of zeros, unless a writer says
+    // otherwise.
+    virtual void Empty(GroupBy by) {
+        Begin(by);
+        Total(FileTally{}, 0);
+    }
     // Whether rows should carry their native path.
     virtual bool WantsNativePath() const { return true; }
 
