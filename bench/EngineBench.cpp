@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ByteSource.h"
 #include "engine/ClassifyFile.h"
 #include "engine/LineClassifier.h"
 #include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
-#include "tests/support/MemoryByteSource.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
 #include "tests/support/ByteReaderReference.h"
-#include "tests/support/MemoryByteSource.h"
+#include "tests/support/ScriptedByteSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!linescan::Available(path)) {
             continue;
         }
-        MemoryByteSource source(bytes, chunk);
+        ScriptedByteSource source(bytes, chunk);
         TextModeReader reader(source);
         LineClassifier scan;
         FileTally got;

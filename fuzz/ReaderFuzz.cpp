@@ -12,7 +12,7 @@
 #include "engine/LineClassifier.h"
 #include "engine/TextModeReader.h"
 #include "tests/support/ByteReaderReference.h"
-#include "tests/support/MemoryByteSource.h"
+#include "tests/support/ScriptedByteSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     const std::vector<std::string> expected = ByteReaderReference::AllPieces(bytes, limit);
-    MemoryByteSource source(bytes, chunk);
+    ScriptedByteSource source(bytes, chunk);
     TextModeReader reader(source);
     LineClassifier inPlace;
     LineClassifier terminated;

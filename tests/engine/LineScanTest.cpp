@@ -16,7 +16,7 @@
 #include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
 #include "tests/support/ByteReaderReference.h"
-#include "tests/support/MemoryByteSource.h"
+#include "tests/support/ScriptedByteSource.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ Result ByRules(const std::string& bytes) {
 }
 
 Result ByScan(const std::string& bytes, linescan::Path path, std::size_t chunk) {
-    MemoryByteSource source(bytes, chunk);
+    ScriptedByteSource source(bytes, chunk);
     TextModeReader reader(source);
     LineClassifier classifier;
     Result r;

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "tests/support/ByteReaderReference.h"
-#include "tests/support/MemoryByteSource.h"
+#include "tests/support/ScriptedByteSource.h"
 #include "tests/support/SystemOnly.h"
 
 namespace {
 
 std::vector<std::string> BlockPieces(const std::string& bytes, std::size_t chunk,
                                      std::size_t limit = TextModeReader::kPieceLimit) {
-    MemoryByteSource source(bytes, chunk);
+    ScriptedByteSource source(bytes, chunk);
     TextModeReader reader(source);
     std::vector<std::string> pieces;
     const char* data = nullptr;
@@ -118,7 +118,7 @@ TEST(TextModeReader, LongFileCrossesManyBlocks) {
 
 TEST(TextModeReader, ReportsAReadErrorWithItsErrno) {
     const std::string bytes(100000, 'a');
-    MemoryByteSource source(bytes, 4096, 50000);
+    ScriptedByteSource source(bytes, 4096, 50000);
     TextModeReader reader(source);
     const char* data = nullptr;
     std::size_t size = 0;

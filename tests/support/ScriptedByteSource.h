@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// MemoryByteSource: bytes held in memory, handed to the text-mode reader as a file would
-// hand them: in reads of at most `chunk` bytes, and, when asked, failing with EIO once
-// `failAt` bytes have been given. It keeps a view: the caller keeps the bytes alive.
+// ScriptedByteSource: bytes held in memory, handed to the text-mode reader as a file might
+// hand them: in reads of at most `chunk` bytes, so that reads end anywhere, and, when asked,
+// failing with EIO once `failAt` bytes have been given. The engine's MemoryByteSource gives
+// all it can at once and never fails. It keeps a view: the caller keeps the bytes alive.
 #pragma once
 
 #include <algorithm>
@@ -13,13 +14,13 @@
 
 #include "engine/ByteSource.h"
 
-class MemoryByteSource : public ByteSource {
+class ScriptedByteSource : public ByteSource {
   public:
     static constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
     static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
-    explicit MemoryByteSource(std::string_view bytes, std::size_t chunk = kWhole,
-                              std::size_t failAt = kNever)
+    explicit ScriptedByteSource(std::string_view bytes, std::size_t chunk = kWhole,
+                                std::size_t failAt = kNever)
         : m_bytes(bytes), m_chunk(chunk == 0 ? 1 : chunk), m_failAt(failAt) {}
 
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
