@@ -245,7 +245,7 @@ struct Place {
     void Own(const fs::path& path, uid_t owner = static_cast<uid_t>(-1)) const {
         if (IsRoot()) {
             const uid_t uid = owner == static_cast<uid_t>(-1) ? user : owner;
-            ::lchown(path.c_str(), uid, uid);
+            EXPECT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
         }
     }
     fs::path File(const std::string& name, const std::string& bytes, mode_t mode) const {
@@ -287,8 +287,8 @@ std::string StickyFile(const Place& p, mode_t mode) {
     p.dir.Write("w/sticky/g.txt", kOld);
     ::chmod((folder / "g.txt").c_str(), 0664);
     if (IsRoot()) {
-        ::chown((folder / "g.txt").c_str(), 4321, p.user);
-        ::chown(folder.c_str(), 4321, p.user);
+        EXPECT_EQ(::chown((folder / "g.txt").c_str(), 4321, p.user), 0);
+        EXPECT_EQ(::chown(folder.c_str(), 4321, p.user), 0);
     }
     ::chmod(folder.c_str(), mode);
     return (folder / "g.txt").string();
