@@ -10,6 +10,7 @@
 #include "cli/HistoryCount.h"
 #include "cli/HistoryWriter.h"
 #include "cli/Progress.h"
+#include "repo/GitRepository.h"
 
 std::string HistoryRun::Check(const CountOptions& options) const {
     if (options.project || !options.filesFrom.empty() || !options.files0From.empty() ||
@@ -33,14 +34,21 @@ int HistoryRun::Run(RunContext& context) {
     if (options.historyRange) {
         settings.range = *options.historyRange;
     } else if (!context.options.operands.empty()) {
-        // The first operand is the range unless it names a file or folder, as git log
-        // tells a revision from a path.
-        const std::string absolute =
-            EntryCollector::MakeAbsolute(context.options.operands.front(), context.cwd);
+        // The first operand is the range when it names no file or folder and reads as a
+        // range or a revision, as git log tells a revision from a path.
+        const std::string& first = context.options.operands.front();
+        const std::string absolute = EntryCollector::MakeAbsolute(first, context.cwd);
         struct stat st {};
         if (::stat(absolute.c_str(), &st) != 0) {
-            settings.range = context.options.operands.front();
-            operands.erase(operands.begin());
+            std::string error;
+            ObjectId commit;
+            const std::unique_ptr<GitRepository> repository =
+                GitRepository::Open(context.cwd, error);
+            if (first.find("..") != std::string::npos ||
+                (repository && repository->ResolveCommit(first, commit, error))) {
+                settings.range = first;
+                operands.erase(operands.begin());
+            }
         }
     }
     if (operands.empty()) {

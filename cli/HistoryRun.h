@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // HistoryRun: --history [RANGE]: one row per commit of the range, oldest first, with the
 // totals of the folder (the current one, or the operand) at that commit. RANGE is
-// --history=RANGE, or the first operand when it names no file or folder. The counting is
+// --history=RANGE, or the first operand when it names no file or folder and reads as a
+// revision or a range. The counting is
 // HistoryCount's and the formats HistoryWriter's.
 #pragma once
 

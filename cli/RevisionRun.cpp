@@ -1,28 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "RevisionRun.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "cli/CountPass.h"
 #include "cli/Diagnostics.h"
 #include "cli/EntryCollector.h"
 #include "cli/Progress.h"
 #include "cli/RevisionCount.h"
-
-namespace {
-
-// The nearest folder at or above `path` that exists, to find the repository from.
-std::string ExistingFolder(std::string path) {
-    std::error_code ec;
-    while (!std::filesystem::is_directory(path, ec) && path.size() > 1) {
-        const std::size_t slash = path.find_last_of('/');
-        path = slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-    }
-    return path;
-}
-
-}  // namespace
 
 std::string RevisionRun::Check(const CountOptions& options) const {
     if (options.project) {
@@ -47,8 +30,7 @@ int RevisionRun::Run(RunContext& context) {
         }
     }
     std::string error;
-    const std::string where =
-        ExistingFolder(EntryCollector::MakeAbsolute(context.operands.front(), context.cwd));
+    const std::string where = EntryCollector::MakeAbsolute(context.operands.front(), context.cwd);
     std::unique_ptr<RevisionCount> count = RevisionCount::Open(*options.revision, where, error);
     if (!count) {
         Diagnostics::Say(error);
