@@ -237,7 +237,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                   : c == kRev ? Mode::Revision
                                               : Mode::History;
                 if (o.mode != Mode::Count && o.mode != mode) {
-                    result.error = "--diff, --sum, --rev and --history do not combine";
+                    // Named in the order of --help.
+                    const auto name = [](Mode m) {
+                        return m == Mode::Diff       ? "--diff"
+                               : m == Mode::Sum      ? "--sum"
+                               : m == Mode::Revision ? "--rev"
+                                                     : "--history";
+                    };
+                    const bool inOrder = static_cast<int>(o.mode) < static_cast<int>(mode);
+                    result.error = std::string(name(inOrder ? o.mode : mode)) + " and " +
+                                   name(inOrder ? mode : o.mode) + " do not combine";
                     return result;
                 }
                 o.mode = mode;

@@ -250,7 +250,7 @@ TEST_F(HistoryTest, BadInput) {
         {{"--history", "--every", "0"}, "invalid number for --every"},
         {{"--history", "--by", "dir"}, "no --by, --sort or --top"},
         {{"--history", "src", "lib"}, "--history counts one folder"},
-        {{"--history", "--rev", "HEAD"}, "do not combine"},
+        {{"--history", "--rev", "HEAD"}, "--rev and --history do not combine"},
     };
     for (const auto& row : rows) {
         const ToolResult r = RunTool(row.args, work);
