@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/Json.h"
+#include "cli/TextFields.h"
 #include "engine/Report.h"
 
 namespace {
