@@ -2,49 +2,32 @@
 // kelmora-count: counts the lines, code lines and comment lines of C and C++ sources and
 // prints the Results report that the desktop program's Go would write for the same files.
 
-#include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "cli/CountOptions.h"
-#include "cli/Diff.h"
+#include "cli/Diagnostics.h"
 #include "cli/EntryCollector.h"
+#include "cli/OperandSources.h"
 #include "cli/OutputFile.h"
-#include "cli/ParallelCounter.h"
-#include "cli/Progress.h"
-#include "cli/ReportWriter.h"
-#include "cli/SavedCounts.h"
-#include "cli/Summary.h"
-#include "document/ProjectFile.h"
+#include "cli/RunMode.h"
+#include "cli/RunOutput.h"
 #include "engine/DriveMap.h"
-#include "platform/files/FileException.h"
-#include "printing/ReportPdf.h"
 #include "resources/Version.h"
 
 namespace {
-
-constexpr int kCounted = 0;
-constexpr int kSomeFailed = 1;
-constexpr int kTrouble = 2;
 
 const char kHelp[] =
     "Usage: kelmora-count [OPTION]... [FILE|FOLDER]...\n"
@@ -68,11 +51,14 @@ const char kHelp[] =
     "                         header (*.hpp *.h), code (both; the default),\n"
     "                         resource (*.rc), all (*.*; binary files left out) or\n"
     "                         cxx (every common C and C++ extension)\n"
-    "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
+    "      --ext LIST         the filter also takes these extensions (cc,hh,inl; *.cc\n"
+    "                         and .cc say cc; an extension follows a name's last dot)\n"
     "      --exclude GLOB     leave out files and folders that GLOB matches, written as\n"
     "                         in .gitignore: a name, or with a slash the path below the\n"
     "                         walked folder; a trailing slash for folders only; ** spans\n"
-    "                         folders (--exclude 'logs/', --exclude 'src/**/*.gen.c')\n"
+    "                         folders (--exclude 'logs/', --exclude 'src/**/*.gen.c');\n"
+    "                         ./src/x.c and an absolute path inside the walked folder\n"
+    "                         stand for that path below it\n"
     "      --no-ignore        do not honour .gitignore, .ignore and .git/info/exclude,\n"
     "                         which walks otherwise follow as git does\n"
     "      --binary           with --filter all, count binary files too\n"
@@ -83,7 +69,9 @@ const char kHelp[] =
     "\n"
     "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
-    "                         json, csv or tsv (LF line ends, native paths)\n"
+    "                         json (LF line ends, drive-form paths and native_path),\n"
+    "                         csv (CR LF line ends, drive-form paths, native_path last)\n"
+    "                         or tsv (LF line ends, native paths)\n"
     "      --columns all      the report shows blank and both (code and comment) too\n"
     "      --by dir|ext       totals per folder or per extension instead of files\n"
     "      --sort KEY         rows by lines, code, comment or blank (most first), or name\n"
@@ -103,8 +91,8 @@ const char kHelp[] =
     "                         the output is the same for every N\n"
     "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
     "      --progress         show progress on standard error when it is a terminal\n"
-    "  -h, --help             show this help and exit\n"
-    "  -V, --version          show the version and exit\n"
+    "  -h, --help             show this help and exit (what follows it is not read)\n"
+    "  -V, --version          show the version and licence and exit (likewise)\n"
     "Short options bundle (-hV, -j4); long ones take --name=value and any unambiguous\n"
     "beginning of their name.\n"
     "\n"
@@ -119,54 +107,21 @@ const char kHelp[] =
     "cannot be read, or a file on a side that could not be counted, named on standard\n"
     "error and neither added nor removed).\n";
 
+const char kVersion[] =
+    "kelmora-count " KELMORA_VERSION
+    "\n"
+    "Copyright (c) 2026 The Kelmora developers\n"
+    "License MIT <https://opensource.org/license/mit>: you are free to change and\n"
+    "redistribute it. There is NO WARRANTY, to the extent permitted by law.\n";
+
 int UsageError(const std::string& message) {
-    std::cerr << "kelmora-count: " << message << "\n"
-              << "Try 'kelmora-count --help' for more information.\n";
+    Diagnostics::Usage(message);
     return kTrouble;
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "kelmora-count: " << message << "\n";
+    Diagnostics::Say(message);
     return kTrouble;
-}
-
-// Reads the operands in `source` ("-": standard input): one a line (a CR before the LF is
-// dropped), or with `nulSeparated` each ended by a NUL byte, as find -print0 writes them.
-// Empty operands are skipped. A NUL byte in a list of lines is an error: it cannot be told
-// apart from a name holding one.
-bool ReadOperands(const std::string& source, bool nulSeparated, std::vector<std::string>& operands,
-                  std::string& error) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (source != "-") {
-        file.open(source, std::ios::binary);
-        if (!file) {
-            error = "cannot read '" + source + "': " + std::strerror(errno);
-            return false;
-        }
-        in = &file;
-    }
-    std::string line;
-    while (std::getline(*in, line, nulSeparated ? '\0' : '\n')) {
-        if (!nulSeparated) {
-            if (line.find('\0') != std::string::npos) {
-                error = "'" + source +
-                        "' holds a NUL byte; for names ended by NUL bytes use --files0-from";
-                return false;
-            }
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-        }
-        if (!line.empty()) {
-            operands.push_back(line);
-        }
-    }
-    if (in->bad()) {
-        error = "cannot read '" + source + "'";
-        return false;
-    }
-    return true;
 }
 
 std::string WorkingDirectory() {
@@ -180,221 +135,9 @@ std::string WorkingDirectory() {
     return buf.data();
 }
 
-// The Linux path of an entry, or nothing when its drive stands for no folder.
-std::optional<std::string> NativePath(const DriveMap& drives, const std::string& entry) {
-    if (entry == "-") {
-        return entry;
-    }
-    return drives.ToLinuxPath(entry);
-}
-
-// The settings that say how rows are written, shared by a count, a sum and a diff.
-struct Output {
-    OutputFile out;
-    std::unique_ptr<ReportWriter> writer;
-    // The report as the Results box would hold it, for the project file and the PDF pages.
-    std::string reportText;
-    OutputFile reportCopy{/*toStandardOutput=*/false};
-    std::unique_ptr<ReportWriter> copyWriter;
-};
-
-struct RunResult {
-    int status = kCounted;
-    bool cut = false;
-};
-
-// The number of threads that count.
-unsigned Jobs(const CountOptions& options) {
-    return options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-}
-
-// Counts the entries that `produce` hands out (as a walk finds them, or from a list) and
-// writes their rows through `summary` (and `copy`, when there is one).
-RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap& drives,
-                        const CountOptions& options, Summary& summary, ReportWriter* copy,
-                        bool wantNative) {
-    RunResult result;
-    bool begun = false;
-    const auto begin = [&] {
-        begun = true;
-        summary.Begin();
-        if (copy != nullptr) {
-            copy->Begin(GroupBy::None);
-        }
-    };
-    FileTally totals;
-    std::int64_t files = 0;
-    std::uint64_t bytes = 0;
-    std::size_t binaries = 0;
-    Progress progress(options.progress);
-    ParallelCounter(drives, Jobs(options))
-        .Run(produce,
-             [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& outcome) {
-                 if (outcome.status == FileCounter::Status::Binary) {
-                     // Left out as the filter leaves files out: a walk that finds nothing
-                     // else is an empty selection.
-                     ++binaries;
-                     bytes += outcome.bytes;
-                     progress.Update(i + 1, bytes);
-                     return true;
-                 }
-                 if (!begun) {
-                     begin();
-                 }
-                 std::optional<std::string> native;
-                 if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
-                     native = NativePath(drives, entry);
-                 }
-                 OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
-                 switch (outcome.status) {
-                     case FileCounter::Status::Counted:
-                         totals += outcome.tally;
-                         ++files;
-                         break;
-                     case FileCounter::Status::OpenFailed:
-                         row.counted = false;
-                         // The opener refuses what is not a regular file (a FIFO, a
-                         // device) with ENXIO.
-                         row.reason = outcome.error == ENXIO ? "not a regular file"
-                                                             : std::strerror(outcome.error);
-                         std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
-                                   << row.reason << "\n";
-                         result.status = kSomeFailed;
-                         break;
-                     case FileCounter::Status::Binary:
-                         break;  // taken above
-                     case FileCounter::Status::ReadFailed: {
-                         const CFileException e(CFileException::generic, outcome.error, entry);
-                         summary.Cut(entry, e.GetErrorMessage(), totals, files);
-                         if (copy != nullptr) {
-                             copy->Cut(entry, e.GetErrorMessage(), totals, files);
-                         }
-                         std::cerr << "kelmora-count: " << e.GetErrorMessage() << " ("
-                                   << std::strerror(outcome.error) << ")\n";
-                         result.cut = true;
-                         return false;
-                     }
-                 }
-                 summary.Add(row);
-                 if (copy != nullptr) {
-                     copy->Row(row);
-                 }
-                 bytes += outcome.bytes;
-                 progress.Update(i + 1, bytes);
-                 return true;
-             });
-    if (binaries != 0) {
-        std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
-                  << " left out as binary (--binary counts them)\n";
-    }
-    if (!begun) {
-        summary.Empty();
-        if (copy != nullptr) {
-            copy->Empty(GroupBy::None);
-        }
-        return result;
-    }
-    if (!result.cut) {
-        summary.Finish(totals, files);
-        if (copy != nullptr) {
-            copy->Total(totals, files);
-        }
-    }
-    return result;
-}
-
-// Gives a collector the walk rules of the command line.
-void SetWalkRules(EntryCollector& collector, const CountOptions& options) {
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
-}
-
-// Whether a count leaves out the binary files that walks find: with --filter all.
-bool ProbeWalked(const CountOptions& options) {
-    return options.filter == kFilterAll && !options.binary;
-}
-
-// One side of --diff: a folder counted now, or the counts a JSON output or a project holds.
-bool LoadSide(const std::string& operand, const CountOptions& options, const DriveMap& drives,
-              const std::string& cwd, SavedCounts& side) {
-    const std::string absolute = EntryCollector::MakeAbsolute(operand, cwd);
-    struct stat st {};
-    if (::stat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        std::string error;
-        if (!ReadSavedCounts(operand, side, /*allowProject=*/true, error)) {
-            std::cerr << "kelmora-count: " << error << "\n";
-            return false;
-        }
-        // A folder counted now names its failures as it counts; a saved side's are named
-        // here.
-        for (const SavedRow& row : side.rows) {
-            if (!row.counted) {
-                std::cerr << "kelmora-count: " << operand << ": "
-                          << (row.nativePath ? *row.nativePath : row.path) << ": "
-                          << (row.reason.empty() ? "File Open Failed" : row.reason) << "\n";
-            }
-        }
-        return true;
-    }
-    EntryCollector collector(drives, options.filter, cwd);
-    SetWalkRules(collector, options);
-    std::string error;
-    if (!collector.AddOperand(operand, error)) {
-        std::cerr << "kelmora-count: " << error << "\n";
-        return false;
-    }
-    const std::optional<std::string> root = drives.ToDriveForm(absolute);
-    side.root = root ? *root : std::string();
-    if (!side.root.empty() && side.root.back() != '\\') {
-        side.root += '\\';
-    }
-    SavedCountsWriter keep(side);
-    Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
-    const bool probe = ProbeWalked(options);
-    const RunResult run = CountAndWrite(
-        [&](const ParallelCounter::Emit& emit) {
-            for (std::size_t i = 0; i < collector.entries().size(); ++i) {
-                if (!emit(collector.entries()[i], probe && collector.walked()[i])) {
-                    return;
-                }
-            }
-        },
-        drives, options, rows, nullptr, true);
-    // What the walk left out is named, and stands in the comparison as a file that could
-    // not be counted: neither added nor removed.
-    for (const EntryCollector::LeftOut& left : collector.leftOut()) {
-        std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
-                  << "': " << left.reason << "\n";
-        SavedRow row;
-        row.path = drives.ToDriveForm(left.path).value_or(left.path);
-        row.counted = false;
-        row.reason = left.reason;
-        side.rows.push_back(std::move(row));
-    }
-    return !run.cut;
-}
-
-// --diff OLD NEW: 0 when they do not differ, 1 when they do, 2 when a side cannot be had.
-int RunDiff(const CountOptions& options, const DriveMap& drives, const std::string& cwd,
-            OutputFile& out) {
-    SavedCounts before, after;
-    if (!LoadSide(options.operands[0], options, drives, cwd, before) ||
-        !LoadSide(options.operands[1], options, drives, cwd, after)) {
-        return kTrouble;
-    }
-    const DiffResult diff = CompareCounts(before, after);
-    WriteDiff(diff, options, out);
-    // A file that could not be counted on a side (named on standard error) leaves the
-    // comparison incomplete: trouble, as diff says of a file it cannot read.
-    const auto failed = [](const SavedCounts& side) {
-        return std::any_of(side.rows.begin(), side.rows.end(),
-                           [](const SavedRow& row) { return !row.counted; });
-    };
-    if (failed(before) || failed(after)) {
-        return kTrouble;
-    }
-    return diff.rows.empty() ? kCounted : kSomeFailed;
-}
-
+// The four steps of a run: the options are checked, the operands gathered and the output
+// set up before anything is counted, so that a usage error writes nothing; then one mode
+// runs, and its output is committed.
 int CountMain(int argc, char** argv) {
 #ifdef _WIN32
     // The C run time opens the standard streams in text mode, which would write each LF as
@@ -412,8 +155,8 @@ int CountMain(int argc, char** argv) {
     const CountOptions& options = parsed.options;
     if (options.help || options.version) {
         // Into a full disk or a closed pipe this fails like any other output.
-        if (!WriteAll(STDOUT_FILENO, options.help ? std::string_view(kHelp)
-                                                  : "kelmora-count " KELMORA_VERSION "\n")) {
+        if (!WriteAll(STDOUT_FILENO,
+                      options.help ? std::string_view(kHelp) : std::string_view(kVersion))) {
             return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
         }
         return kCounted;
@@ -422,174 +165,29 @@ int CountMain(int argc, char** argv) {
     for (const auto& [letter, folder] : options.drives) {
         drives.Map(letter, EntryCollector::MakeAbsolute(folder, "/"));
     }
-    if (options.mode != Mode::Count) {
-        const char* const name = options.mode == Mode::Diff ? "--diff" : "--sum";
-        if (options.project || !options.filesFrom.empty() || options.pdfFile) {
-            return UsageError(std::string(name) + " takes no --project, --files-from or --pdf");
-        }
-        if (options.mode == Mode::Diff && options.operands.size() != 2) {
-            return UsageError("--diff compares two things: OLD and NEW");
-        }
-        if (options.mode == Mode::Diff && options.by != GroupBy::None) {
-            return UsageError("--diff gives no summaries (--by)");
-        }
-        if (options.mode == Mode::Sum && options.operands.empty()) {
-            return UsageError("--sum needs the JSON outputs to merge");
-        }
+    const std::unique_ptr<RunMode> mode = RunMode::For(options.mode);
+    if (const std::string error = mode->Check(options); !error.empty()) {
+        return UsageError(error);
     }
 
-    std::vector<std::string> operands = options.operands;
-    for (const bool nulSeparated : {false, true}) {
-        for (const std::string& source : nulSeparated ? options.files0From : options.filesFrom) {
-            std::string error;
-            if (!ReadOperands(source, nulSeparated, operands, error)) {
-                return Fail(error);
-            }
-        }
-    }
-    const bool operandsFromFiles = !options.filesFrom.empty() || !options.files0From.empty();
-    const bool stdinOperand = options.mode == Mode::Count &&
-                              std::find(operands.begin(), operands.end(), "-") != operands.end();
-    const auto readsStandardInput = [](const std::vector<std::string>& sources) {
-        return std::find(sources.begin(), sources.end(), "-") != sources.end();
-    };
-    if (stdinOperand &&
-        (readsStandardInput(options.filesFrom) || readsStandardInput(options.files0From))) {
-        return UsageError("standard input cannot be both a list of files and the file -");
-    }
-    if (options.project && !operands.empty()) {
-        return UsageError("--project takes no other files or folders");
-    }
-    if (!options.project && operands.empty() && !operandsFromFiles) {
-        operands.push_back(".");  // no operand: the current folder
+    OperandSources::Gathered gathered = OperandSources::Gather(options);
+    if (!gathered.error.empty()) {
+        return gathered.usageError ? UsageError(gathered.error) : Fail(gathered.error);
     }
 
-    Output output;
-    // With a project, -o writes what Save writes (the report as the Results box holds it),
-    // whatever the format of standard output.
-    const bool saveAsProject = options.project && options.outputFile;
-    if (options.outputFile && !saveAsProject) {
-        std::string error;
-        if (!output.out.AlsoTo(*options.outputFile, error)) {
-            return Fail(error);
-        }
-    }
-    output.writer = ReportWriter::Make(options.format, output.out, options.allColumns);
-    if (saveAsProject || options.pdfFile) {
-        output.reportCopy.AlsoKeep(&output.reportText);
-        output.copyWriter = ReportWriter::Make(OutputFormat::Report, output.reportCopy);
-    }
-    Summary summary(*output.writer, options.by, options.sort, options.top);
-    const bool wantNative = output.writer->WantsNativePath();
-
-    int status = kCounted;
-    if (options.mode == Mode::Diff) {
-        status = RunDiff(options, drives, WorkingDirectory(), output.out);
-        if (status == kTrouble) {
-            output.out.Abandon();
-            return status;
-        }
-    } else if (options.mode == Mode::Sum) {
-        SavedCounts merged;
-        for (const std::string& file : operands) {
-            std::string error;
-            if (!ReadSavedCounts(file, merged, /*allowProject=*/false, error)) {
-                return Fail(error);
-            }
-        }
-        status = WriteSaved(merged, summary, output.copyWriter.get());
-    } else {
-        EntryCollector collector(drives, options.filter, WorkingDirectory());
-        SetWalkRules(collector, options);
-        std::vector<std::string> projectEntries;
-        if (options.project) {
-            // The selection that opening the project rebuilds, duplicates and all.
-            ProjectEntries project = ReadProjectEntries(*options.project);
-            if (project.status != ProjectEntries::Status::loaded) {
-                return Fail(project.message);
-            }
-            projectEntries = std::move(project.entries);
-        }
-        // Every operand is checked before anything is counted: one on the command line that
-        // cannot stand is a usage error, with nothing written; a name from a list of files
-        // is left out and named, as a walk leaves out such a name.
-        bool listLeftOut = false;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < operands.size(); ++i) {
-            std::string error;
-            if (operands[i] != "-" && !collector.CheckOperand(operands[i], error)) {
-                if (i < options.operands.size()) {
-                    return UsageError(error);
-                }
-                std::cerr << "kelmora-count: left out " << error << "\n";
-                listLeftOut = true;
-                continue;
-            }
-            if (kept != i) {
-                operands[kept] = std::move(operands[i]);
-            }
-            ++kept;
-        }
-        operands.resize(kept);
-        // The walk hands its entries on as it finds them: counting starts at once and the
-        // entries are not kept.
-        const bool probe = ProbeWalked(options);
-        const auto produce = [&](const ParallelCounter::Emit& emit) {
-            if (options.project) {
-                for (const std::string& entry : projectEntries) {
-                    if (!emit(entry, false)) {
-                        return;
-                    }
-                }
-                return;
-            }
-            collector.HandTo([&emit, probe](std::string_view entry, bool walked) {
-                return emit(entry, probe && walked);
-            });
-            if (Jobs(options) > 1) {
-                collector.ReadAhead(8);
-            }
-            collector.AddOperands(operands);  // checked above
-        };
-        const RunResult run =
-            CountAndWrite(produce, drives, options, summary, output.copyWriter.get(), wantNative);
-        // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
-        // rules, is named here and makes the exit status 1, as a file that cannot be opened
-        // does.
-        for (const EntryCollector::LeftOut& left : collector.leftOut()) {
-            std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
-                      << "': " << left.reason << "\n";
-        }
-        if (run.cut) {
-            output.out.Abandon();
-            if (options.outputFile) {
-                std::cerr << "kelmora-count: '" << *options.outputFile
-                          << "' left as it was: the report is incomplete\n";
-            }
-            return kTrouble;
-        }
-        status = collector.leftOut().empty() && !listLeftOut ? run.status : kSomeFailed;
-    }
-    std::string error;
-    if (!output.out.Commit(error)) {
+    RunOutput output;
+    if (std::string error; !output.SetUp(options, error)) {
         return Fail(error);
     }
-    if (saveAsProject) {
-        try {
-            WriteProjectFile(*options.outputFile, output.reportText);
-        } catch (const CFileException& e) {
-            return Fail(CannotWrite(*options.outputFile, e.m_lOsError));
-        }
+
+    RunContext context{options, drives, WorkingDirectory(), std::move(gathered.operands), output};
+    const int status = mode->Run(context);
+    if (status == kTrouble) {
+        output.Abandon();
+        return status;
     }
-    if (options.pdfFile) {
-        // The page header carries the project's name, as the document's title would.
-        const std::string title = options.project
-                                      ? std::filesystem::path(*options.project).filename().string()
-                                      : std::string(kUntitledProjectTitle);
-        CFileException e;
-        if (!WriteReportPdf(*options.pdfFile, output.reportText, title, &e)) {
-            return Fail(CannotWrite(*options.pdfFile, e.m_lOsError));
-        }
+    if (std::string error; !output.Finish(options, error)) {
+        return Fail(error);
     }
     return status;
 }

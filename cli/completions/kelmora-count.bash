@@ -11,6 +11,12 @@ _kelmora_count() {
     local cur prev
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
+    # bash breaks --format=j into "--format", "=" and "j": the value completes as after a space.
+    if [[ "$cur" == "=" ]]; then
+        cur=""
+    elif [[ "$prev" == "=" && $COMP_CWORD -ge 2 ]]; then
+        prev="${COMP_WORDS[COMP_CWORD-2]}"
+    fi
     case "$prev" in
         --filter)
             mapfile -t COMPREPLY < <(compgen -W "source header code resource all cxx" -- "$cur")
