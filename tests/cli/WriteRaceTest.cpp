@@ -76,13 +76,13 @@ struct RacePlace {
             fs::remove(entry.path());
         }
         dir.Write("root-only", kRootBytes);
-        ::chown(rootOnly.c_str(), 0, 0);
+        EXPECT_EQ(::chown(rootOnly.c_str(), 0, 0), 0);
         ::chmod(rootOnly.c_str(), 0600);
         dir.Write("sticky/out", kTheirBytes);
         ::chmod((sticky / "out").c_str(), 0666);
-        ::chown((sticky / "out").c_str(), kNobody, kNobody);
+        EXPECT_EQ(::chown((sticky / "out").c_str(), kNobody, kNobody), 0);
         fs::create_symlink(rootOnly, sticky / "alt");
-        ::lchown((sticky / "alt").c_str(), kNobody, kNobody);
+        EXPECT_EQ(::lchown((sticky / "alt").c_str(), kNobody, kNobody), 0);
     }
 };
 

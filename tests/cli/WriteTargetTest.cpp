@@ -347,7 +347,7 @@ const Kind kKinds[] = {
          if (!TakesAttributes(path)) {
              return std::string();
          }
-         std::system(("setfacl -m u:4321:rw '" + path.string() + "'").c_str());
+         EXPECT_EQ(std::system(("setfacl -m u:4321:rw '" + path.string() + "'").c_str()), 0);
          ::lsetxattr(path.c_str(), "user.note", "keep", 4, 0);
          return path.string();
      },
@@ -368,7 +368,8 @@ const Kind kKinds[] = {
          if (!TakesAttributes(path)) {
              return std::string();
          }
-         std::system(("setfacl -d -m u:4321:rwx '" + p.folder.string() + "'").c_str());
+         EXPECT_EQ(std::system(("setfacl -d -m u:4321:rwx '" + p.folder.string() + "'").c_str()),
+                   0);
          return path.string();
      },
      true, "",
@@ -595,7 +596,7 @@ TEST(DanglingLink, OfAnotherUserInAStickyFolderIsFollowedAsTheSystemWould) {
         fs::create_directory(sticky);
         ::chmod(sticky.c_str(), 01777);
         fs::create_symlink(dir.path() / (name + "-made"), sticky / "link");
-        ::lchown((sticky / "link").c_str(), kNobody, kNobody);
+        EXPECT_EQ(::lchown((sticky / "link").c_str(), kNobody, kNobody), 0);
         return sticky / "link";
     };
     const fs::path systemLink = makeSetUp("system");
