@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/LanguageTable.h"
+
 namespace {
 
 enum LongOnly {
@@ -30,6 +32,9 @@ enum LongOnly {
     kTop,
     kDiff,
     kSum,
+    kSyntax,
+    kLang,
+    kListLanguages,
 };
 
 const option kLongOptions[] = {
@@ -55,6 +60,9 @@ const option kLongOptions[] = {
     {"top", required_argument, nullptr, kTop},
     {"diff", no_argument, nullptr, kDiff},
     {"sum", no_argument, nullptr, kSum},
+    {"syntax", required_argument, nullptr, kSyntax},
+    {"lang", required_argument, nullptr, kLang},
+    {"list-languages", no_argument, nullptr, kListLanguages},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +105,25 @@ std::string Expected(const char* const (&names)[N]) {
         text += names[i];
     }
     return text;
+}
+
+// The languages of a --lang list ("C,C++,Python", names in any case), added to `languages`
+// as the table spells them.
+bool ReadLanguages(const std::string& list, std::vector<std::string>& languages,
+                   std::string& error) {
+    std::size_t i = 0;
+    while (i <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', i), list.size());
+        const std::string name = list.substr(i, comma - i);
+        const int id = LanguageTable::Get().Find(name);
+        if (id < 0) {
+            error = "unknown language '" + name + "' (--list-languages names them)";
+            return false;
+        }
+        languages.emplace_back(LanguageTable::Get().row(id).name);
+        i = comma + 1;
+    }
+    return true;
 }
 
 // The index of `value` among `names`; false, with a message naming the `what` and the names
@@ -161,7 +188,8 @@ bool ReadExtensions(const std::string& list, std::vector<std::string>& extension
 
 const char* const kFormats[] = {"report", "json", "csv", "tsv"};
 const char* const kColumnSets[] = {"default", "all"};
-const char* const kGroups[] = {"dir", "ext"};
+const char* const kGroups[] = {"dir", "ext", "lang"};
+const char* const kSyntaxes[] = {"kelmora", "language"};
 const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
 
 }  // namespace
@@ -267,6 +295,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 o.by = static_cast<GroupBy>(index + 1);
                 break;
+            case kSyntax:
+                if (!Choose(v, kSyntaxes, "syntax", index, result.error)) {
+                    return result;
+                }
+                o.syntax = static_cast<Syntax>(index);
+                break;
+            case kLang:
+                if (!ReadLanguages(v, o.languages, result.error)) {
+                    return result;
+                }
+                break;
+            case kListLanguages:
+                o.listLanguages = true;
+                break;
             case kSort:
                 if (!Choose(v, kKeys, "sort key", index, result.error)) {
                     return result;
@@ -361,6 +403,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (int i = optind; i < argc; ++i) {
         o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+    }
+    if (o.syntax != Syntax::Language && (o.by == GroupBy::Lang || !o.languages.empty())) {
+        result.error = std::string(o.by == GroupBy::Lang ? "--by lang" : "--lang") +
+                       " needs --syntax language";
     }
     return result;
 }

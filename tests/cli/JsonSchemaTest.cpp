@@ -55,6 +55,8 @@ TEST_F(JsonSchemaTest, EveryShapeOfRealOutputHolds) {
         {"--diff", "old.json", "p"},
         {"--diff", "old.json", "old.json"},
         {"/proc/self/mem"},
+        {"--syntax", "language", "p", "gone.c"},
+        {"--syntax", "language", "--by", "lang", "--sort", "code", "p"},
     };
     m_dir.MakeDir("empty-folder");
     for (std::vector<std::string> args : runs) {
