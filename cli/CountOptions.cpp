@@ -450,6 +450,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (int i = optind; i < argc; ++i) {
         o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
     }
+    if (o.syntax == Syntax::Language && (o.revision || o.mode == Mode::History)) {
+        // A revision's blobs are counted apart from the files' names, by the default rule.
+        result.error = std::string("--syntax language does not combine with ") +
+                       (o.revision ? "--rev" : "--history");
+        return result;
+    }
     if (o.syntax != Syntax::Language && (o.by == GroupBy::Lang || !o.languages.empty())) {
         result.error = std::string(o.by == GroupBy::Lang ? "--by lang" : "--lang") +
                        " needs --syntax language";
