@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/HtmlReport.h"
+#include "cli/SvgReport.h"
 #include "cli/TextFields.h"
 #include "engine/Report.h"
 
@@ -330,6 +332,10 @@ std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile
             return std::make_unique<CsvReport>(out, languageField);
         case OutputFormat::Tsv:
             return std::make_unique<TsvReport>(out, languageField);
+        case OutputFormat::Html:
+            return std::make_unique<HtmlReport>(out);
+        case OutputFormat::Svg:
+            return std::make_unique<SvgReport>(out);
         case OutputFormat::Report:
             break;
     }
