@@ -169,7 +169,7 @@ bool ReadExtensions(const std::string& list, std::vector<std::string>& extension
     return true;
 }
 
-const char* const kFormats[] = {"report", "json", "csv", "tsv"};
+const char* const kFormats[] = {"report", "json", "csv", "tsv", "html", "svg"};
 const char* const kColumnSets[] = {"default", "all"};
 const char* const kGroups[] = {"dir", "ext"};
 const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};

@@ -15,7 +15,11 @@
 
 #include "resources/FilterTable.h"
 
-enum class OutputFormat { Report, Json, Csv, Tsv };
+enum class OutputFormat { Report, Json, Csv, Tsv, Html, Svg };
+// Whether a format draws the run as a picture (a page or an SVG) rather than rows.
+inline bool IsPicture(OutputFormat format) {
+    return format == OutputFormat::Html || format == OutputFormat::Svg;
+}
 enum class GroupBy { None, Dir, Ext };
 enum class SortKey { None, Lines, Code, Comment, Blank, Name };
 enum class Mode { Count, Diff, Sum, Revision, History };

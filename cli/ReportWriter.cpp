@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/HtmlReport.h"
+#include "cli/SvgReport.h"
 #include "cli/TextFields.h"
 #include "engine/Report.h"
 
@@ -301,6 +303,10 @@ std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile
             return std::make_unique<CsvReport>(out);
         case OutputFormat::Tsv:
             return std::make_unique<TsvReport>(out);
+        case OutputFormat::Html:
+            return std::make_unique<HtmlReport>(out);
+        case OutputFormat::Svg:
+            return std::make_unique<SvgReport>(out);
         case OutputFormat::Report:
             break;
     }

@@ -32,7 +32,7 @@ _kelmora_count() {
             mapfile -t COMPREPLY < <(compgen -W "source header code resource all cxx" -- "$cur")
             return ;;
         --format)
-            mapfile -t COMPREPLY < <(compgen -W "report json csv tsv" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "report json csv tsv html svg" -- "$cur")
             return ;;
         --columns)
             mapfile -t COMPREPLY < <(compgen -W "default all" -- "$cur")

@@ -8,7 +8,7 @@ complete -c kelmora-count -l binary -d 'With --filter all, count binary files to
 complete -c kelmora-count -l files-from -r -F -d 'Read operands from a file, one a line'
 complete -c kelmora-count -l files0-from -r -F -d 'Read operands from a file, each ended by a NUL byte'
 complete -c kelmora-count -s j -l jobs -x -d 'Count on N threads'
-complete -c kelmora-count -l format -x -a 'report json csv tsv' -d 'Output format'
+complete -c kelmora-count -l format -x -a 'report json csv tsv html svg' -d 'Output format'
 complete -c kelmora-count -l columns -x -a 'default all' -d 'Which columns the report shows'
 complete -c kelmora-count -l by -x -a 'dir ext' -d 'Totals per folder or per extension'
 complete -c kelmora-count -l sort -x -a 'lines code comment blank name' -d 'Order of the rows'
