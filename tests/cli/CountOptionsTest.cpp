@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--progress", "-Vx"}, "unknown option '-x'"},
         BadLine{{"--sort", "size"},
                 "unknown sort key 'size' (expected lines, code, comment, blank or name)"},
-        BadLine{{"--by", "file"}, "unknown summary 'file' (expected dir or ext)"},
+        BadLine{{"--by", "file"}, "unknown summary 'file' (expected dir, ext or lang)"},
         BadLine{{"--columns", "some"}, "unknown columns 'some' (expected default or all)"},
         BadLine{{"--exclude="}, "option '--exclude' needs a pattern"},
         BadLine{{"-o"}, "option '-o' needs a value"},
