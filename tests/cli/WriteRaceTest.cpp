@@ -87,7 +87,7 @@ struct Neighbour {
 };
 
 void TheirOwn(const fs::path& path) {
-    ::lchown(path.c_str(), kNobody, kNobody);
+    EXPECT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0) << path;
 }
 
 const Neighbour kNeighbours[] = {
