@@ -116,7 +116,9 @@ const Neighbour kNeighbours[] = {
     {"MakesAndRemovesALink", [](const RacePlace&) {},
      [](const RacePlace& p) {
          for (;;) {
-             ::symlink(p.rootOnly.c_str(), p.Out().c_str());
+             // Made or not (root's file may hold the name), the name is let go again.
+             const int made = ::symlink(p.rootOnly.c_str(), p.Out().c_str());
+             static_cast<void>(made);
              ::unlink(p.Out().c_str());
          }
      },
