@@ -240,7 +240,8 @@ TEST(ConcurrentSaves, OfOneFileLeaveOneWholeAndRefuseTheOthers) {
                 ::_exit(3);
             }
             char c;
-            static_cast<void>(::read(go[0], &c, 1));  // all commit together
+            const ssize_t ended = ::read(go[0], &c, 1);  // all commit together
+            static_cast<void>(ended);
             const int reason = save.Commit();
             ::_exit(reason == 0 ? 0 : reason == SaveTarget::kNameChanged ? 1 : 2);
         }
