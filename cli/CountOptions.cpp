@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/LanguageTable.h"
+
 namespace {
 
 enum LongOnly {
@@ -30,6 +32,14 @@ enum LongOnly {
     kTop,
     kDiff,
     kSum,
+    kRev,
+    kHistory,
+    kAllParents,
+    kEvery,
+    kSince,
+    kSyntax,
+    kLang,
+    kListLanguages,
 };
 
 const option kLongOptions[] = {
@@ -55,6 +65,14 @@ const option kLongOptions[] = {
     {"top", required_argument, nullptr, kTop},
     {"diff", no_argument, nullptr, kDiff},
     {"sum", no_argument, nullptr, kSum},
+    {"rev", required_argument, nullptr, kRev},
+    {"history", optional_argument, nullptr, kHistory},
+    {"all-parents", no_argument, nullptr, kAllParents},
+    {"every", required_argument, nullptr, kEvery},
+    {"since", required_argument, nullptr, kSince},
+    {"syntax", required_argument, nullptr, kSyntax},
+    {"lang", required_argument, nullptr, kLang},
+    {"list-languages", no_argument, nullptr, kListLanguages},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +115,25 @@ std::string Expected(const char* const (&names)[N]) {
         text += names[i];
     }
     return text;
+}
+
+// The languages of a --lang list ("C,C++,Python", names in any case), added to `languages`
+// as the table spells them.
+bool ReadLanguages(const std::string& list, std::vector<std::string>& languages,
+                   std::string& error) {
+    std::size_t i = 0;
+    while (i <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', i), list.size());
+        const std::string name = list.substr(i, comma - i);
+        const int id = LanguageTable::Get().Find(name);
+        if (id < 0) {
+            error = "unknown language '" + name + "' (--list-languages names them)";
+            return false;
+        }
+        languages.emplace_back(LanguageTable::Get().row(id).name);
+        i = comma + 1;
+    }
+    return true;
 }
 
 // The index of `value` among `names`; false, with a message naming the `what` and the names
@@ -159,9 +196,10 @@ bool ReadExtensions(const std::string& list, std::vector<std::string>& extension
     return true;
 }
 
-const char* const kFormats[] = {"report", "json", "csv", "tsv"};
+const char* const kFormats[] = {"report", "json", "csv", "tsv", "html", "svg"};
 const char* const kColumnSets[] = {"default", "all"};
-const char* const kGroups[] = {"dir", "ext"};
+const char* const kGroups[] = {"dir", "ext", "lang"};
+const char* const kSyntaxes[] = {"kelmora", "language"};
 const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
 
 }  // namespace
@@ -219,15 +257,51 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.binary = true;
                 break;
             case kDiff:
-            case kSum: {
-                const Mode mode = c == kDiff ? Mode::Diff : Mode::Sum;
+            case kSum:
+            case kRev:
+            case kHistory: {
+                const Mode mode = c == kDiff  ? Mode::Diff
+                                  : c == kSum ? Mode::Sum
+                                  : c == kRev ? Mode::Revision
+                                              : Mode::History;
                 if (o.mode != Mode::Count && o.mode != mode) {
-                    result.error = "--diff and --sum do not combine";
+                    // Named in the order of --help.
+                    const auto name = [](Mode m) {
+                        return m == Mode::Diff       ? "--diff"
+                               : m == Mode::Sum      ? "--sum"
+                               : m == Mode::Revision ? "--rev"
+                                                     : "--history";
+                    };
+                    const bool inOrder = static_cast<int>(o.mode) < static_cast<int>(mode);
+                    result.error = std::string(name(inOrder ? o.mode : mode)) + " and " +
+                                   name(inOrder ? mode : o.mode) + " do not combine";
                     return result;
                 }
                 o.mode = mode;
+                if (c == kRev) {
+                    if (v.empty()) {
+                        result.error = "option '--rev' needs a revision";
+                        return result;
+                    }
+                    o.revision = v;
+                } else if (c == kHistory && optarg != nullptr) {
+                    o.historyRange = v;
+                }
                 break;
             }
+            case kAllParents:
+                o.allParents = true;
+                break;
+            case kEvery:
+                if (!ParseNumber(v, 1, 1ull << 40, number)) {
+                    result.error = "invalid number for --every '" + v + "' (expected 1 or more)";
+                    return result;
+                }
+                o.every = number;
+                break;
+            case kSince:
+                o.since = v;
+                break;
             case 'j':
                 if (!ParseNumber(v, 1, 1024, number)) {
                     result.error = "invalid number of jobs '" + v + "' (expected 1 to 1024)";
@@ -266,6 +340,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     return result;
                 }
                 o.by = static_cast<GroupBy>(index + 1);
+                break;
+            case kSyntax:
+                if (!Choose(v, kSyntaxes, "syntax", index, result.error)) {
+                    return result;
+                }
+                o.syntax = static_cast<Syntax>(index);
+                break;
+            case kLang:
+                if (!ReadLanguages(v, o.languages, result.error)) {
+                    return result;
+                }
+                break;
+            case kListLanguages:
+                o.listLanguages = true;
                 break;
             case kSort:
                 if (!Choose(v, kKeys, "sort key", index, result.error)) {
@@ -361,6 +449,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (int i = optind; i < argc; ++i) {
         o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+    }
+    if (o.syntax == Syntax::Language && (o.revision || o.mode == Mode::History)) {
+        // A revision's blobs are counted apart from the files' names, by the default rule.
+        result.error = std::string("--syntax language does not combine with ") +
+                       (o.revision ? "--rev" : "--history");
+        return result;
+    }
+    if (o.syntax != Syntax::Language && (o.by == GroupBy::Lang || !o.languages.empty())) {
+        result.error = std::string(o.by == GroupBy::Lang ? "--by lang" : "--lang") +
+                       " needs --syntax language";
     }
     return result;
 }

@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"-jx"}, "invalid number of jobs 'x' (expected 1 to 1024)"},
         BadLine{{"--filter", "cpp"},
                 "unknown filter 'cpp' (expected source, header, code, resource, all or cxx)"},
-        BadLine{{"--format=xml"}, "unknown format 'xml' (expected report, json, csv or tsv)"},
+        BadLine{{"--format=xml"},
+                "unknown format 'xml' (expected report, json, csv, tsv, html or svg)"},
         BadLine{{"--f", "json"},
                 "option '--f' is ambiguous (--filter, --format, --files-from, --files0-from)"},
         BadLine{{"-hx"}, "unknown option '-x'"}, BadLine{{"-hj"}, "option '-j' needs a value"},
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--progress", "-Vx"}, "unknown option '-x'"},
         BadLine{{"--sort", "size"},
                 "unknown sort key 'size' (expected lines, code, comment, blank or name)"},
-        BadLine{{"--by", "file"}, "unknown summary 'file' (expected dir or ext)"},
+        BadLine{{"--by", "file"}, "unknown summary 'file' (expected dir, ext or lang)"},
         BadLine{{"--columns", "some"}, "unknown columns 'some' (expected default or all)"},
         BadLine{{"--exclude="}, "option '--exclude' needs a pattern"},
         BadLine{{"-o"}, "option '-o' needs a value"},
@@ -68,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--drive", "d:/mnt"}, "invalid drive 'd:/mnt' (expected LETTER=/absolute/folder)"},
         BadLine{{"--sum", "a.json", "--diff", "A", "B"}, "--diff and --sum do not combine"},
         BadLine{{"--diff", "--sum", "a.json"}, "--diff and --sum do not combine"},
+        BadLine{{"--history", "--rev", "HEAD"}, "--rev and --history do not combine"},
+        BadLine{{"--rev", "HEAD", "--diff", "a", "b"}, "--diff and --rev do not combine"},
+        BadLine{{"--rev"}, "option '--rev' needs a value"},
+        BadLine{{"--rev="}, "option '--rev' needs a revision"},
+        BadLine{{"--history", "--every", "0"},
+                "invalid number for --every '0' (expected 1 or more)"},
         BadLine{{"--colour"}, "unknown option '--colour'"}));
 
 // What follows --help or --version is not read: it cannot make the line a usage error.
