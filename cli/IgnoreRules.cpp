@@ -2,10 +2,17 @@
 #include "IgnoreRules.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
+
+#include "engine/RegularFile.h"
 
 namespace {
 
@@ -19,6 +26,31 @@ bool ReadText(const std::string& file, std::string& text) {
     text = bytes.str();
     return true;
 }
+
+#ifndef _WIN32
+// The text of the regular file `name` in an open folder; a FIFO or a device there is not
+// waited for, and without `followLink` a symbolic link is not read (git applies nothing from
+// a .gitignore that is a link).
+bool ReadTextAt(int folderFd, const char* name, bool followLink, std::string& text) {
+    const int fd = OpenRegularFileAt(folderFd, name, nullptr, followLink);
+    if (fd < 0) {
+        return false;
+    }
+    text.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ::close(fd);
+            return got == 0;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+#endif
 
 bool Exists(const std::string& path, bool& isFolder) {
     struct stat st {};
@@ -273,6 +305,19 @@ void IgnoreRules::PushFrame(const std::string& base) {
     m_frames.push_back({base, {}});
 }
 
+void IgnoreRules::ReadInto(int folderFd, const char* name, bool followLink) {
+#ifndef _WIN32
+    std::string text;
+    if (ReadTextAt(folderFd, name, followLink, text)) {
+        AddPatterns(text);
+    }
+#else
+    (void)folderFd;
+    (void)name;
+    (void)followLink;
+#endif
+}
+
 void IgnoreRules::ReadInto(const std::string& file) {
     std::string text;
     if (ReadText(file, text)) {
@@ -316,8 +361,15 @@ void IgnoreRules::Start(const std::string& folder) {
     }
 }
 
-void IgnoreRules::Enter(const std::string& folder) {
+void IgnoreRules::Enter(const std::string& folder, int folderFd) {
     PushFrame(folder);
+    if (folderFd >= 0) {
+        if (m_inRepository) {
+            ReadInto(folderFd, ".gitignore", /*followLink=*/false);
+        }
+        ReadInto(folderFd, ".ignore", /*followLink=*/true);
+        return;
+    }
     if (m_inRepository) {
         ReadInto(Join(folder, ".gitignore"));  // git reads it only inside a repository
     }

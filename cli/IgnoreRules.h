@@ -20,8 +20,10 @@ class IgnoreRules {
     // Before a walk of `folder` (absolute, normalised): the rules of the repository that
     // holds it, if any (its info/exclude and the ignore files of the folders above).
     void Start(const std::string& folder);
-    // The walk enters `folder`: its .gitignore and .ignore apply below it until Leave.
-    void Enter(const std::string& folder);
+    // The walk enters `folder`: its .gitignore and .ignore apply below it until Leave. With
+    // `folderFd` (the folder as the walk opened it, POSIX systems only) they are read in that
+    // folder, whatever its path now leads to.
+    void Enter(const std::string& folder, int folderFd = -1);
     void Leave();
 
     // Whether the rules leave out `path` (absolute, below the folder entered last).
@@ -51,6 +53,7 @@ class IgnoreRules {
     };
     void PushFrame(const std::string& base);
     void ReadInto(const std::string& file);
+    void ReadInto(int folderFd, const char* name, bool followLink);
 
     std::vector<Frame> m_frames;  // outermost first
     std::size_t m_active = 0;     // patterns in m_frames and m_exclude

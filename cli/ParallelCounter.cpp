@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/RegularFile.h"
@@ -47,33 +48,64 @@ class FolderCache {
     FolderCache& operator=(const FolderCache&) = delete;
     ~FolderCache() { Close(); }
 
-    // Opens the regular file at the absolute `path`; as OpenRegularFile.
+    // Opens the regular file at `path` (from the working folder); as OpenRegularFile.
     int Open(const std::string& path, std::int64_t& size) {
         const std::size_t slash = path.rfind('/');
         if (slash == std::string::npos || slash + 1 == path.size()) {
             return OpenRegularFile(path.c_str(), &size);
         }
         const std::string_view folder(path.data(), slash == 0 ? 1 : slash);
-        if (m_fd < 0 || folder != m_folder) {
+        if (m_fd < 0 || m_walked || folder != m_folder) {
             Close();
             m_folder.assign(folder);
-            m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            m_fd = ::open(m_folder.c_str(), kFolderFlags);
             if (m_fd < 0) {
-                // A folder that can be searched but not read: the whole path is opened.
                 return OpenRegularFile(path.c_str(), &size);
             }
         }
         return OpenRegularFileAt(m_fd, path.c_str() + slash + 1, &size);
     }
 
+    // Opens the regular file `name` in the folder a walk read, as long as its path still
+    // reaches that folder: where it reaches another (a folder swapped for a link since the
+    // walk read it), -1 with ESTALE.
+    int OpenIn(const std::shared_ptr<const WalkFolder>& folder, const std::string& name,
+               std::int64_t& size) {
+        if (m_fd < 0 || m_walked != folder) {
+            Close();
+            m_fd = ::open(folder->path.c_str(), kFolderFlags);
+            if (m_fd < 0) {
+                return -1;
+            }
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0 ||
+                static_cast<std::uint64_t>(st.st_dev) != folder->device ||
+                static_cast<std::uint64_t>(st.st_ino) != folder->inode) {
+                Close();
+                errno = ESTALE;
+                return -1;
+            }
+            m_walked = folder;
+        }
+        return OpenRegularFileAt(m_fd, name.c_str(), &size);
+    }
+
   private:
+    // A folder that can be searched but not read still gives its files.
+#ifdef O_PATH
+    static constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    static constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
     void Close() {
         if (m_fd >= 0) {
             ::close(m_fd);
             m_fd = -1;
         }
+        m_walked.reset();
     }
     std::string m_folder;
+    std::shared_ptr<const WalkFolder> m_walked;  // the walk's folder m_fd is, if any
     int m_fd = -1;
 };
 #endif
@@ -106,7 +138,7 @@ constexpr std::size_t kEnded = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 
 struct Slot {
     std::atomic<std::size_t> filled{0};  // index + 1 of the outcome it holds
-    std::string entry;
+    CountEntry entry;
     bool skipBinary = false;
     FileCounter::Outcome outcome;
 };
@@ -116,20 +148,6 @@ struct Slot {
 ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs)
     : m_drives(drives), m_jobs(std::max(1u, jobs)) {}
 
-FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const DriveMap& drives,
-                                                 const std::string& entry, bool skipBinary) {
-    if (entry == "-") {
-        return counter.CountOpen(STDIN_FILENO, skipBinary);
-    }
-    const std::optional<std::string> path = drives.ToLinuxPath(entry);
-    if (!path) {
-        FileCounter::Outcome outcome;
-        outcome.error = ENOENT;
-        return outcome;
-    }
-    return counter.Count(path->c_str(), skipBinary);
-}
-
 // What one thread counts with.
 struct ParallelCounter::Worker {
     FileCounter counter;
@@ -138,31 +156,48 @@ struct ParallelCounter::Worker {
 #endif
 };
 
-FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const std::string& entry,
+FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const CountEntry& entry,
                                               bool skipBinary) const {
-#ifndef _WIN32
-    if (entry != "-") {
-        const std::optional<std::string> path = m_drives.ToLinuxPath(entry);
-        FileCounter::Outcome outcome;
-        std::int64_t size = 0;
-        const int fd = path ? worker.folders.Open(*path, size) : -1;
-        if (fd < 0) {
-            outcome.error = path ? errno : ENOENT;
-            return outcome;
-        }
-        outcome = worker.counter.CountOpen(fd, skipBinary, size);
-        ::close(fd);
+    if (entry.entry == "-") {
+        return worker.counter.CountOpen(STDIN_FILENO, skipBinary);
+    }
+    std::optional<std::string> path;
+    if (entry.open.empty()) {
+        path = m_drives.ToLinuxPath(entry.entry);
+    } else if (!entry.folder) {
+        path = entry.open;
+    }
+    FileCounter::Outcome outcome;
+    if (!path && !entry.folder) {
+        outcome.error = ENOENT;
         return outcome;
     }
+#ifndef _WIN32
+    std::int64_t size = 0;
+    const int fd = entry.folder ? worker.folders.OpenIn(entry.folder, entry.open, size)
+                                : worker.folders.Open(*path, size);
+    if (fd < 0) {
+        outcome.error = errno;
+        return outcome;
+    }
+    outcome = worker.counter.CountOpen(fd, skipBinary, size);
+    ::close(fd);
+    return outcome;
+#else
+    if (entry.folder) {
+        path = entry.folder->path + '\\' + entry.open;
+    }
+    return worker.counter.Count(path->c_str(), skipBinary);
 #endif
-    return CountEntry(worker.counter, m_drives, entry, skipBinary);
 }
 
 void ParallelCounter::Run(const std::vector<std::string>& entries, const Deliver& deliver) {
     Run(
         [&entries](const Emit& emit) {
+            CountEntry item;
             for (const std::string& entry : entries) {
-                if (!emit(entry, false)) {
+                item.entry = entry;
+                if (!emit(item, false)) {
                     return;
                 }
             }
@@ -174,11 +209,9 @@ void ParallelCounter::RunOnOneThread(const Produce& produce, const Deliver& deli
     Worker worker;
     std::size_t i = 0;
     bool goOn = true;
-    std::string kept;
-    produce([&](std::string_view entry, bool skipBinary) {
+    produce([&](const CountEntry& entry, bool skipBinary) {
         if (goOn) {
-            kept.assign(entry);
-            goOn = deliver(i, kept, CountAt(worker, kept, skipBinary));
+            goOn = deliver(i, entry, CountAt(worker, entry, skipBinary));
             ++i;
         }
         return goOn;
@@ -214,7 +247,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                 }
             };
             try {
-                produce([&](std::string_view entry, bool skipBinary) {
+                produce([&](const CountEntry& entry, bool skipBinary) {
                     // The slot of an entry is free once the entry kWindow before it was delivered.
                     for (std::size_t d = delivered.load(std::memory_order_acquire);
                          made >= d + kWindow; d = delivered.load(std::memory_order_acquire)) {
@@ -228,7 +261,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
                         return false;
                     }
                     Slot& slot = slots[made % kWindow];
-                    slot.entry.assign(entry);  // the slot's own capacity, reused
+                    slot.entry = entry;  // the slot's own capacity, reused
                     slot.skipBinary = skipBinary;
                     ++made;
                     if (made - told >= kBatch) {

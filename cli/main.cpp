@@ -229,7 +229,8 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
     Progress progress(options.progress);
     ParallelCounter(drives, Jobs(options))
         .Run(produce,
-             [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& outcome) {
+             [&](std::size_t i, const CountEntry& item, const FileCounter::Outcome& outcome) {
+                 const std::string& entry = item.entry;
                  if (outcome.status == FileCounter::Status::Binary) {
                      // Left out as the filter leaves files out: a walk that finds nothing
                      // else is an empty selection.
@@ -243,7 +244,7 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                  }
                  std::optional<std::string> native;
                  if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
-                     native = NativePath(drives, entry);
+                     native = item.native.empty() ? NativePath(drives, entry) : item.native;
                  }
                  OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
                  switch (outcome.status) {
@@ -255,8 +256,11 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                          row.counted = false;
                          // The opener refuses what is not a regular file (a FIFO, a
                          // device) with ENXIO.
-                         row.reason = outcome.error == ENXIO ? "not a regular file"
-                                                             : std::strerror(outcome.error);
+                         // ESTALE: its folder's path no longer leads to the folder the
+                         // walk read.
+                         row.reason = outcome.error == ENXIO    ? "not a regular file"
+                                      : outcome.error == ESTALE ? "its folder was replaced"
+                                                                : std::strerror(outcome.error);
                          std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
                                    << row.reason << "\n";
                          result.status = kSomeFailed;
@@ -352,8 +356,8 @@ bool LoadSide(const std::string& operand, const CountOptions& options, const Dri
     const bool probe = ProbeWalked(options);
     const RunResult run = CountAndWrite(
         [&](const ParallelCounter::Emit& emit) {
-            for (std::size_t i = 0; i < collector.entries().size(); ++i) {
-                if (!emit(collector.entries()[i], probe && collector.walked()[i])) {
+            for (const CountEntry& entry : collector.entries()) {
+                if (!emit(entry, probe && entry.walked)) {
                     return;
                 }
             }
@@ -536,15 +540,17 @@ int CountMain(int argc, char** argv) {
         const bool probe = ProbeWalked(options);
         const auto produce = [&](const ParallelCounter::Emit& emit) {
             if (options.project) {
+                CountEntry item;
                 for (const std::string& entry : projectEntries) {
-                    if (!emit(entry, false)) {
+                    item.entry = entry;
+                    if (!emit(item, false)) {
                         return;
                     }
                 }
                 return;
             }
-            collector.HandTo([&emit, probe](std::string_view entry, bool walked) {
-                return emit(entry, probe && walked);
+            collector.HandTo([&emit, probe](const CountEntry& entry) {
+                return emit(entry, probe && entry.walked);
             });
             if (Jobs(options) > 1) {
                 collector.ReadAhead(8);
