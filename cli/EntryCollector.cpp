@@ -419,7 +419,7 @@ void EntryCollector::WalkOperand(const std::string& absolute, const std::string&
     Walk(std::move(root));
 }
 
-void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
+void EntryCollector::AddOperands(const std::vector<std::string>& operands, bool moreFollow) {
     // With helpers allowed and many operands, whether each is a folder is asked ahead of
     // the walk, on threads of their own.
     std::unique_ptr<OperandProbes> probes;
@@ -434,7 +434,7 @@ void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
         if (probes) {
             probes->Reached(i);
         }
-        RememberForLater(i + 1 < operands.size());
+        RememberForLater(moreFollow || i + 1 < operands.size());
         if (operand == "-") {
             AddEntry(operand);
             continue;

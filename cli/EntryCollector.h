@@ -61,8 +61,9 @@ class EntryCollector {
     bool AddOperand(const std::string& operand, std::string& error);
 
     // Adds what each operand names, in order, "-" standing for standard input; each is
-    // checked already (CheckOperand). Only the entries of the last need not be remembered.
-    void AddOperands(const std::vector<std::string>& operands);
+    // checked already (CheckOperand). Only the entries of the last need not be remembered,
+    // unless `moreFollow`.
+    void AddOperands(const std::vector<std::string>& operands, bool moreFollow = false);
 
     // Adds one entry that is already in drive form, unless it is there.
     void AddEntry(std::string_view entry);

@@ -210,7 +210,7 @@ void ParallelCounter::RunOnOneThread(const Produce& produce, const Deliver& deli
     std::size_t i = 0;
     bool goOn = true;
     produce([&](const CountEntry& entry, bool skipBinary) {
-        if (goOn) {
+        if (goOn && !entry.entry.empty()) {
             goOn = deliver(i, entry, CountAt(worker, entry, skipBinary));
             ++i;
         }
@@ -248,6 +248,10 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
             };
             try {
                 produce([&](const CountEntry& entry, bool skipBinary) {
+                    if (entry.entry.empty()) {
+                        tell();
+                        return !stop.load(std::memory_order_relaxed);
+                    }
                     // The slot of an entry is free once the entry kWindow before it was delivered.
                     for (std::size_t d = delivered.load(std::memory_order_acquire);
                          made >= d + kWindow; d = delivered.load(std::memory_order_acquire)) {

@@ -25,7 +25,9 @@ class ParallelCounter {
     // Takes the next entry (a copy is kept); `skipBinary` leaves it out if it is a binary
     // file (FileCounter::Status::Binary). False when the run has stopped and no more are
     // wanted. A walked entry is opened in its folder only while that path still reaches the
-    // folder the walk read; otherwise it fails with ESTALE.
+    // folder the walk read; otherwise it fails with ESTALE. An entry without a name is no
+    // entry: it hands on at once what was emitted before it, for a producer that is about
+    // to wait (on a list still being written).
     using Emit = std::function<bool(const CountEntry& entry, bool skipBinary)>;
     // Hands out every entry, in order, through `emit`. With more than one job it runs on a
     // thread of its own.

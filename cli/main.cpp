@@ -28,6 +28,7 @@
 #include "cli/CountOptions.h"
 #include "cli/Diff.h"
 #include "cli/EntryCollector.h"
+#include "cli/OperandLists.h"
 #include "cli/OutputFile.h"
 #include "cli/ParallelCounter.h"
 #include "cli/Progress.h"
@@ -130,44 +131,8 @@ int Fail(const std::string& message) {
     return kTrouble;
 }
 
-// Reads the operands in `source` ("-": standard input): one a line (a CR before the LF is
-// dropped), or with `nulSeparated` each ended by a NUL byte, as find -print0 writes them.
-// Empty operands are skipped. A NUL byte in a list of lines is an error: it cannot be told
-// apart from a name holding one.
-bool ReadOperands(const std::string& source, bool nulSeparated, std::vector<std::string>& operands,
-                  std::string& error) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (source != "-") {
-        file.open(source, std::ios::binary);
-        if (!file) {
-            error = "cannot read '" + source + "': " + std::strerror(errno);
-            return false;
-        }
-        in = &file;
-    }
-    std::string line;
-    while (std::getline(*in, line, nulSeparated ? '\0' : '\n')) {
-        if (!nulSeparated) {
-            if (line.find('\0') != std::string::npos) {
-                error = "'" + source +
-                        "' holds a NUL byte; for names ended by NUL bytes use --files0-from";
-                return false;
-            }
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-        }
-        if (!line.empty()) {
-            operands.push_back(line);
-        }
-    }
-    if (in->bad()) {
-        error = "cannot read '" + source + "'";
-        return false;
-    }
-    return true;
-}
+// The lists of files are read this many operands at a time.
+constexpr std::size_t kListBatch = 4096;
 
 std::string WorkingDirectory() {
     std::vector<char> buf(4096);
@@ -256,11 +221,14 @@ RunResult CountAndWrite(const ParallelCounter::Produce& produce, const DriveMap&
                          row.counted = false;
                          // The opener refuses what is not a regular file (a FIFO, a
                          // device) with ENXIO.
-                         // ESTALE: its folder's path no longer leads to the folder the
-                         // walk read.
-                         row.reason = outcome.error == ENXIO    ? "not a regular file"
-                                      : outcome.error == ESTALE ? "its folder was replaced"
-                                                                : std::strerror(outcome.error);
+                         row.reason = outcome.error == ENXIO ? "not a regular file"
+                                                             : std::strerror(outcome.error);
+#ifdef ESTALE
+                         // Its folder's path no longer leads to the folder the walk read.
+                         if (outcome.error == ESTALE) {
+                             row.reason = "its folder was replaced";
+                         }
+#endif
                          std::cerr << "kelmora-count: " << (native ? *native : entry) << ": "
                                    << row.reason << "\n";
                          result.status = kSomeFailed;
@@ -443,25 +411,35 @@ int CountMain(int argc, char** argv) {
     }
 
     std::vector<std::string> operands = options.operands;
-    for (const bool nulSeparated : {false, true}) {
-        for (const std::string& source : nulSeparated ? options.files0From : options.filesFrom) {
-            std::string error;
-            if (!ReadOperands(source, nulSeparated, operands, error)) {
-                return Fail(error);
+    // The lists are read as the count goes on; the first batch is read now, so that a list
+    // that cannot be read or holds a NUL byte at its start stops the run before it writes.
+    OperandLists lists;
+    std::vector<std::string> listed;
+    bool moreListed = false;
+    {
+        std::vector<OperandLists::Source> sources;
+        for (const bool nulSeparated : {false, true}) {
+            for (const std::string& source :
+                 nulSeparated ? options.files0From : options.filesFrom) {
+                sources.push_back({source, nulSeparated});
             }
+        }
+        std::string error;
+        if (!lists.Open(sources, error)) {
+            return Fail(error);
+        }
+        moreListed = lists.Next(listed, kListBatch);
+        if (!lists.error().empty()) {
+            return Fail(lists.error());
         }
     }
     const bool operandsFromFiles = !options.filesFrom.empty() || !options.files0From.empty();
     const bool stdinOperand = options.mode == Mode::Count &&
                               std::find(operands.begin(), operands.end(), "-") != operands.end();
-    const auto readsStandardInput = [](const std::vector<std::string>& sources) {
-        return std::find(sources.begin(), sources.end(), "-") != sources.end();
-    };
-    if (stdinOperand &&
-        (readsStandardInput(options.filesFrom) || readsStandardInput(options.files0From))) {
+    if (stdinOperand && lists.ReadsStandardInput()) {
         return UsageError("standard input cannot be both a list of files and the file -");
     }
-    if (options.project && !operands.empty()) {
+    if (options.project && (!operands.empty() || !listed.empty())) {
         return UsageError("--project takes no other files or folders");
     }
     if (!options.project && operands.empty() && !operandsFromFiles) {
@@ -517,24 +495,33 @@ int CountMain(int argc, char** argv) {
         // Every operand is checked before anything is counted: one on the command line that
         // cannot stand is a usage error, with nothing written; a name from a list of files
         // is left out and named, as a walk leaves out such a name.
-        bool listLeftOut = false;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < operands.size(); ++i) {
+        for (const std::string& operand : operands) {
             std::string error;
-            if (operands[i] != "-" && !collector.CheckOperand(operands[i], error)) {
-                if (i < options.operands.size()) {
-                    return UsageError(error);
-                }
-                std::cerr << "kelmora-count: left out " << error << "\n";
-                listLeftOut = true;
-                continue;
+            if (operand != "-" && !collector.CheckOperand(operand, error)) {
+                return UsageError(error);
             }
-            if (kept != i) {
-                operands[kept] = std::move(operands[i]);
-            }
-            ++kept;
         }
-        operands.resize(kept);
+        std::vector<std::string> listLeftOut;
+        const auto keepListed = [&](std::vector<std::string>& batch) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                std::string error;
+                if (batch[i] == "-" && lists.ReadsStandardInput()) {
+                    listLeftOut.push_back("left out '-': standard input is a list of files");
+                    continue;
+                }
+                if (batch[i] != "-" && !collector.CheckOperand(batch[i], error)) {
+                    listLeftOut.push_back("left out " + error);
+                    continue;
+                }
+                if (kept != i) {
+                    batch[kept] = std::move(batch[i]);
+                }
+                ++kept;
+            }
+            batch.resize(kept);
+        };
+        keepListed(listed);
         // The walk hands its entries on as it finds them: counting starts at once and the
         // entries are not kept.
         const bool probe = ProbeWalked(options);
@@ -555,16 +542,39 @@ int CountMain(int argc, char** argv) {
             if (Jobs(options) > 1) {
                 collector.ReadAhead(8);
             }
-            collector.AddOperands(operands);  // checked above
+            // The entries of the lists are all remembered: a list may name a file again
+            // anywhere, and only what is distinct is kept.
+            collector.AddOperands(operands, operandsFromFiles);  // checked above
+            for (;;) {
+                collector.AddOperands(listed, true);
+                if (!moreListed || collector.stopped()) {
+                    break;
+                }
+                // The list may make us wait: what is found so far is counted meanwhile.
+                if (!emit(CountEntry{}, false)) {
+                    break;
+                }
+                moreListed = lists.Next(listed, kListBatch);
+                keepListed(listed);
+            }
         };
         const RunResult run =
             CountAndWrite(produce, drives, options, summary, output.copyWriter.get(), wantNative);
         // Every file a walk leaves out, beyond the filter, the hidden names and the ignore
         // rules, is named here and makes the exit status 1, as a file that cannot be opened
         // does.
+        for (const std::string& left : listLeftOut) {
+            std::cerr << "kelmora-count: " << left << "\n";
+        }
         for (const EntryCollector::LeftOut& left : collector.leftOut()) {
             std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
                       << "': " << left.reason << "\n";
+        }
+        if (!lists.error().empty()) {
+            // A list that fails on the way leaves the report incomplete.
+            std::cerr << "kelmora-count: " << lists.error() << "\n";
+            output.out.Abandon();
+            return kTrouble;
         }
         if (run.cut) {
             output.out.Abandon();
@@ -574,7 +584,7 @@ int CountMain(int argc, char** argv) {
             }
             return kTrouble;
         }
-        status = collector.leftOut().empty() && !listLeftOut ? run.status : kSomeFailed;
+        status = collector.leftOut().empty() && listLeftOut.empty() ? run.status : kSomeFailed;
     }
     std::string error;
     if (!output.out.Commit(error)) {
