@@ -2,8 +2,8 @@
 // The desktop program on Windows: the application object on the system's own windows. The
 // program never reads its command line. The settings file is named after the executable.
 
-#include "platform/win32/Win32Framework.h"
-#include "platform/win32/Win32Handles.h"
+#include "backends/win32/Win32Framework.h"
+#include "backends/win32/Win32Handles.h"
 #include "shell/KelmoraApp.h"
 
 extern "C" int __stdcall WinMain(HINSTANCE, HINSTANCE, char*, int) {

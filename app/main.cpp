@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "backends/qt/QtFramework.h"
 #include "engine/Edition.h"
-#include "platform/qt/QtFramework.h"
 #include "resources/Version.h"
 #include "shell/KelmoraApp.h"
 

@@ -23,7 +23,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
-#include "platform/qt/QtEdit.h"
+#include "backends/qt/QtEdit.h"
 #endif
 
 namespace fs = std::filesystem;

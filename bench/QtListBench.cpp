@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/QtListBox.h"
-#include "platform/qt/QtListWidget.h"
+#include "backends/qt/QtListBox.h"
+#include "backends/qt/QtListWidget.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/qt/QtFramework.h"
-#include "platform/qt/QtMainWindow.h"
+#include "backends/qt/QtFramework.h"
+#include "backends/qt/QtMainWindow.h"
 #include "shell/KelmoraApp.h"
 
 namespace {

@@ -80,13 +80,6 @@ std::vector<std::string> Candidates(std::string_view prefix) {
     return names;
 }
 
-// One of `names` by its value, as its index; -1 when none is.
-template <std::size_t N>
-int Choose(const std::string& value, const char* const (&names)[N]) {
-    const auto it = std::find(std::begin(names), std::end(names), value);
-    return it == std::end(names) ? -1 : static_cast<int>(it - std::begin(names));
-}
-
 template <std::size_t N>
 std::string Expected(const char* const (&names)[N]) {
     std::string text;
@@ -96,6 +89,26 @@ std::string Expected(const char* const (&names)[N]) {
     }
     return text;
 }
+
+// The index of `value` among `names`; false, with a message naming the `what` and the names
+// it takes, when it is none of them.
+template <std::size_t N>
+bool Choose(const std::string& value, const char* const (&names)[N], const char* what, int& index,
+            std::string& error) {
+    const auto it = std::find(std::begin(names), std::end(names), value);
+    if (it == std::end(names)) {
+        error =
+            std::string("unknown ") + what + " '" + value + "' (expected " + Expected(names) + ")";
+        return false;
+    }
+    index = static_cast<int>(it - std::begin(names));
+    return true;
+}
+
+const char* const kFormats[] = {"report", "json", "csv", "tsv"};
+const char* const kColumnSets[] = {"default", "all"};
+const char* const kGroups[] = {"dir", "ext"};
+const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
 
 }  // namespace
 
@@ -168,53 +181,35 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.top = static_cast<std::size_t>(number);
                 break;
             case kFilter:
-                if ((index = Choose(v, kFilterNames)) < 0) {
-                    result.error =
-                        "unknown filter '" + v + "' (expected " + Expected(kFilterNames) + ")";
+                if (!Choose(v, kFilterNames, "filter", index, result.error)) {
                     return result;
                 }
                 o.filter = index;
                 break;
-            case kFormat: {
-                static const char* const kFormats[] = {"report", "json", "csv", "tsv"};
-                if ((index = Choose(v, kFormats)) < 0) {
-                    result.error =
-                        "unknown format '" + v + "' (expected " + Expected(kFormats) + ")";
+            case kFormat:
+                if (!Choose(v, kFormats, "format", index, result.error)) {
                     return result;
                 }
                 o.format = static_cast<OutputFormat>(index);
                 break;
-            }
-            case kColumns: {
-                static const char* const kColumnSets[] = {"default", "all"};
-                if ((index = Choose(v, kColumnSets)) < 0) {
-                    result.error =
-                        "unknown columns '" + v + "' (expected " + Expected(kColumnSets) + ")";
+            case kColumns:
+                if (!Choose(v, kColumnSets, "columns", index, result.error)) {
                     return result;
                 }
                 o.allColumns = index == 1;
                 break;
-            }
-            case kBy: {
-                static const char* const kGroups[] = {"dir", "ext"};
-                if ((index = Choose(v, kGroups)) < 0) {
-                    result.error =
-                        "unknown summary '" + v + "' (expected " + Expected(kGroups) + ")";
+            case kBy:
+                if (!Choose(v, kGroups, "summary", index, result.error)) {
                     return result;
                 }
                 o.by = static_cast<GroupBy>(index + 1);
                 break;
-            }
-            case kSort: {
-                static const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
-                if ((index = Choose(v, kKeys)) < 0) {
-                    result.error =
-                        "unknown sort key '" + v + "' (expected " + Expected(kKeys) + ")";
+            case kSort:
+                if (!Choose(v, kKeys, "sort key", index, result.error)) {
                     return result;
                 }
                 o.sort = static_cast<SortKey>(index + 1);
                 break;
-            }
             case kExt: {
                 std::string_view list = v;
                 for (;;) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "form/FilterTable.h"
+#include "resources/FilterTable.h"
 
 enum class OutputFormat { Report, Json, Csv, Tsv };
 enum class GroupBy { None, Dir, Ext };

@@ -7,7 +7,9 @@
 #include <unordered_set>
 
 #include "cli/ReportWriter.h"
+#include "cli/RowOrder.h"
 #include "cli/Summary.h"
+#include "cli/TextFields.h"
 #include "platform/text/NoCase.h"
 
 namespace {
@@ -166,31 +168,12 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
     for (const DiffRow& row : result.rows) {
         rows.push_back(&row);
     }
-    const auto key = [&](const DiffRow* r) -> std::int64_t {
-        switch (options.sort) {
-            case SortKey::Lines:
-                return std::llabs(Delta(*r, &FileTally::lines));
-            case SortKey::Code:
-                return std::llabs(Delta(*r, &FileTally::code));
-            case SortKey::Comment:
-                return std::llabs(Delta(*r, &FileTally::comment));
-            case SortKey::Blank:
-                return std::llabs(Delta(*r, &FileTally::blank));
-            default:
-                return 0;
-        }
-    };
-    if (options.sort == SortKey::Name) {
-        std::stable_sort(rows.begin(), rows.end(), [](const DiffRow* a, const DiffRow* b) {
-            return CompareNoCase(a->path, b->path) < 0;
-        });
-    } else if (options.sort != SortKey::None) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const DiffRow* a, const DiffRow* b) { return key(a) > key(b); });
-    }
-    if (options.top && rows.size() > *options.top) {
-        rows.resize(*options.top);
-    }
+    RowOrder::Apply(
+        rows, options.sort, options.top,
+        [](const DiffRow* r, std::int64_t FileTally::*field) {
+            return std::llabs(Delta(*r, field));
+        },
+        [](const DiffRow* r) -> const std::string& { return r->path; });
     DiffRow total;
     total.before = result.before;
     total.after = result.after;

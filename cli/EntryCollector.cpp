@@ -22,10 +22,10 @@
 #include "cli/CountOptions.h"
 #include "cli/IgnoreRules.h"
 #include "engine/FolderReader.h"
-#include "form/FilterTable.h"
 #include "platform/text/NoCase.h"
 #include "platform/text/PathName.h"
 #include "platform/text/Wildcard.h"
+#include "resources/FilterTable.h"
 
 namespace {
 

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
+
+#include "cli/Diagnostics.h"
 
 Progress::Progress(bool wanted)
     : m_enabled(wanted && ::isatty(STDERR_FILENO) == 1), m_start(Clock::now()), m_last(m_start) {}
 
 Progress::~Progress() {
     if (m_shown) {
-        std::fputs("\r\033[K", stderr);
+        Diagnostics::Status("\r\033[K");
     }
 }
 
@@ -26,7 +29,9 @@ void Progress::Update(std::size_t done, std::uint64_t bytes) {
     m_shown = true;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     const double megabytes = static_cast<double>(bytes) / 1e6;
-    std::fprintf(stderr, "\r\033[K%zu files, %.1f MB, %.1f MB/s", done, megabytes,
-                 megabytes / seconds);
-    std::fflush(stderr);
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "\r\033[K%zu files, %.1f MB, %.1f MB/s", done,
+                                megabytes, megabytes / seconds);
+    const std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
+    Diagnostics::Status(std::string_view(line, length < sizeof line ? length : sizeof line - 1));
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cli/RowOrder.h"
 #include "platform/text/NoCase.h"
 
 Summary::Summary(ReportWriter& writer, GroupBy by, SortKey sort, std::optional<std::size_t> top)
@@ -61,34 +62,14 @@ void Summary::Add(const OutputRow& row) {
 }
 
 void Summary::WriteKept() {
-    const auto count = [this](const Kept& k) -> std::int64_t {
-        if (!k.counted) {
-            return -1;  // after every counted row
-        }
-        switch (m_sort) {
-            case SortKey::Lines:
-                return k.tally.lines;
-            case SortKey::Code:
-                return k.tally.code;
-            case SortKey::Comment:
-                return k.tally.comment;
-            case SortKey::Blank:
-                return k.tally.blank;
-            default:
-                return 0;
-        }
-    };
-    if (m_sort == SortKey::Name) {
-        std::stable_sort(m_kept.begin(), m_kept.end(), [](const Kept& a, const Kept& b) {
-            return CompareNoCase(a.path, b.path) < 0;
-        });
-    } else if (m_sort != SortKey::None) {
-        std::stable_sort(m_kept.begin(), m_kept.end(),
-                         [&](const Kept& a, const Kept& b) { return count(a) > count(b); });
-    }
-    const std::size_t shown = std::min(m_kept.size(), m_top.value_or(m_kept.size()));
-    for (std::size_t i = 0; i < shown; ++i) {
-        const Kept& k = m_kept[i];
+    // A file that could not be opened comes after every counted row.
+    RowOrder::Apply(
+        m_kept, m_sort, m_top,
+        [](const Kept& k, std::int64_t FileTally::*field) {
+            return k.counted ? k.tally.*field : -1;
+        },
+        [](const Kept& k) -> const std::string& { return k.path; });
+    for (const Kept& k : m_kept) {
         const std::string* native = k.nativePath ? &*k.nativePath : nullptr;
         if (m_by == GroupBy::None) {
             m_writer.Row({k.path, native, k.counted, k.tally, k.reason});

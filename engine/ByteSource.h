@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // ByteSource: where the text-mode reader gets its raw bytes from. FdByteSource reads a
-// POSIX file descriptor (it does not own it); tests and fuzzers feed memory instead.
+// POSIX file descriptor (it does not own it); MemoryByteSource reads bytes held in memory (a
+// blob from a repository's store), handing them out as a regular file's reads would.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 class ByteSource {
   public:
@@ -29,4 +32,18 @@ class FdByteSource : public ByteSource {
     std::int64_t m_expected;
     std::int64_t m_got = 0;
     bool m_short = false;
+};
+
+class MemoryByteSource : public ByteSource {
+  public:
+    explicit MemoryByteSource(std::string_view bytes) : m_bytes(bytes) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
+        const std::size_t n = capacity < m_bytes.size() ? capacity : m_bytes.size();
+        std::memcpy(buffer, m_bytes.data(), n);
+        m_bytes.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+  private:
+    std::string_view m_bytes;
 };

@@ -16,12 +16,12 @@ namespace {
 // is marked binary.
 class BinaryProbe : public ByteSource {
   public:
-    BinaryProbe(int fd, std::int64_t size) : m_fd(fd, size) {}
+    explicit BinaryProbe(ByteSource& source) : m_source(source) {}
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
         if (m_binary) {
             return 0;
         }
-        const std::ptrdiff_t n = m_fd.Read(buffer, capacity);
+        const std::ptrdiff_t n = m_source.Read(buffer, capacity);
         if (m_first && n > 0) {
             m_first = false;
             m_binary = std::memchr(buffer, '\0', static_cast<std::size_t>(n)) != nullptr;
@@ -32,7 +32,7 @@ class BinaryProbe : public ByteSource {
     bool binary() const { return m_binary; }
 
   private:
-    FdByteSource m_fd;
+    ByteSource& m_source;
     bool m_first = true;
     bool m_binary = false;
 };
@@ -53,9 +53,18 @@ FileCounter::Outcome FileCounter::Count(const char* linuxPath, bool skipBinary) 
 }
 
 FileCounter::Outcome FileCounter::CountOpen(int fd, bool skipBinary, std::int64_t size) {
+    FdByteSource source(fd, size);
+    return CountFrom(source, skipBinary);
+}
+
+FileCounter::Outcome FileCounter::CountBytes(std::string_view bytes, bool skipBinary) {
+    MemoryByteSource source(bytes);
+    return CountFrom(source, skipBinary);
+}
+
+FileCounter::Outcome FileCounter::CountFrom(ByteSource& plain, bool skipBinary) {
     Outcome outcome;
-    FdByteSource plain(fd, size);
-    BinaryProbe probe(fd, size);
+    BinaryProbe probe(plain);
     ByteSource& source = skipBinary ? static_cast<ByteSource&>(probe) : plain;
     m_reader.Reset(source);
     LineClassifier classifier;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "ByteSource.h"
 #include "FileTally.h"
 #include "TextModeReader.h"
 
@@ -28,7 +30,12 @@ class FileCounter {
     // The same for a file that is open already, such as standard input; it stays open.
     // `size`, when above 0, is its size at the open (see FdByteSource).
     Outcome CountOpen(int fd, bool skipBinary = false, std::int64_t size = 0);
+    // The same for bytes held in memory (a blob read from a repository), read as a file of
+    // those bytes would be.
+    Outcome CountBytes(std::string_view bytes, bool skipBinary = false);
 
   private:
+    Outcome CountFrom(ByteSource& source, bool skipBinary);
+
     TextModeReader m_reader;
 };

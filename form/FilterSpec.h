@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "form/FilterTable.h"
+#include "resources/FilterTable.h"
 
 class CFilterSpec {
   public:

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/framework/MessageBox.h"
+#include "platform/commands/CommandIds.h"
 #include "resources/ResourceIds.h"
 
 namespace {

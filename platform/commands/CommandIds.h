@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The framework's standard command numbers that the document sequences use. The menu,
+// The framework's standard command numbers that the document sequences use, and the
+// answers of its message boxes and dialogs (IDOK, ...). The menu,
 // the toolbar and the accelerators that issue them belong to the shell.
 #pragma once
 
@@ -35,3 +36,15 @@ inline constexpr unsigned AFX_IDW_STATUS_BAR = 59393;
 // The framework's own strings.
 inline constexpr unsigned AFX_IDS_APP_TITLE = 57344;
 inline constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
+
+// The answers of message boxes and dialogs, which are also the ids of their buttons.
+// <windows.h> defines these with the same values; where it came first, they are its.
+#ifndef IDOK
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+#endif

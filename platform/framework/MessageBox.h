@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/commands/CommandIds.h"
+
 // <windows.h> defines these with the same values; where it came first, they are its.
 #ifndef MB_OK
 inline constexpr unsigned MB_OK = 0x00;
@@ -22,14 +24,6 @@ inline constexpr unsigned MB_ICONQUESTION = 0x20;
 inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 inline constexpr unsigned MB_ICONASTERISK = 0x40;
 inline constexpr unsigned MB_ICONMASK = 0xF0;
-
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 #endif
 
 // Shows `text` and waits for the answer. Without UserPrompts: IDOK for an OK box, IDCANCEL

@@ -91,25 +91,39 @@ TEST_P(FileCases, RowCounts) {
     const FileCounter::Outcome outcome = counter.Count((m_dir.path() / "f.c").string().c_str());
     ASSERT_EQ(outcome.status, FileCounter::Status::Counted);
     EXPECT_EQ(outcome.tally, m_fileTally);
+    // So do the same bytes counted from memory, as a blob from a repository is.
+    const FileCounter::Outcome fromMemory = counter.CountBytes(GetParam().bytes);
+    ASSERT_EQ(fromMemory.status, FileCounter::Status::Counted);
+    EXPECT_EQ(fromMemory.tally, m_fileTally);
+    EXPECT_EQ(fromMemory.bytes, outcome.bytes);
+    // Left out as binary in both, or in neither.
+    EXPECT_EQ(counter.CountBytes(GetParam().bytes, true).status,
+              counter.Count((m_dir.path() / "f.c").string().c_str(), true).status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileCases,
-    testing::Values(FileCase{"empty", "", "00\t00\t00"},
-                    FileCase{"last_line_without_lf", "a;\nb;", "02\t02\t00"},
-                    FileCase{"ctrl_z_in_the_middle",
-                             "a;\nb; // x\x1A"
-                             "c;\nd;\n",
-                             "02\t02\t01"},
-                    FileCase{"starts_with_ctrl_z",
-                             "\x1A"
-                             "a;\n",
-                             "00\t00\t00"},
-                    FileCase{"line_of_2046", std::string(2046, 'x') + "\n", "02\t01\t00"},
-                    FileCase{"line_of_2045", std::string(2045, 'x') + "\n", "01\t01\t00"},
-                    FileCase{"cr_only_line_ends", "a\rb\rc\r", "01\t01\t00"},
-                    FileCase{"nul_bytes", std::string("ab\0// c\n\0\0\n", 11), "02\t01\t00"},
-                    FileCase{"count_over_99", std::string(150, '\n'), "150\t00\t00"}),
+    testing::Values(
+        FileCase{"empty", "", "00\t00\t00"},
+        FileCase{"last_line_without_lf", "a;\nb;", "02\t02\t00"},
+        FileCase{"ctrl_z_in_the_middle",
+                 "a;\nb; // x\x1A"
+                 "c;\nd;\n",
+                 "02\t02\t01"},
+        FileCase{"starts_with_ctrl_z",
+                 "\x1A"
+                 "a;\n",
+                 "00\t00\t00"},
+        FileCase{"line_of_2046", std::string(2046, 'x') + "\n", "02\t01\t00"},
+        FileCase{"line_of_2045", std::string(2045, 'x') + "\n", "01\t01\t00"},
+        FileCase{"cr_only_line_ends", "a\rb\rc\r", "01\t01\t00"},
+        FileCase{"nul_bytes", std::string("ab\0// c\n\0\0\n", 11), "02\t01\t00"},
+        FileCase{"count_over_99", std::string(150, '\n'), "150\t00\t00"},
+        // Past one 64 KiB block, a comment open across the block's end: the first line reads
+        // as 35 pieces, and the empty lines inside the comment are no comment lines.
+        FileCase{"several_blocks",
+                 std::string(70000, ';') + "/*\n" + std::string(70000, '\n') + "*/\n",
+                 "70036\t35\t02"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CountingRunTest, OpenBlockCommentDoesNotReachTheNextFile) {

@@ -7,7 +7,7 @@
 
 #include "FormFixture.h"
 #include "form/FilterSpec.h"
-#include "form/FilterTable.h"
+#include "resources/FilterTable.h"
 
 namespace {
 

@@ -31,6 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/qt/QtDialogHost.h"
+#include "backends/qt/QtFormView.h"
+#include "backends/qt/QtFramework.h"
+#include "backends/qt/QtMainWindow.h"
+#include "backends/qt/QtPrintHost.h"
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
 #include "platform/commands/CommandIds.h"
@@ -39,11 +44,6 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/UserPrompts.h"
 #include "platform/print/PrintInfo.h"
-#include "platform/qt/QtDialogHost.h"
-#include "platform/qt/QtFormView.h"
-#include "platform/qt/QtFramework.h"
-#include "platform/qt/QtMainWindow.h"
-#include "platform/qt/QtPrintHost.h"
 #include "resources/DialogTemplate.h"
 #include "resources/Menu.h"
 #include "resources/ResourceIds.h"

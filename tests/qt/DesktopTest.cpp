@@ -5,7 +5,7 @@
 #include <QPrintDialog>
 #include <QTimer>
 
-#include "platform/qt/QtText.h"
+#include "backends/qt/QtText.h"
 #include "tests/qt/DesktopFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/qt/QtPreviewDialog.h"
+#include "backends/qt/QtPreviewDialog.h"
 #include "tests/qt/DesktopFixture.h"
 
 namespace {

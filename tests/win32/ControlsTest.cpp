@@ -14,20 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "backends/win32/Win32Clipboard.h"
+#include "backends/win32/Win32ComboBox.h"
+#include "backends/win32/Win32Edit.h"
+#include "backends/win32/Win32ListBox.h"
 #include "form/ResultsBox.h"
 #include "platform/controls/DirectoryListing.h"
 #include "platform/controls/MemoryComboBox.h"
 #include "platform/controls/MemoryEdit.h"
 #include "platform/controls/MemoryListBox.h"
-#include "platform/win32/Win32Clipboard.h"
-#include "platform/win32/Win32ComboBox.h"
-#include "platform/win32/Win32Edit.h"
-#include "platform/win32/Win32ListBox.h"
 #include "tests/support/MemoryClipboard.h"
 #include "tests/support/TempDir.h"
 
 // After every header of the project.
-#include "platform/win32/Win32Api.h"
+#include "backends/win32/Win32Api.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "backends/win32/Win32GdiDC.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/MemoryEdit.h"
 #include "platform/print/PrintInfo.h"
 #include "platform/print/TabbedText.h"
-#include "platform/win32/Win32GdiDC.h"
 #include "printing/PageLayout.h"
 #include "printing/ReportPrinter.h"
 
 // After every header of the project.
-#include "platform/win32/Win32Api.h"
+#include "backends/win32/Win32Api.h"
 
 namespace {
 

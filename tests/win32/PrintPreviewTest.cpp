@@ -7,13 +7,13 @@
 
 #include <vector>
 
+#include "backends/win32/Win32PrintPreview.h"
 #include "platform/framework/FormView.h"
 #include "platform/print/DeviceContext.h"
 #include "platform/print/PrintInfo.h"
-#include "platform/win32/Win32PrintPreview.h"
 
 // After every header of the project.
-#include "platform/win32/Win32Api.h"
+#include "backends/win32/Win32Api.h"
 
 namespace {
 

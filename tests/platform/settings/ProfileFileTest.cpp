@@ -175,6 +175,78 @@ TEST(ProfileFile, DeletesKeysAndSections) {
     EXPECT_EQ(profile.Format(), "[A]\nY=2\n");
 }
 
+struct KeepRow {
+    const char* name;
+    std::string text;     // the file as read
+    const char* section;  // the key then written, or nullptr to write nothing
+    const char* key;
+    const char* value;
+    std::string expected;  // the file as saved
+};
+
+class ProfileKeepTest : public testing::TestWithParam<KeepRow> {};
+
+TEST_P(ProfileKeepTest, SavingKeepsEveryLineTheProgramDoesNotOwn) {
+    const KeepRow& row = GetParam();
+    CProfileFile profile;
+    profile.Parse(row.text);
+    if (row.section != nullptr) {
+        ASSERT_TRUE(profile.WriteProfileString(row.section, row.key, row.value));
+    }
+    EXPECT_EQ(profile.Format(), row.expected);
+}
+
+const KeepRow kKeepRows[] = {
+    {"FreeTextBeforeTheFirstSection", "free text\nOrphan=1\n; note\n[S]\nK=old\n", "S", "K", "new",
+     "free text\nOrphan=1\n; note\n[S]\nK=new\n"},
+    {"SectionLineWithoutItsBracket", "[S]\nK=1\n[Unterminated\nB=kept\n[T]\nX=1\n", "S", "K", "2",
+     "[S]\nK=2\n[Unterminated\nB=kept\n[T]\nX=1\n"},
+    {"KeyWithoutEquals", "[S]\nno equals sign\nK=1\n", "S", "K", "2", "[S]\nno equals sign\nK=2\n"},
+    {"RepeatedKeyStays", "[S]\nK=first\nK=second\n", "S", "K", "new", "[S]\nK=new\nK=second\n"},
+    {"BlanksAndIndentsStay", "  [ S ]  \n\t K = v \n\n\n[T]\n", "T", "A", "1",
+     "  [ S ]  \n\t K = v \n\n\n[T]\nA=1\n"},
+    {"NewKeyAfterTheSectionsLastLine", "[S]\nA=1\n; about B\n\n[T]\nX=1\n", "s", "B", "2",
+     "[S]\nA=1\n; about B\nB=2\n\n[T]\nX=1\n"},
+    {"NewKeyInTheFirstOfARepeatedSection", "[S]\nA=1\n[T]\n[S]\nC=3\n", "S", "D", "4",
+     "[S]\nA=1\nD=4\n[T]\n[S]\nC=3\n"},
+    {"NewSectionAfterABlankLine", "[S]\nA=1", "T", "B", "2", "[S]\nA=1\n\n[T]\nB=2\n"},
+    {"ByteOrderMarkAndCrLfStay", "\xEF\xBB\xBF; c\r\n[S]\r\nA=1\r\n", "S", "A", "2",
+     "\xEF\xBB\xBF; c\r\n[S]\r\nA=2\r\n"},
+    {"BytesOfNoMeaningStay", std::string("[S]\n\x01\xFF\0x\nA=1\n", 13), nullptr, nullptr, nullptr,
+     std::string("[S]\n\x01\xFF\0x\nA=1\n", 13)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProfileKeepTest, testing::ValuesIn(kKeepRows),
+                         [](const testing::TestParamInfo<KeepRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ProfileFile, DeletingASectionTakesItsRepeatsAndTheirLines) {
+    CProfileFile profile;
+    profile.Parse("; top\n[A]\nX=1\n; of A\n[B]\nZ=3\n[a]\nY=2\n\n[C]\n");
+    profile.DeleteSection("A");
+    EXPECT_EQ(profile.Format(), "; top\n[B]\nZ=3\n[C]\n");
+    EXPECT_FALSE(profile.HasSection("a"));
+    ASSERT_TRUE(profile.WriteProfileString("A", "X", "9"));
+    EXPECT_EQ(profile.Format(), "; top\n[B]\nZ=3\n[C]\n\n[A]\nX=9\n");
+}
+
+TEST(ProfileFile, ManyKeysReadAndWriteByName) {
+    // A long section: every key is found, and writing one changes that line only.
+    std::string text = "[S]\n";
+    for (int i = 0; i < 20000; ++i) {
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    CProfileFile profile;
+    profile.Parse(text);
+    EXPECT_EQ(profile.GetProfileString("S", "KEY19999"), "19999");
+    EXPECT_EQ(profile.GetSection("S").size(), 20000u);
+    ASSERT_TRUE(profile.WriteProfileString("S", "key5", "five"));
+    std::string expected = text;
+    expected.replace(expected.find("\nKey5=5\n"), 8, "\nKey5=five\n");
+    EXPECT_EQ(profile.Format(), expected);
+}
+
 class ProfileFileOnDisk : public testing::Test {
   protected:
     std::filesystem::path Path() const { return m_dir.path() / "config" / "kelmora.INI"; }
@@ -228,21 +300,21 @@ TEST_F(ProfileFileOnDisk, RoundTripKeepsWhatTheProgramDoesNotKnow) {
     ASSERT_TRUE(profile.WriteProfileInt("Settings", "PreviewPages", 2));
     ASSERT_TRUE(profile.Save());
 
+    // Every line stays as it was, in its place and with the file's line ends; the new
+    // section goes at the end after a blank line.
     const std::string expected =
-        "; written by hand\n"
-        "\n"
-        "[Drives]\n"
-        "D=/media/ann/usb\n"
-        "\n"
-        "[Recent File List]\n"
-        "File1=/home/ann/a b.kmr\n"
-        "\n"
-        "[Window]\n"
-        "; kept\n"
-        "Maximized=1\n"
-        "\n"
-        "[Settings]\n"
-        "PreviewPages=2\n";
+        "; written by hand\r\n"
+        "[Drives]\r\n"
+        "D=/media/ann/usb\r\n"
+        "\r\n"
+        "[Recent File List]\r\n"
+        "File1=/home/ann/a b.kmr\r\n"
+        "[Window]\r\n"
+        "; kept\r\n"
+        "Maximized=1\r\n"
+        "\r\n"
+        "[Settings]\r\n"
+        "PreviewPages=2\r\n";
     EXPECT_EQ(ReadBytes(Path()), expected);
 
     CProfileFile again;

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// TextFields: the encoders that put a name or a message into each output format's fields
+// (JSON strings, CSV and TSV fields) and the UTF-8 and Base64 pieces they rest on. What goes
+// into which field, and in what order, is left to the writers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// JSON string contents for 8-bit text: valid UTF-8 passes, an invalid byte becomes U+FFFD.
+std::string JsonEscape(std::string_view text);
+// A JSON string for `text`, quoted; with a "<key>_base64" member after it when the text is
+// not valid UTF-8, so that its exact bytes are kept: `"path": "..."[, "path_base64": "..."]`.
+std::string JsonPathMember(std::string_view key, std::string_view text);
+bool IsValidUtf8(std::string_view text);
+std::string Base64(std::string_view bytes);
+// The bytes of a Base64 text; nothing when it is not Base64.
+std::optional<std::string> FromBase64(std::string_view text);
+// A field of CSV: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text);
+// A field of TSV: backslash, TAB, LF and CR written as \\, \t, \n and \r.
+std::string TsvField(std::string_view text);
