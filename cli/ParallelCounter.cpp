@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <new>
@@ -16,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/CountRing.h"
 #include "engine/RegularFile.h"
 
 #ifdef __linux__
@@ -110,39 +110,6 @@ class FolderCache {
 };
 #endif
 
-constexpr std::size_t kWindow = 1024;
-
-// Waits until `value` is no longer `old`. The C++ run time of mingw-w64 (GCC 12, no futex on
-// Windows) can miss a wake-up in std::atomic::wait and sleep for ever, so there the wait
-// polls: it yields for a while, then sleeps a millisecond at a time.
-template <class T>
-void WaitWhile(const std::atomic<T>& value, T old) {
-#ifdef _WIN32
-    for (unsigned spins = 0; value.load(std::memory_order_acquire) == old; ++spins) {
-        if (spins < (1u << 14)) {
-            std::this_thread::yield();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-#else
-    value.wait(old, std::memory_order_acquire);
-#endif
-}
-// The walk makes its entries known to the workers this many at a time, and the deliverer
-// its progress to the walk; either does at once before it waits (and the walk when it
-// ends), so that no thread waits on news another holds back.
-constexpr std::size_t kBatch = 16;
-// Marks, in the count of entries handed out, that the walk has ended.
-constexpr std::size_t kEnded = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
-
-struct Slot {
-    std::atomic<std::size_t> filled{0};  // index + 1 of the outcome it holds
-    CountEntry entry;
-    bool skipBinary = false;
-    FileCounter::Outcome outcome;
-};
-
 }  // namespace
 
 ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs)
@@ -223,11 +190,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
         RunOnOneThread(produce, deliver);
         return;
     }
-    std::unique_ptr<Slot[]> slots(new Slot[kWindow]);
-    std::atomic<std::size_t> handedOut{0};  // entries in the slots so far, and kEnded
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> delivered{0};
-    std::atomic<bool> stop{false};
+    CountRing ring;
     const std::size_t jobs = m_jobs;
 
     // A thread the system will not start (a limit on threads or on memory) is done without:
@@ -237,49 +200,19 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     std::thread walker;
     try {
         walker = std::thread([&] {
-            std::size_t made = 0;
-            std::size_t told = 0;
-            const auto tell = [&] {
-                if (made != told) {
-                    handedOut.fetch_add(made - told, std::memory_order_release);
-                    told = made;
-                    handedOut.notify_all();
-                }
-            };
             try {
                 produce([&](const CountEntry& entry, bool skipBinary) {
                     if (entry.entry.empty()) {
-                        tell();
-                        return !stop.load(std::memory_order_relaxed);
+                        ring.Tell();
+                        return !ring.stopped();
                     }
-                    // The slot of an entry is free once the entry kWindow before it was delivered.
-                    for (std::size_t d = delivered.load(std::memory_order_acquire);
-                         made >= d + kWindow; d = delivered.load(std::memory_order_acquire)) {
-                        if (stop.load(std::memory_order_relaxed)) {
-                            return false;
-                        }
-                        tell();
-                        WaitWhile(delivered, d);
-                    }
-                    if (stop.load(std::memory_order_relaxed)) {
-                        return false;
-                    }
-                    Slot& slot = slots[made % kWindow];
-                    slot.entry = entry;  // the slot's own capacity, reused
-                    slot.skipBinary = skipBinary;
-                    ++made;
-                    if (made - told >= kBatch) {
-                        tell();
-                    }
-                    return true;
+                    return ring.Put(entry, skipBinary);
                 });
             } catch (...) {
                 // Given to the caller once every thread has ended.
                 walkFailed = std::current_exception();
             }
-            tell();
-            handedOut.fetch_or(kEnded, std::memory_order_release);
-            handedOut.notify_all();
+            ring.End();
         });
     } catch (const std::system_error&) {
         RunOnOneThread(produce, deliver);
@@ -294,28 +227,19 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
         } catch (const std::bad_alloc&) {
             // Each entry this thread takes fails as a read that ran out of memory.
         }
-        while (!stop.load(std::memory_order_relaxed)) {
-            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-            for (std::size_t h = handedOut.load(std::memory_order_acquire); (h & ~kEnded) <= i;
-                 h = handedOut.load(std::memory_order_acquire)) {
-                if ((h & kEnded) != 0 || stop.load(std::memory_order_relaxed)) {
-                    return;
-                }
-                WaitWhile(handedOut, h);
-            }
-            Slot& slot = slots[i % kWindow];
+        std::size_t i = 0;
+        while (CountRing::Slot* slot = ring.Take(i)) {
             try {
                 if (!worker) {
                     throw std::bad_alloc();
                 }
-                slot.outcome = CountAt(*worker, slot.entry, slot.skipBinary);
+                slot->outcome = CountAt(*worker, slot->entry, slot->skipBinary);
             } catch (const std::bad_alloc&) {
-                slot.outcome = FileCounter::Outcome{};
-                slot.outcome.status = FileCounter::Status::ReadFailed;
-                slot.outcome.error = ENOMEM;
+                slot->outcome = FileCounter::Outcome{};
+                slot->outcome.status = FileCounter::Status::ReadFailed;
+                slot->outcome.error = ENOMEM;
             }
-            slot.filled.store(i + 1, std::memory_order_release);
-            slot.filled.notify_one();
+            ring.Filled(i);
         }
     };
     std::vector<std::thread> workers;
@@ -333,41 +257,20 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     }
 
     for (std::size_t i = 0;; ++i) {
-        bool ended = false;
-        for (std::size_t h = handedOut.load(std::memory_order_acquire); (h & ~kEnded) <= i;
-             h = handedOut.load(std::memory_order_acquire)) {
-            if ((h & kEnded) != 0) {
-                ended = true;
-                break;
-            }
-            delivered.notify_all();
-            WaitWhile(handedOut, h);
-        }
-        if (ended) {
+        CountRing::Slot* entry = ring.Entry(i);
+        if (entry == nullptr) {
             break;
         }
-        Slot& slot = slots[i % kWindow];
         if (own) {
-            slot.outcome = CountAt(*own, slot.entry, slot.skipBinary);
-            slot.filled.store(i + 1, std::memory_order_relaxed);
+            entry->outcome = CountAt(*own, entry->entry, entry->skipBinary);
+            ring.Filled(i);
         }
-        for (std::size_t f = slot.filled.load(std::memory_order_acquire); f != i + 1;
-             f = slot.filled.load(std::memory_order_acquire)) {
-            delivered.notify_all();
-            WaitWhile(slot.filled, f);
-        }
+        const CountRing::Slot& slot = ring.Outcome(i);
         if (!deliver(i, slot.entry, slot.outcome)) {
-            stop.store(true, std::memory_order_relaxed);
-            delivered.store(~std::size_t{0} / 2, std::memory_order_release);
-            delivered.notify_all();
-            handedOut.fetch_or(kEnded, std::memory_order_release);
-            handedOut.notify_all();
+            ring.Stop();
             break;
         }
-        delivered.store(i + 1, std::memory_order_release);
-        if ((i + 1) % kBatch == 0) {
-            delivered.notify_all();
-        }
+        ring.Delivered(i);
     }
     walker.join();
     for (std::thread& worker : workers) {
