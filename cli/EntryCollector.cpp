@@ -545,7 +545,12 @@ void EntryCollector::WalkListed(Listing listing) {
         m_item.entry.assign(folder.entryDir);
         m_item.entry += name;
         m_item.native = JoinPath(folder.native, name);
-        m_item.open.assign(name);
+        // Without a folder opened by the walk (on Windows), the path itself is opened.
+        if (folder.record) {
+            m_item.open.assign(name);
+        } else {
+            m_item.open = m_item.native;
+        }
         Add(m_item);
     }
     m_item.folder.reset();

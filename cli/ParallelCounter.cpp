@@ -151,9 +151,6 @@ FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const CountEntry& 
     ::close(fd);
     return outcome;
 #else
-    if (entry.folder) {
-        path = entry.folder->path + '\\' + entry.open;
-    }
     return worker.counter.Count(path->c_str(), skipBinary);
 #endif
 }
