@@ -123,8 +123,8 @@ class EntryCollector::ListingHelpers {
             if (task->state == ListingTask::State::Reading) {
                 task->listing = std::move(listing);
                 task->state = ListingTask::State::Done;
+                task->parent = {};  // a done task holds no descriptor of its parent
             }
-            task->parent = {};  // the parent's descriptor is not held for a done task
         }
     }
 
