@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/LanguageTable.h"
+
 namespace {
 
 enum LongOnly {
@@ -30,6 +32,14 @@ enum LongOnly {
     kTop,
     kDiff,
     kSum,
+    kRev,
+    kHistory,
+    kAllParents,
+    kEvery,
+    kSince,
+    kSyntax,
+    kLang,
+    kListLanguages,
 };
 
 const option kLongOptions[] = {
@@ -55,8 +65,25 @@ const option kLongOptions[] = {
     {"top", required_argument, nullptr, kTop},
     {"diff", no_argument, nullptr, kDiff},
     {"sum", no_argument, nullptr, kSum},
+    {"rev", required_argument, nullptr, kRev},
+    {"history", optional_argument, nullptr, kHistory},
+    {"all-parents", no_argument, nullptr, kAllParents},
+    {"every", required_argument, nullptr, kEvery},
+    {"since", required_argument, nullptr, kSince},
+    {"syntax", required_argument, nullptr, kSyntax},
+    {"lang", required_argument, nullptr, kLang},
+    {"list-languages", no_argument, nullptr, kListLanguages},
     {nullptr, 0, nullptr, 0},
 };
+
+// Whether the argument `arg` is an option that ends with the option `c` just read: the long
+// option itself, or a bundle of short ones with `c` last.
+bool ArgumentEndsWith(std::string_view arg, int c) {
+    return arg.rfind("--", 0) == 0 ||
+           (arg.size() > 1 && arg[0] == '-' && arg.back() == static_cast<char>(c));
+}
+
+constexpr unsigned long long kTopLimit = 1ull << 40;
 
 bool ParseNumber(std::string_view text, unsigned long long low, unsigned long long high,
                  unsigned long long& out) {
@@ -90,6 +117,25 @@ std::string Expected(const char* const (&names)[N]) {
     return text;
 }
 
+// The languages of a --lang list ("C,C++,Python", names in any case), added to `languages`
+// as the table spells them.
+bool ReadLanguages(const std::string& list, std::vector<std::string>& languages,
+                   std::string& error) {
+    std::size_t i = 0;
+    while (i <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', i), list.size());
+        const std::string name = list.substr(i, comma - i);
+        const int id = LanguageTable::Get().Find(name);
+        if (id < 0) {
+            error = "unknown language '" + name + "' (--list-languages names them)";
+            return false;
+        }
+        languages.emplace_back(LanguageTable::Get().row(id).name);
+        i = comma + 1;
+    }
+    return true;
+}
+
 // The index of `value` among `names`; false, with a message naming the `what` and the names
 // it takes, when it is none of them.
 template <std::size_t N>
@@ -105,9 +151,55 @@ bool Choose(const std::string& value, const char* const (&names)[N], const char*
     return true;
 }
 
-const char* const kFormats[] = {"report", "json", "csv", "tsv"};
+// The extensions of a --ext list, added to `extensions`: "cc", ".cc" and "*.cc" each name
+// the extension cc. False, with a message that says how to write it, when an item is no
+// extension.
+bool ReadExtensions(const std::string& list, std::vector<std::string>& extensions,
+                    std::string& error) {
+    std::vector<std::string> items;
+    std::string_view rest = list;
+    for (;;) {
+        const auto comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        if (item.rfind("*.", 0) == 0) {
+            item.remove_prefix(1);
+        }
+        if (!item.empty() && item[0] == '.') {
+            item.remove_prefix(1);
+        }
+        if (item.find_first_of("/\\*?[") != std::string_view::npos) {
+            items.clear();
+            break;
+        }
+        if (item.find('.') != std::string_view::npos) {
+            const std::string last(item.substr(item.rfind('.') + 1));
+            error = "invalid extension '" + std::string(item) +
+                    "' (an extension is what follows a name's last dot";
+            error += last.empty()
+                         ? ")"
+                         : ": --ext " + last + " takes names such as x." + std::string(item) + ")";
+            return false;
+        }
+        if (!item.empty()) {
+            items.emplace_back(item);
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    if (items.empty()) {
+        error = "invalid extension list '" + list + "' (expected names such as cc,hh,inl)";
+        return false;
+    }
+    extensions.insert(extensions.end(), items.begin(), items.end());
+    return true;
+}
+
+const char* const kFormats[] = {"report", "json", "csv", "tsv", "html", "svg"};
 const char* const kColumnSets[] = {"default", "all"};
-const char* const kGroups[] = {"dir", "ext"};
+const char* const kGroups[] = {"dir", "ext", "lang"};
+const char* const kSyntaxes[] = {"kelmora", "language"};
 const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
 
 }  // namespace
@@ -136,7 +228,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return std::string("-") + static_cast<char>(c);
     };
     int c;
+    int before = 1;  // where the first call begins: optind 0 asks for a fresh scan
     while ((c = getopt_long(argc, argv.data(), ":hVj:o:", kLongOptions, nullptr)) != -1) {
+        // --help and --version act where they stand, as in the GNU tools: once the argument
+        // that holds one has been read whole, what follows it is not looked at.
+        if ((c == 'h' || c == 'V') && optind != before && ArgumentEndsWith(argv[optind - 1], c)) {
+            (c == 'h' ? o.help : o.version) = true;
+            return result;
+        }
+        before = optind;
         const std::string v = optarg != nullptr ? optarg : "";
         unsigned long long number = 0;
         int index = -1;
@@ -157,15 +257,51 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.binary = true;
                 break;
             case kDiff:
-            case kSum: {
-                const Mode mode = c == kDiff ? Mode::Diff : Mode::Sum;
+            case kSum:
+            case kRev:
+            case kHistory: {
+                const Mode mode = c == kDiff  ? Mode::Diff
+                                  : c == kSum ? Mode::Sum
+                                  : c == kRev ? Mode::Revision
+                                              : Mode::History;
                 if (o.mode != Mode::Count && o.mode != mode) {
-                    result.error = "--diff and --sum do not combine";
+                    // Named in the order of --help.
+                    const auto name = [](Mode m) {
+                        return m == Mode::Diff       ? "--diff"
+                               : m == Mode::Sum      ? "--sum"
+                               : m == Mode::Revision ? "--rev"
+                                                     : "--history";
+                    };
+                    const bool inOrder = static_cast<int>(o.mode) < static_cast<int>(mode);
+                    result.error = std::string(name(inOrder ? o.mode : mode)) + " and " +
+                                   name(inOrder ? mode : o.mode) + " do not combine";
                     return result;
                 }
                 o.mode = mode;
+                if (c == kRev) {
+                    if (v.empty()) {
+                        result.error = "option '--rev' needs a revision";
+                        return result;
+                    }
+                    o.revision = v;
+                } else if (c == kHistory && optarg != nullptr) {
+                    o.historyRange = v;
+                }
                 break;
             }
+            case kAllParents:
+                o.allParents = true;
+                break;
+            case kEvery:
+                if (!ParseNumber(v, 1, 1ull << 40, number)) {
+                    result.error = "invalid number for --every '" + v + "' (expected 1 or more)";
+                    return result;
+                }
+                o.every = number;
+                break;
+            case kSince:
+                o.since = v;
+                break;
             case 'j':
                 if (!ParseNumber(v, 1, 1024, number)) {
                     result.error = "invalid number of jobs '" + v + "' (expected 1 to 1024)";
@@ -174,8 +310,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.jobs = static_cast<unsigned>(number);
                 break;
             case kTop:
-                if (!ParseNumber(v, 1, 1ull << 40, number)) {
-                    result.error = "invalid number for --top '" + v + "' (expected 1 or more)";
+                if (!ParseNumber(v, 1, kTopLimit, number)) {
+                    result.error = "invalid number for --top '" + v + "' (expected 1 to " +
+                                   std::to_string(kTopLimit) + ")";
                     return result;
                 }
                 o.top = static_cast<std::size_t>(number);
@@ -204,46 +341,54 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 o.by = static_cast<GroupBy>(index + 1);
                 break;
+            case kSyntax:
+                if (!Choose(v, kSyntaxes, "syntax", index, result.error)) {
+                    return result;
+                }
+                o.syntax = static_cast<Syntax>(index);
+                break;
+            case kLang:
+                if (!ReadLanguages(v, o.languages, result.error)) {
+                    return result;
+                }
+                break;
+            case kListLanguages:
+                o.listLanguages = true;
+                break;
             case kSort:
                 if (!Choose(v, kKeys, "sort key", index, result.error)) {
                     return result;
                 }
                 o.sort = static_cast<SortKey>(index + 1);
                 break;
-            case kExt: {
-                std::string_view list = v;
-                for (;;) {
-                    const auto comma = list.find(',');
-                    std::string_view item = list.substr(0, comma);
-                    if (!item.empty() && item[0] == '.') {
-                        item.remove_prefix(1);
-                    }
-                    if (item.find_first_of("/\\*?[") != std::string_view::npos) {
-                        o.extensions.clear();
-                        break;
-                    }
-                    if (!item.empty()) {
-                        o.extensions.emplace_back(item);
-                    }
-                    if (comma == std::string_view::npos) {
-                        break;
-                    }
-                    list.remove_prefix(comma + 1);
-                }
-                if (o.extensions.empty()) {
-                    result.error =
-                        "invalid extension list '" + v + "' (expected names such as cc,hh,inl)";
+            case kExt:
+                if (!ReadExtensions(v, o.extensions, result.error)) {
                     return result;
                 }
                 break;
-            }
-            case kExclude:
-                if (v.empty()) {
+            case kExclude: {
+                std::string pattern = v;
+                // "./src/x.c" is the path below the walked folder, which a leading slash
+                // anchors as in an ignore file: "/src/x.c".
+                if (pattern.rfind("./", 0) == 0) {
+                    while (pattern.rfind("./", 0) == 0) {
+                        pattern.erase(0, pattern.find_first_not_of('/', 1));
+                    }
+                    if (pattern.empty() || pattern == ".") {
+                        result.error = "--exclude '" + v +
+                                       "' names the walked folder itself (write what to leave "
+                                       "out below it, such as 'build/' or '/src/x.c')";
+                        return result;
+                    }
+                    pattern.insert(0, "/");
+                }
+                if (pattern.empty()) {
                     result.error = "option '--exclude' needs a pattern";
                     return result;
                 }
-                o.excludes.push_back(v);
+                o.excludes.push_back(std::move(pattern));
                 break;
+            }
             case kFilesFrom:
                 o.filesFrom.push_back(v);
                 break;
@@ -304,6 +449,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (int i = optind; i < argc; ++i) {
         o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+    }
+    if (o.syntax == Syntax::Language && (o.revision || o.mode == Mode::History)) {
+        // A revision's blobs are counted apart from the files' names, by the default rule.
+        result.error = std::string("--syntax language does not combine with ") +
+                       (o.revision ? "--rev" : "--history");
+        return result;
+    }
+    if (o.syntax != Syntax::Language && (o.by == GroupBy::Lang || !o.languages.empty())) {
+        result.error = std::string(o.by == GroupBy::Lang ? "--by lang" : "--lang") +
+                       " needs --syntax language";
     }
     return result;
 }

@@ -10,15 +10,15 @@
 #include "cli/OperandSources.h"
 #include "document/ProjectFile.h"
 
-std::string CountRun::Check(const CountOptions&) const {
-    return {};
+std::string CountRun::Check(const CountOptions& options) const {
+    return PictureTakesNoSummary(options);
 }
 
 int CountRun::Run(RunContext& context) {
     const CountOptions& options = context.options;
     std::vector<std::string>& operands = context.operands;
     EntryCollector collector(context.drives, options.filter, context.cwd);
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    collector.SetWalkRules(WalkRulesFor(options, operands, context.cwd));
     std::vector<std::string> projectEntries;
     if (options.project) {
         // The selection that opening the project rebuilds, duplicates and all.

@@ -23,6 +23,9 @@ std::string DiffRun::Check(const CountOptions& options) const {
     if (options.by != GroupBy::None) {
         return "--diff gives no summaries (--by)";
     }
+    if (IsPicture(options.format)) {
+        return "--diff writes report, json, csv or tsv";
+    }
     return {};
 }
 
@@ -48,7 +51,7 @@ bool DiffRun::LoadSide(const std::string& operand, const RunContext& context, Sa
         return true;
     }
     EntryCollector collector(drives, options.filter, context.cwd);
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    collector.SetWalkRules(WalkRulesFor(options, {operand}, context.cwd));
     std::string error;
     if (!collector.AddOperand(operand, error)) {
         Diagnostics::Say(error);

@@ -56,6 +56,12 @@ class EntryCollector {
     };
     void SetWalkRules(WalkRules rules);
 
+    // The filter's and --exclude's verdicts alone, for walks of what is not on disk (the
+    // tree of a revision): whether a walk takes the file `name`, and whether --exclude leaves
+    // out `path` (below the walked folder, names split by '/').
+    bool Matches(std::string_view name) const;
+    bool Excluded(std::string_view path, bool isFolder) const;
+
     // Adds what one operand names. False, with a message in `error`, when the operand cannot
     // stand in a selection at all (a name that drive form cannot write).
     bool AddOperand(const std::string& operand, std::string& error);
@@ -162,8 +168,6 @@ class EntryCollector {
     // `entryDir`.
     void WalkOperand(const std::string& absolute, const std::string& open, std::string entryDir);
 
-    bool Matches(std::string_view name) const;
-    bool Excluded(std::string_view path, bool isFolder) const;
     // Opens the folder an operand names, following links as the system does.
     bool OpenRoot(const std::string& open, Listing& listing) const;
     // Opens the sub-folder `name` of `parent`, not through a link; false when it cannot be

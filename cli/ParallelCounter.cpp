@@ -112,11 +112,12 @@ class FolderCache {
 
 }  // namespace
 
-ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs)
-    : m_drives(drives), m_jobs(std::max(1u, jobs)) {}
+ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs, FileCounter::Syntax syntax)
+    : m_drives(drives), m_jobs(std::max(1u, jobs)), m_syntax(std::move(syntax)) {}
 
 // What one thread counts with.
 struct ParallelCounter::Worker {
+    explicit Worker(const FileCounter::Syntax& syntax) { counter.SetSyntax(syntax); }
     FileCounter counter;
 #ifndef _WIN32
     FolderCache folders;
@@ -147,7 +148,8 @@ FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const CountEntry& 
         outcome.error = errno;
         return outcome;
     }
-    outcome = worker.counter.CountOpen(fd, skipBinary, size);
+    // The language syntax reads the language from the name the report shows.
+    outcome = worker.counter.CountOpen(fd, skipBinary, size, entry.entry);
     ::close(fd);
     return outcome;
 #else
@@ -170,7 +172,7 @@ void ParallelCounter::Run(const std::vector<std::string>& entries, const Deliver
 }
 
 void ParallelCounter::RunOnOneThread(const Produce& produce, const Deliver& deliver) {
-    Worker worker;
+    Worker worker(m_syntax);
     std::size_t i = 0;
     bool goOn = true;
     produce([&](const CountEntry& entry, bool skipBinary) {
@@ -220,7 +222,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
         UseOwnDescriptorTable();
         std::optional<Worker> worker;
         try {
-            worker.emplace();
+            worker.emplace(m_syntax);
         } catch (const std::bad_alloc&) {
             // Each entry this thread takes fails as a read that ran out of memory.
         }
@@ -250,7 +252,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     }
     std::optional<Worker> own;  // counts here when no worker could be started
     if (workers.empty()) {
-        own.emplace();
+        own.emplace(m_syntax);
     }
 
     for (std::size_t i = 0;; ++i) {

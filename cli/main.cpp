@@ -25,6 +25,7 @@
 #include "cli/RunMode.h"
 #include "cli/RunOutput.h"
 #include "engine/DriveMap.h"
+#include "engine/LanguageTable.h"
 #include "resources/Version.h"
 
 namespace {
@@ -34,6 +35,8 @@ const char kHelp[] =
     "  or:  kelmora-count [OPTION]... --project FILE.kmr\n"
     "  or:  kelmora-count [OPTION]... --diff OLD NEW\n"
     "  or:  kelmora-count [OPTION]... --sum A.json B.json...\n"
+    "  or:  kelmora-count [OPTION]... --rev REV [FILE|FOLDER]...\n"
+    "  or:  kelmora-count [OPTION]... --history [RANGE] [FOLDER]\n"
     "Count the lines, code lines and comment lines of C and C++ sources and print the\n"
     "Results report: one row per file, then the total row.\n"
     "\n"
@@ -51,11 +54,14 @@ const char kHelp[] =
     "                         header (*.hpp *.h), code (both; the default),\n"
     "                         resource (*.rc), all (*.*; binary files left out) or\n"
     "                         cxx (every common C and C++ extension)\n"
-    "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
+    "      --ext LIST         the filter also takes these extensions (cc,hh,inl; *.cc\n"
+    "                         and .cc say cc; an extension follows a name's last dot)\n"
     "      --exclude GLOB     leave out files and folders that GLOB matches, written as\n"
     "                         in .gitignore: a name, or with a slash the path below the\n"
     "                         walked folder; a trailing slash for folders only; ** spans\n"
-    "                         folders (--exclude 'logs/', --exclude 'src/**/*.gen.c')\n"
+    "                         folders (--exclude 'logs/', --exclude 'src/**/*.gen.c');\n"
+    "                         ./src/x.c and an absolute path inside the walked folder\n"
+    "                         stand for that path below it\n"
     "      --no-ignore        do not honour .gitignore, .ignore and .git/info/exclude,\n"
     "                         which walks otherwise follow as git does\n"
     "      --binary           with --filter all, count binary files too\n"
@@ -66,9 +72,15 @@ const char kHelp[] =
     "\n"
     "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
-    "                         json, csv or tsv (LF line ends, native paths)\n"
+    "                         json (LF line ends, drive-form paths and native_path),\n"
+    "                         csv (CR LF line ends, drive-form paths, native_path last),\n"
+    "                         tsv (LF line ends, native paths), html (a page with a\n"
+    "                         treemap by folder and sortable tables) or svg (the\n"
+    "                         treemap alone; with --history, a chart over time);\n"
+    "                         html and svg take no --by\n"
     "      --columns all      the report shows blank and both (code and comment) too\n"
-    "      --by dir|ext       totals per folder or per extension instead of files\n"
+    "      --by dir|ext|lang  totals per folder, per extension or (with --syntax\n"
+    "                         language) per language instead of files\n"
     "      --sort KEY         rows by lines, code, comment or blank (most first), or name\n"
     "      --top N            only the first N rows (the total stays the whole run's)\n"
     "  -o, --output FILE      also write the output to FILE, replacing it only once the\n"
@@ -81,13 +93,39 @@ const char kHelp[] =
     "                         folder counted now: per-file deltas and the total delta\n"
     "      --sum FILE...      merge JSON outputs counted apart into one output\n"
     "\n"
+    "Syntax:\n"
+    "      --syntax NAME      kelmora (the default: the three tokens //, /* and */ as\n"
+    "                         the desktop program reads them) or language (each file\n"
+    "                         by its language's rules: comments and their nesting,\n"
+    "                         strings, raw strings, here-documents; a doc string counts\n"
+    "                         as comment), the language found from the file's name, or\n"
+    "                         its #! line; JSON, CSV and TSV rows then carry it\n"
+    "      --lang LIST        with --syntax language, count only these languages\n"
+    "                         (C,C++,Python; files of others are left out)\n"
+    "      --list-languages   list the languages with their extensions, file names and\n"
+    "                         interpreters, and exit\n"
+    "\n"
+    "Repositories (git; not in the Windows build):\n"
+    "      --rev REV          count the files as they are in the revision REV of the\n"
+    "                         repository that holds them, straight from its store (no\n"
+    "                         checkout); paths are those of a checkout in the working\n"
+    "                         folder (in a bare repository, below the repository)\n"
+    "      --history[=RANGE]  one row per commit, oldest first: id, committer date (UTC),\n"
+    "                         files, lines, code, comment, blank, both; RANGE is REV (its\n"
+    "                         history, HEAD's by default) or A..B, or the first operand\n"
+    "                         when that names no file or folder\n"
+    "      --all-parents      every commit of the range, not only the first-parent line\n"
+    "      --every N          with --history, every Nth commit back from the newest\n"
+    "      --since DATE       with --history, the commits from DATE on (2024-01-31,\n"
+    "                         2024-01-31T12:00:00Z)\n"
+    "\n"
     "Other:\n"
     "  -j, --jobs N           count on N threads (default: all hardware threads);\n"
     "                         the output is the same for every N\n"
     "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
     "      --progress         show progress on standard error when it is a terminal\n"
-    "  -h, --help             show this help and exit\n"
-    "  -V, --version          show the version and exit\n"
+    "  -h, --help             show this help and exit (what follows it is not read)\n"
+    "  -V, --version          show the version and licence and exit (likewise)\n"
     "Short options bundle (-hV, -j4); long ones take --name=value and any unambiguous\n"
     "beginning of their name.\n"
     "\n"
@@ -101,6 +139,42 @@ const char kHelp[] =
     "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble (a side that\n"
     "cannot be read, or a file on a side that could not be counted, named on standard\n"
     "error and neither added nor removed).\n";
+
+const char kVersion[] =
+    "kelmora-count " KELMORA_VERSION
+    "\n"
+    "Copyright (c) 2026 The Kelmora developers\n"
+    "License MIT <https://opensource.org/license/mit>: you are free to change and\n"
+    "redistribute it. There is NO WARRANTY, to the extent permitted by law.\n";
+
+// --list-languages: a line a language, its name, then tab-separated its extensions, file
+// names and interpreters.
+std::string LanguageList() {
+    const LanguageTable& table = LanguageTable::Get();
+    std::string text = "Language\tExtensions\tFile names\tInterpreters\n";
+    const auto field = [](std::string_view words, std::string_view prefix) {
+        std::string out;
+        std::size_t i = 0;
+        while (i < words.size()) {
+            const std::size_t end = std::min(words.find(' ', i), words.size());
+            if (end > i) {
+                if (!out.empty()) {
+                    out.push_back(' ');
+                }
+                out.append(prefix);
+                out.append(words.substr(i, end - i));
+            }
+            i = end + 1;
+        }
+        return out;
+    };
+    for (std::size_t id = 0; id < table.size(); ++id) {
+        const Language& row = table.row(static_cast<int>(id));
+        text += std::string(row.name) + "\t" + field(row.extensions, ".") + "\t" +
+                field(row.fileNames, "") + "\t" + field(row.interpreters, "") + "\n";
+    }
+    return text;
+}
 
 int UsageError(const std::string& message) {
     Diagnostics::Usage(message);
@@ -143,8 +217,14 @@ int CountMain(int argc, char** argv) {
     const CountOptions& options = parsed.options;
     if (options.help || options.version) {
         // Into a full disk or a closed pipe this fails like any other output.
-        if (!WriteAll(STDOUT_FILENO, options.help ? std::string_view(kHelp)
-                                                  : "kelmora-count " KELMORA_VERSION "\n")) {
+        if (!WriteAll(STDOUT_FILENO,
+                      options.help ? std::string_view(kHelp) : std::string_view(kVersion))) {
+            return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+        }
+        return kCounted;
+    }
+    if (options.listLanguages) {
+        if (!WriteAll(STDOUT_FILENO, LanguageList())) {
             return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
         }
         return kCounted;

@@ -13,6 +13,7 @@
 #include "engine/Edition.h"
 #include "platform/commands/CommandIds.h"
 #include "tests/support/SystemOnly.h"
+#include "tests/support/UnprivilegedChild.h"
 
 namespace {
 
@@ -201,6 +202,20 @@ TEST_F(SequenceTest, AnEmptyFile) {
     }
 }
 
+#ifdef __linux__
+TEST_F(SequenceTest, AFileWhoseLengthSaysZeroIsReadNotTakenForEmpty) {
+    // A /proc file says its size is 0 and has bytes: it is loaded (and refused, holding no
+    // report) in both editions, where an empty file would keep the report on screen.
+    CountingRun(kReport);
+    prompts.openNames = {"/proc/self/status"};
+    prompts.answers = {IDNO};
+    ASSERT_TRUE(docTemplate.OnFileOpen());
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().text, "Unrecognized File Format!");
+    EXPECT_EQ(results.text(), "");
+}
+#endif
+
 TEST_F(SequenceTest, AFileThatCannotBeOpenedChangesNothing) {
     CountingRun(kReport);
     prompts.answers = {IDNO};
@@ -297,29 +312,27 @@ TEST_F(SequenceTest, AFailedSaveAsDoesNotRemoveTheFileItWouldHaveReplaced) {
 // written in place, and a new one cannot be made.
 TEST_F(SequenceTest, SavingIntoAReadOnlyFolderWritesAnExistingProjectInPlace) {
     KELMORA_POSIX_ONLY("a folder's write permission");
-#ifndef _WIN32
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
-    }
-#endif
     const auto folder = dir.path() / "locked";
     std::filesystem::create_directory(folder);
     const std::string target = (folder / "p.kmr").string();
     const std::string fresh = (folder / "new.kmr").string();
     dir.Write("locked/p.kmr", "old");
+    UnprivilegedChild::GiveAway(dir.path());
     std::filesystem::permissions(
         folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    CountingRun(kReport);
-    prompts.saveNames = {fresh};
-    EXPECT_FALSE(document.DoSave(nullptr));
-    prompts.saveNames = {target};
-    EXPECT_TRUE(document.DoSave(nullptr));
+    UnprivilegedChild::Run([&] {
+        CountingRun(kReport);
+        prompts.saveNames = {fresh};
+        EXPECT_FALSE(document.DoSave(nullptr));
+        prompts.saveNames = {target};
+        EXPECT_TRUE(document.DoSave(nullptr));
+        EXPECT_FALSE(document.IsModified());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "Access to " + fresh + " was denied.\nPermission denied.");
+    });
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(target), kReport);
     EXPECT_EQ(FolderNames(folder), (Texts{"p.kmr"}));
-    EXPECT_FALSE(document.IsModified());
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Access to " + fresh + " was denied.\nPermission denied.");
 }
 
 TEST_F(SequenceTest, SavingWhereNoFolderCanBeFails) {

@@ -17,6 +17,7 @@
 #include "platform/files/FileIo.h"
 #include "tests/support/SystemOnly.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedChild.h"
 
 namespace {
 
@@ -352,22 +353,60 @@ TEST_F(ProfileFileOnDisk, AFileThatCannotBeReadIsNotOverwritten) {
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"kelmora.INI"}));
 }
 
-TEST_F(ProfileFileOnDisk, AnUnwritableFolderFailsTheSave) {
+// In a folder the user may not write, no temporary file can be made: a settings file the
+// user may write is written in place; one they may not write, or none yet, fails the save
+// and keeps what was there and the changes to save again.
+TEST_F(ProfileFileOnDisk, AnUnwritableFolderWritesInPlaceOrFailsTheSave) {
     KELMORA_POSIX_ONLY("a folder's write permission");
-    WriteText("[S]\nK=old\n");
-    std::filesystem::permissions(Path().parent_path(), std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::owner_exec);
-    if (::access(Path().parent_path().string().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "permissions do not bind this user";
+    struct Row {
+        const char* name;
+        const char* before;  // nullptr: no settings file yet
+        std::filesystem::perms mode;
+        bool saved;
+    };
+    const auto readOnly = std::filesystem::perms::owner_read;
+    const auto readWrite = readOnly | std::filesystem::perms::owner_write;
+    const Row rows[] = {
+        {"a file the user may write", "[S]\nK=old\n", readWrite, true},
+        {"a file the user may not write", "[S]\nK=old\n", readOnly, false},
+        {"no file yet", nullptr, readWrite, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const auto path = dir.path() / "config" / "kelmora.INI";
+        std::filesystem::create_directory(path.parent_path());
+        if (row.before != nullptr) {
+            dir.Write("config/kelmora.INI", row.before);
+        }
+        UnprivilegedChild::GiveAway(dir.path());
+        if (row.before != nullptr) {
+            std::filesystem::permissions(path, row.mode);
+        }
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+        UnprivilegedChild::Run([&] {
+            ASSERT_NE(::access(path.parent_path().string().c_str(), W_OK), 0)
+                << "permissions do not bind this user";
+            CProfileFile profile;
+            profile.Load(path.string());
+            ASSERT_TRUE(profile.WriteProfileString("S", "K", "new"));
+            CFileException error;
+            EXPECT_EQ(profile.Save(&error), row.saved);
+            EXPECT_EQ(error.m_cause,
+                      row.saved ? CFileException::none : CFileException::accessDenied);
+            EXPECT_EQ(profile.IsModified(), !row.saved);
+        });
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
+        if (row.before == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            EXPECT_EQ(ReadBytes(path), row.saved ? "[S]\nK=new\n" : row.before);
+        }
+        EXPECT_LE(std::distance(std::filesystem::directory_iterator(path.parent_path()),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
-    CProfileFile profile;
-    profile.Load(Path().string());
-    ASSERT_TRUE(profile.WriteProfileString("S", "K", "new"));
-    CFileException error;
-    EXPECT_FALSE(profile.Save(&error));
-    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
-    EXPECT_TRUE(profile.IsModified());
-    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=old\n");
 }
 
 // A disk that fails: the flush of the temporary file reports an I/O error.
