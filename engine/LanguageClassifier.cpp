@@ -878,8 +878,11 @@ std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t
     const std::size_t lf = FindLf(m_data, pos, end);
     const char* found = nullptr;
     if (lf > pos && lf - pos >= lx.close.size()) {
-        found = static_cast<const char*>(
-            memmem(m_data + pos, lf - pos, lx.close.data(), lx.close.size()));
+        const std::string_view line(m_data + pos, lf - pos);
+        const std::size_t hit = line.find(lx.close);
+        if (hit != std::string_view::npos) {
+            found = m_data + pos + hit;
+        }
     }
     if (found != nullptr) {
         const std::size_t at = static_cast<std::size_t>(found - m_data);
