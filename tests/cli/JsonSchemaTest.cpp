@@ -59,6 +59,7 @@ TEST_F(JsonSchemaTest, EveryShapeOfRealOutputHolds) {
         {"--rev", "HEAD", "p"},
         {"--history", "p"},
         {"--history=HEAD..HEAD", "p"},
+        {"--diff", "HEAD", "p"},
     };
     ASSERT_EQ(RunGit(m_dir.path(), "init -q"), 0);
     ASSERT_EQ(RunGit(m_dir.path(), "add p"), 0);
