@@ -17,15 +17,6 @@ class FaultyIo : public FileIo {
     FaultyIo() : m_previous(FileIo::Install(this)) {}
     ~FaultyIo() override { FileIo::Install(m_previous); }
 
-    int Open(const char* path, int flags, mode_t mode) override {
-#ifdef O_TMPFILE
-        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
-            errno = EOPNOTSUPP;  // as a file system without unnamed files answers
-            return -1;
-        }
-#endif
-        return FileIo::Open(path, flags, mode);
-    }
     ssize_t Write(int fd, const void* buffer, size_t count) override {
         if (failWrite) {
             errno = ENOSPC;
@@ -64,6 +55,24 @@ class FaultyIo : public FileIo {
         }
         return FileIo::Rename(from, to);
     }
+#ifndef _WIN32
+    int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+#ifdef O_TMPFILE
+        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;  // as a file system without unnamed files answers
+            return -1;
+        }
+#endif
+        return FileIo::OpenAt(folder, name, flags, mode);
+    }
+    int RenameAt(int folder, const char* from, const char* to, unsigned flags) override {
+        if (failRename) {
+            errno = EXDEV;
+            return -1;
+        }
+        return FileIo::RenameAt(folder, from, to, flags);
+    }
+#endif
 
     long long writeRoom = -1;  // bytes that still fit on the disk; -1: no limit
     bool failWrite = false;    // every write fails, as on a full disk
