@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ByteSource.h"
 #include "engine/ClassifyFile.h"
 #include "engine/LineClassifier.h"
 #include "engine/LineScan.h"
@@ -53,27 +54,11 @@ std::string SyntheticSource(std::size_t bytes) {
     }
     return SyntheticText(bytes);
 }
-
-class MemorySource : public ByteSource {
-  public:
-    explicit MemorySource(const std::string& bytes) : m_bytes(bytes) {}
-    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
-        const std::size_t n = std::min(capacity, m_bytes.size() - m_pos);
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-  private:
-    const std::string& m_bytes;
-    std::size_t m_pos = 0;
-};
-
 void BM_ReadAndClassify(benchmark::State& state) {
     const std::string text = SyntheticSource(8u << 20);
     TextModeReader reader;
     for (auto _ : state) {
-        MemorySource source(text);
+        MemoryByteSource source(text);
         reader.Reset(source);
         LineClassifier classifier;
         FileTally tally;
@@ -92,7 +77,7 @@ void BM_ReadOnly(benchmark::State& state) {
     const std::string text = SyntheticSource(8u << 20);
     TextModeReader reader;
     for (auto _ : state) {
-        MemorySource source(text);
+        MemoryByteSource source(text);
         reader.Reset(source);
         std::size_t pieces = 0;
         const char* data = nullptr;
@@ -168,7 +153,7 @@ void BM_ReadAndClassifyLines(benchmark::State& state) {
     const std::string text = SyntheticSource(8u << 20);
     TextModeReader reader;
     for (auto _ : state) {
-        MemorySource source(text);
+        MemoryByteSource source(text);
         reader.Reset(source);
         LineClassifier classifier;
         FileTally tally;

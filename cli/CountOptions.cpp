@@ -58,6 +58,15 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// Whether the argument `arg` is an option that ends with the option `c` just read: the long
+// option itself, or a bundle of short ones with `c` last.
+bool ArgumentEndsWith(std::string_view arg, int c) {
+    return arg.rfind("--", 0) == 0 ||
+           (arg.size() > 1 && arg[0] == '-' && arg.back() == static_cast<char>(c));
+}
+
+constexpr unsigned long long kTopLimit = 1ull << 40;
+
 bool ParseNumber(std::string_view text, unsigned long long low, unsigned long long high,
                  unsigned long long& out) {
     unsigned long long value = 0;
@@ -105,6 +114,51 @@ bool Choose(const std::string& value, const char* const (&names)[N], const char*
     return true;
 }
 
+// The extensions of a --ext list, added to `extensions`: "cc", ".cc" and "*.cc" each name
+// the extension cc. False, with a message that says how to write it, when an item is no
+// extension.
+bool ReadExtensions(const std::string& list, std::vector<std::string>& extensions,
+                    std::string& error) {
+    std::vector<std::string> items;
+    std::string_view rest = list;
+    for (;;) {
+        const auto comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        if (item.rfind("*.", 0) == 0) {
+            item.remove_prefix(1);
+        }
+        if (!item.empty() && item[0] == '.') {
+            item.remove_prefix(1);
+        }
+        if (item.find_first_of("/\\*?[") != std::string_view::npos) {
+            items.clear();
+            break;
+        }
+        if (item.find('.') != std::string_view::npos) {
+            const std::string last(item.substr(item.rfind('.') + 1));
+            error = "invalid extension '" + std::string(item) +
+                    "' (an extension is what follows a name's last dot";
+            error += last.empty()
+                         ? ")"
+                         : ": --ext " + last + " takes names such as x." + std::string(item) + ")";
+            return false;
+        }
+        if (!item.empty()) {
+            items.emplace_back(item);
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    if (items.empty()) {
+        error = "invalid extension list '" + list + "' (expected names such as cc,hh,inl)";
+        return false;
+    }
+    extensions.insert(extensions.end(), items.begin(), items.end());
+    return true;
+}
+
 const char* const kFormats[] = {"report", "json", "csv", "tsv"};
 const char* const kColumnSets[] = {"default", "all"};
 const char* const kGroups[] = {"dir", "ext"};
@@ -136,7 +190,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return std::string("-") + static_cast<char>(c);
     };
     int c;
+    int before = 1;  // where the first call begins: optind 0 asks for a fresh scan
     while ((c = getopt_long(argc, argv.data(), ":hVj:o:", kLongOptions, nullptr)) != -1) {
+        // --help and --version act where they stand, as in the GNU tools: once the argument
+        // that holds one has been read whole, what follows it is not looked at.
+        if ((c == 'h' || c == 'V') && optind != before && ArgumentEndsWith(argv[optind - 1], c)) {
+            (c == 'h' ? o.help : o.version) = true;
+            return result;
+        }
+        before = optind;
         const std::string v = optarg != nullptr ? optarg : "";
         unsigned long long number = 0;
         int index = -1;
@@ -174,8 +236,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.jobs = static_cast<unsigned>(number);
                 break;
             case kTop:
-                if (!ParseNumber(v, 1, 1ull << 40, number)) {
-                    result.error = "invalid number for --top '" + v + "' (expected 1 or more)";
+                if (!ParseNumber(v, 1, kTopLimit, number)) {
+                    result.error = "invalid number for --top '" + v + "' (expected 1 to " +
+                                   std::to_string(kTopLimit) + ")";
                     return result;
                 }
                 o.top = static_cast<std::size_t>(number);
@@ -210,40 +273,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 o.sort = static_cast<SortKey>(index + 1);
                 break;
-            case kExt: {
-                std::string_view list = v;
-                for (;;) {
-                    const auto comma = list.find(',');
-                    std::string_view item = list.substr(0, comma);
-                    if (!item.empty() && item[0] == '.') {
-                        item.remove_prefix(1);
-                    }
-                    if (item.find_first_of("/\\*?[") != std::string_view::npos) {
-                        o.extensions.clear();
-                        break;
-                    }
-                    if (!item.empty()) {
-                        o.extensions.emplace_back(item);
-                    }
-                    if (comma == std::string_view::npos) {
-                        break;
-                    }
-                    list.remove_prefix(comma + 1);
-                }
-                if (o.extensions.empty()) {
-                    result.error =
-                        "invalid extension list '" + v + "' (expected names such as cc,hh,inl)";
+            case kExt:
+                if (!ReadExtensions(v, o.extensions, result.error)) {
                     return result;
                 }
                 break;
-            }
-            case kExclude:
-                if (v.empty()) {
+            case kExclude: {
+                std::string pattern = v;
+                // "./src/x.c" is the path below the walked folder, which a leading slash
+                // anchors as in an ignore file: "/src/x.c".
+                if (pattern.rfind("./", 0) == 0) {
+                    while (pattern.rfind("./", 0) == 0) {
+                        pattern.erase(0, pattern.find_first_not_of('/', 1));
+                    }
+                    if (pattern.empty() || pattern == ".") {
+                        result.error = "--exclude '" + v +
+                                       "' names the walked folder itself (write what to leave "
+                                       "out below it, such as 'build/' or '/src/x.c')";
+                        return result;
+                    }
+                    pattern.insert(0, "/");
+                }
+                if (pattern.empty()) {
                     result.error = "option '--exclude' needs a pattern";
                     return result;
                 }
-                o.excludes.push_back(v);
+                o.excludes.push_back(std::move(pattern));
                 break;
+            }
             case kFilesFrom:
                 o.filesFrom.push_back(v);
                 break;

@@ -17,7 +17,7 @@ int CountRun::Run(RunContext& context) {
     const CountOptions& options = context.options;
     std::vector<std::string>& operands = context.operands;
     EntryCollector collector(context.drives, options.filter, context.cwd);
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    collector.SetWalkRules(WalkRulesFor(options, operands, context.cwd));
     std::vector<std::string> projectEntries;
     if (options.project) {
         // The selection that opening the project rebuilds, duplicates and all.

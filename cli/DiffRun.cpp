@@ -48,7 +48,7 @@ bool DiffRun::LoadSide(const std::string& operand, const RunContext& context, Sa
         return true;
     }
     EntryCollector collector(drives, options.filter, context.cwd);
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    collector.SetWalkRules(WalkRulesFor(options, {operand}, context.cwd));
     std::string error;
     if (!collector.AddOperand(operand, error)) {
         Diagnostics::Say(error);

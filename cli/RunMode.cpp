@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "RunMode.h"
 
+#include <sys/stat.h>
+
 #include "cli/CountRun.h"
 #include "cli/DiffRun.h"
 #include "cli/SumRun.h"
@@ -22,4 +24,34 @@ std::string RunMode::TakesNoCountInputs(const CountOptions& options, const char*
         return std::string(name) + " takes no --project, --files-from or --pdf";
     }
     return {};
+}
+
+EntryCollector::WalkRules RunMode::WalkRulesFor(const CountOptions& options,
+                                                const std::vector<std::string>& operands,
+                                                const std::string& cwd) {
+    EntryCollector::WalkRules rules{options.extensions, options.excludes, options.ignoreRules};
+    std::vector<std::string> folders;
+    for (std::string& pattern : rules.excludes) {
+        if (pattern.empty() || pattern[0] != '/') {
+            continue;
+        }
+        if (folders.empty()) {
+            for (const std::string& operand : operands) {
+                std::string folder = EntryCollector::MakeAbsolute(operand, cwd);
+                struct stat st {};
+                if (operand != "-" && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                    folder != "/") {
+                    folders.push_back(std::move(folder));
+                }
+            }
+        }
+        for (const std::string& folder : folders) {
+            if (pattern.size() > folder.size() && pattern.compare(0, folder.size(), folder) == 0 &&
+                pattern[folder.size()] == '/') {
+                pattern.erase(0, folder.size());  // keeps the slash that anchors it
+                break;
+            }
+        }
+    }
+    return rules;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CountOptions.h"
+#include "cli/EntryCollector.h"
 #include "cli/RunOutput.h"
 #include "engine/DriveMap.h"
 
@@ -39,6 +40,12 @@ class RunMode {
     static std::unique_ptr<RunMode> For(Mode mode);
 
   protected:
+    // The walk rules of the command line for the folders among `operands`. An --exclude
+    // written as an absolute path inside a walked folder stands for the path below it.
+    static EntryCollector::WalkRules WalkRulesFor(const CountOptions& options,
+                                                  const std::vector<std::string>& operands,
+                                                  const std::string& cwd);
+
     // The usage error of a mode that reads saved or compared counts, named `name`, given
     // what only a count takes; empty when there is none.
     static std::string TakesNoCountInputs(const CountOptions& options, const char* name);

@@ -26,12 +26,28 @@ std::optional<std::string> PathMember(const JsonValue& row, const std::string& k
     return v->string;
 }
 
-bool Counts(const JsonValue& object, FileTally& tally) {
+// The largest count read back: beyond it a count is no longer exact in every JSON reader (a
+// double holds integers exactly up to 2^53), and no run comes near it.
+constexpr std::int64_t kLargestCount = std::int64_t{1} << 53;
+
+bool SoundCount(std::int64_t value) {
+    return value >= 0 && value <= kLargestCount;
+}
+
+// The four counts of a row or of a total; false, with the reason, when one is missing or is
+// not a whole number from 0 to 2^53.
+bool Counts(const JsonValue& object, FileTally& tally, std::string& error) {
     std::int64_t* const fields[] = {&tally.lines, &tally.code, &tally.comment, &tally.blank};
     const char* const names[] = {"lines", "code", "comment", "blank"};
     for (int i = 0; i < 4; ++i) {
         const JsonValue* v = object.Find(names[i]);
-        if (v == nullptr || v->type != JsonValue::Type::Number || !v->isInteger) {
+        if (v == nullptr) {
+            error = std::string("no \"") + names[i] + "\" count";
+            return false;
+        }
+        if (v->type != JsonValue::Type::Number || !v->isInteger || !SoundCount(v->integer)) {
+            error = std::string("a \"") + names[i] +
+                    "\" count that is not a whole number from 0 to 2^53";
             return false;
         }
         *fields[i] = v->integer;
@@ -39,15 +55,36 @@ bool Counts(const JsonValue& object, FileTally& tally) {
     return true;
 }
 
+// A count of a report's row: digits only, at most 2^53.
 bool ParseCount(std::string_view text, std::int64_t& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() &&
+           text[0] != '-' && SoundCount(value);
+}
+
+// Adds a file's total to what is merged so far; false, with the reason, when a sum would pass
+// the largest count.
+bool AddTotal(SavedCounts& into, const FileTally& total, std::int64_t files, std::string& error) {
+    std::int64_t sumFiles = 0;
+    if (__builtin_add_overflow(into.files, files, &sumFiles) || sumFiles > kLargestCount ||
+        !into.total.Add(total, kLargestCount)) {
+        error = "its counts and those before it add up past 2^53";
+        return false;
+    }
+    into.files = sumFiles;
+    return true;
+}
+
+// Skips a UTF-8 byte-order mark, which some editors put at the start of a text they save.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
 }
 
 }  // namespace
 
 bool ParseSavedJson(std::string_view text, SavedCounts& into, std::string& error) {
-    const std::optional<JsonValue> doc = ParseJson(text, error);
+    const std::optional<JsonValue> doc = ParseJson(WithoutByteOrderMark(text), error);
     if (!doc) {
         error = "not JSON (" + error + ")";
         return false;
@@ -85,29 +122,53 @@ bool ParseSavedJson(std::string_view text, SavedCounts& into, std::string& error
             row.reason = reason != nullptr && reason->type == JsonValue::Type::String
                              ? reason->string
                              : std::string();
-        } else if (!Counts(item, row.tally)) {
-            error = "a row without its counts";
+        } else if (!Counts(item, row.tally, error)) {
+            error = "a row with " + error + " (" + row.path + ")";
             return false;
         }
         part.rows.push_back(std::move(row));
     }
-    if (total->type != JsonValue::Type::Object || !Counts(*total, part.total)) {
+    if (total->type != JsonValue::Type::Object) {
         error = "no total";
         return false;
     }
-    const JsonValue* fileCount = total->Find("files");
-    if (fileCount != nullptr && fileCount->isInteger) {
-        part.files = fileCount->integer;
-    } else {
-        for (const SavedRow& row : part.rows) {
-            part.files += row.counted ? 1 : 0;
+    if (!Counts(*total, part.total, error)) {
+        error = "a total with " + error;
+        return false;
+    }
+    // The total must be what its rows add up to: a row edited since, or an output of some
+    // rows only (--top), would otherwise be summed as if it were whole.
+    FileTally rowSum;
+    std::int64_t counted = 0;
+    for (const SavedRow& row : part.rows) {
+        if (row.counted) {
+            // Each count is at most 2^53, so fewer than 2^10 rows cannot pass 2^63 and more
+            // are caught at the limit.
+            if (!rowSum.Add(row.tally, kLargestCount)) {
+                error = "rows that add up past 2^53";
+                return false;
+            }
+            ++counted;
         }
+    }
+    part.files = counted;
+    if (const JsonValue* fileCount = total->Find("files"); fileCount != nullptr) {
+        if (!fileCount->isInteger || !SoundCount(fileCount->integer)) {
+            error = "a total with a \"files\" count that is not a whole number from 0 to 2^53";
+            return false;
+        }
+        part.files = fileCount->integer;
+    }
+    if (!(rowSum == part.total) || part.files != counted) {
+        error = "a total that its rows do not add up to (edited, or an output of some rows only?)";
+        return false;
+    }
+    if (!AddTotal(into, part.total, part.files, error)) {
+        return false;
     }
     for (SavedRow& row : part.rows) {
         into.rows.push_back(std::move(row));
     }
-    into.total += part.total;
-    into.files += part.files;
     return true;
 }
 
@@ -118,9 +179,10 @@ bool ParseSavedReport(std::string_view text, SavedCounts& into, std::string& err
         error = "Unrecognized File Format!";
         return false;
     }
-    into.blankKnown = into.blankKnown && allColumns;
     const std::size_t counts = allColumns ? 5 : 3;
     bool sawTotal = false;
+    SavedCounts part;
+    FileTally rowSum;
     std::size_t pos = text.find('\n');
     while (pos != std::string_view::npos && pos + 1 < text.size()) {
         const std::size_t start = pos + 1;
@@ -138,7 +200,7 @@ bool ParseSavedReport(std::string_view text, SavedCounts& into, std::string& err
             row.path = line.substr(report::kOpenFailed.size());
             row.counted = false;
             row.reason = "File Open Failed";
-            into.rows.push_back(std::move(row));
+            part.rows.push_back(std::move(row));
             continue;
         }
         // counts, each followed by a TAB, then one more TAB and the path (or "Total")
@@ -159,18 +221,33 @@ bool ParseSavedReport(std::string_view text, SavedCounts& into, std::string& err
         const FileTally tally{values[0], values[1], values[2], allColumns ? values[3] : 0};
         if (rest == "Total" && !sawTotal) {
             sawTotal = true;
-            into.total += tally;
+            part.total = tally;
             continue;
         }
         SavedRow row;
         row.path = rest;
         row.tally = tally;
-        into.rows.push_back(std::move(row));
-        ++into.files;
+        if (!rowSum.Add(row.tally, kLargestCount)) {
+            error = "rows that add up past 2^53";
+            return false;
+        }
+        part.rows.push_back(std::move(row));
+        ++part.files;
     }
     if (!sawTotal) {
         error = "an incomplete report (no total row)";
         return false;
+    }
+    if (!(rowSum == part.total)) {
+        error = "a total that its rows do not add up to (edited?)";
+        return false;
+    }
+    if (!AddTotal(into, part.total, part.files, error)) {
+        return false;
+    }
+    into.blankKnown = into.blankKnown && allColumns;
+    for (SavedRow& row : part.rows) {
+        into.rows.push_back(std::move(row));
     }
     return true;
 }
@@ -189,9 +266,10 @@ bool ReadSavedCounts(const std::string& file, SavedCounts& into, bool allowProje
         return false;
     }
     const std::string bytes = text.str();
-    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    const std::string_view json = WithoutByteOrderMark(bytes);
+    const std::size_t first = json.find_first_not_of(" \t\r\n");
     bool good;
-    if (first != std::string::npos && bytes[first] == '{') {
+    if (first != std::string_view::npos && json[first] == '{') {
         good = ParseSavedJson(bytes, into, error);
     } else if (allowProject) {
         good = ParseSavedReport(bytes, into, error);

@@ -51,11 +51,14 @@ const char kHelp[] =
     "                         header (*.hpp *.h), code (both; the default),\n"
     "                         resource (*.rc), all (*.*; binary files left out) or\n"
     "                         cxx (every common C and C++ extension)\n"
-    "      --ext LIST         the filter also takes these extensions (cc,hh,inl)\n"
+    "      --ext LIST         the filter also takes these extensions (cc,hh,inl; *.cc\n"
+    "                         and .cc say cc; an extension follows a name's last dot)\n"
     "      --exclude GLOB     leave out files and folders that GLOB matches, written as\n"
     "                         in .gitignore: a name, or with a slash the path below the\n"
     "                         walked folder; a trailing slash for folders only; ** spans\n"
-    "                         folders (--exclude 'logs/', --exclude 'src/**/*.gen.c')\n"
+    "                         folders (--exclude 'logs/', --exclude 'src/**/*.gen.c');\n"
+    "                         ./src/x.c and an absolute path inside the walked folder\n"
+    "                         stand for that path below it\n"
     "      --no-ignore        do not honour .gitignore, .ignore and .git/info/exclude,\n"
     "                         which walks otherwise follow as git does\n"
     "      --binary           with --filter all, count binary files too\n"
@@ -66,7 +69,9 @@ const char kHelp[] =
     "\n"
     "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
-    "                         json, csv or tsv (LF line ends, native paths)\n"
+    "                         json (LF line ends, drive-form paths and native_path),\n"
+    "                         csv (CR LF line ends, drive-form paths, native_path last)\n"
+    "                         or tsv (LF line ends, native paths)\n"
     "      --columns all      the report shows blank and both (code and comment) too\n"
     "      --by dir|ext       totals per folder or per extension instead of files\n"
     "      --sort KEY         rows by lines, code, comment or blank (most first), or name\n"
@@ -86,8 +91,8 @@ const char kHelp[] =
     "                         the output is the same for every N\n"
     "      --drive L=FOLDER   let drive letter L stand for FOLDER (c is / by default)\n"
     "      --progress         show progress on standard error when it is a terminal\n"
-    "  -h, --help             show this help and exit\n"
-    "  -V, --version          show the version and exit\n"
+    "  -h, --help             show this help and exit (what follows it is not read)\n"
+    "  -V, --version          show the version and licence and exit (likewise)\n"
     "Short options bundle (-hV, -j4); long ones take --name=value and any unambiguous\n"
     "beginning of their name.\n"
     "\n"
@@ -101,6 +106,13 @@ const char kHelp[] =
     "--diff: 0 when OLD and NEW do not differ, 1 when they do, 2 for trouble (a side that\n"
     "cannot be read, or a file on a side that could not be counted, named on standard\n"
     "error and neither added nor removed).\n";
+
+const char kVersion[] =
+    "kelmora-count " KELMORA_VERSION
+    "\n"
+    "Copyright (c) 2026 The Kelmora developers\n"
+    "License MIT <https://opensource.org/license/mit>: you are free to change and\n"
+    "redistribute it. There is NO WARRANTY, to the extent permitted by law.\n";
 
 int UsageError(const std::string& message) {
     Diagnostics::Usage(message);
@@ -143,8 +155,8 @@ int CountMain(int argc, char** argv) {
     const CountOptions& options = parsed.options;
     if (options.help || options.version) {
         // Into a full disk or a closed pipe this fails like any other output.
-        if (!WriteAll(STDOUT_FILENO, options.help ? std::string_view(kHelp)
-                                                  : "kelmora-count " KELMORA_VERSION "\n")) {
+        if (!WriteAll(STDOUT_FILENO,
+                      options.help ? std::string_view(kHelp) : std::string_view(kVersion))) {
             return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
         }
         return kCounted;

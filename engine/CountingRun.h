@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "FileTally.h"
 #include "TextModeReader.h"
@@ -59,32 +58,3 @@ void CountFile(SourceFile& file, FileTally& tally, char* lineBuffer);
 // `fileTally` and `totals` are left as the last file and the run left them.
 void RunCount(const EntryList& entries, SourceFile& file, ResultSink& sink, FileTally& fileTally,
               FileTally& totals, char* lineBuffer);
-
-// An EntryList over a vector, for callers that hold their entries themselves.
-class VectorEntryList : public EntryList {
-  public:
-    explicit VectorEntryList(const std::vector<std::string>& entries) : m_entries(entries) {}
-    int GetCount() const override { return static_cast<int>(m_entries.size()); }
-    std::string GetEntry(int index) const override {
-        return m_entries[static_cast<std::size_t>(index)];
-    }
-
-  private:
-    const std::vector<std::string>& m_entries;
-};
-
-// A sink that keeps the text in a string.
-class StringSink : public ResultSink {
-  public:
-    void SetText(const char* text) override { m_text = text; }
-    void Append(const char* text) override {
-        m_text += text;
-        ++m_appends;
-    }
-    const std::string& text() const { return m_text; }
-    int appends() const { return m_appends; }
-
-  private:
-    std::string m_text;
-    int m_appends = 0;
-};

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,28 +14,7 @@
 #include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
 #include "tests/support/ByteReaderReference.h"
-
-namespace {
-
-class ChunkedSource : public ByteSource {
-  public:
-    ChunkedSource(const std::string& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
-    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
-        std::size_t n = m_bytes.size() - m_pos;
-        n = n < capacity ? n : capacity;
-        n = n < m_chunk ? n : m_chunk;
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-  private:
-    const std::string& m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_pos = 0;
-};
-
-}  // namespace
+#include "tests/support/ScriptedByteSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
@@ -59,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!linescan::Available(path)) {
             continue;
         }
-        ChunkedSource source(bytes, chunk);
+        ScriptedByteSource source(bytes, chunk);
         TextModeReader reader(source);
         LineClassifier scan;
         FileTally got;

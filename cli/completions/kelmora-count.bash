@@ -11,6 +11,21 @@ _kelmora_count() {
     local cur prev
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
+    # A value given as --name=value. With "=" among the word breaks (bash's default) the
+    # line "--format=j" comes as the words --format, = and j, and "--format=" ends in the
+    # word "="; without it, the word is whole: complete its value and give the name back.
+    if [[ "$cur" == "=" && "$prev" == --* ]]; then
+        cur=""
+    elif [[ "$prev" == "=" && $COMP_CWORD -ge 2 ]]; then
+        prev="${COMP_WORDS[COMP_CWORD-2]}"
+    elif [[ "$cur" == --?*=* ]]; then
+        local word="$cur"
+        COMP_WORDS=("${COMP_WORDS[@]:0:COMP_CWORD}" "${word%%=*}" "${word#*=}")
+        COMP_CWORD=$((COMP_CWORD + 1))
+        _kelmora_count
+        [ ${#COMPREPLY[@]} -eq 0 ] || COMPREPLY=("${COMPREPLY[@]/#/${word%%=*}=}")
+        return
+    fi
     case "$prev" in
         --filter)
             mapfile -t COMPREPLY < <(compgen -W "source header code resource all cxx" -- "$cur")

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -64,6 +65,26 @@ std::string Stored(std::string_view value) {
     return std::string(value);
 }
 
+// "[name]" and "key=value", built by appending (g++ 12 warns wrongly of an overlap in the
+// same text built with operator+).
+std::string Bracketed(std::string_view name) {
+    std::string text;
+    text.reserve(name.size() + 2);
+    text += '[';
+    text += name;
+    text += ']';
+    return text;
+}
+
+std::string KeyLine(std::string_view key, std::string_view value) {
+    std::string text;
+    text.reserve(key.size() + value.size() + 1);
+    text += key;
+    text += '=';
+    text += value;
+    return text;
+}
+
 }  // namespace
 
 // The program's name without folders and extension.
@@ -99,47 +120,50 @@ void CProfileFile::Load(const std::string& path) {
 }
 
 void CProfileFile::Parse(std::string_view text) {
-    m_preamble.clear();
+    m_lines.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     m_modified = false;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);  // a byte order mark left by an editor
+    m_crLf = false;
+    m_byteOrderMark = text.substr(0, 3) == "\xEF\xBB\xBF";  // left by an editor
+    if (m_byteOrderMark) {
+        text.remove_prefix(3);
     }
-    Section* current = nullptr;
-    bool inBadSection = false;  // after a section line without its ']'
+    if (const auto lf = text.find('\n');
+        lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r') {
+        m_crLf = true;
+    }
+    Section* current = nullptr;  // none before the first section and after a bad one
     while (!text.empty()) {
-        std::string_view::size_type end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view::size_type end = text.find('\n');
+        std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
         }
-        line = Trim(line);
-        if (line.empty()) {
-            continue;
-        }
-        if (line.front() == ';') {
-            if (current != nullptr) {
-                current->lines.push_back({true, std::string(line), {}});
-            } else if (!inBadSection) {
-                m_preamble.emplace_back(line);
-            }
+        const auto at =
+            m_lines.insert(m_lines.end(), Line{Line::Kind::other, std::string(raw), {}, {}});
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == ';') {
             continue;
         }
         if (line.front() == '[') {
             const std::string_view::size_type close = line.find(']');
             if (close == std::string_view::npos) {
+                at->kind = Line::Kind::badSection;
                 current = nullptr;
-                inBadSection = true;
                 continue;
             }
+            at->kind = Line::Kind::section;
             const std::string_view name = Trim(line.substr(1, close - 1));
-            inBadSection = false;
             current = FindSection(name);  // a repeated section adds to the first
             if (current == nullptr) {
-                m_sections.push_back({std::string(name), {}});
-                current = &m_sections.back();
+                const auto section =
+                    m_sections.insert(m_sections.end(), Section{std::string(name), {}, {}});
+                m_sectionIndex.emplace(FoldCase(name), section);
+                current = &*section;
             }
+            current->headers.push_back(at);
             continue;
         }
         const std::string_view::size_type equals = line.find('=');
@@ -147,35 +171,23 @@ void CProfileFile::Parse(std::string_view text) {
             continue;  // not a key line, or a key of no section
         }
         const std::string_view key = Trim(line.substr(0, equals));
-        if (key.empty() || FindKey(*current, key) != nullptr) {
+        if (key.empty() || !current->keys.emplace(FoldCase(key), at).second) {
             continue;  // the first of a repeated key is the one that reads
         }
-        current->lines.push_back(
-            {false, std::string(key), std::string(Trim(line.substr(equals + 1)))});
+        at->kind = Line::Kind::key;
+        at->key = key;
+        at->value = Trim(line.substr(equals + 1));
     }
 }
 
 std::string CProfileFile::Format() const {
     std::string text;
-    for (const std::string& comment : m_preamble) {
-        text += comment;
-        text += '\n';
+    if (m_byteOrderMark) {
+        text += "\xEF\xBB\xBF";
     }
-    for (const Section& section : m_sections) {
-        if (!text.empty()) {
-            text += '\n';
-        }
-        text += '[';
-        text += section.name;
-        text += "]\n";
-        for (const Line& line : section.lines) {
-            text += line.key;
-            if (!line.comment) {
-                text += '=';
-                text += line.value;
-            }
-            text += '\n';
-        }
+    for (const Line& line : m_lines) {
+        text += line.text;
+        text += m_crLf ? "\r\n" : "\n";
     }
     return text;
 }
@@ -278,19 +290,31 @@ bool CProfileFile::WriteProfileString(std::string_view section, std::string_view
     const std::string text = Stored(value);
     Section* found = FindSection(name);
     if (found == nullptr) {
-        m_sections.push_back({std::string(name), {}});
-        found = &m_sections.back();
-    }
-    for (Line& line : found->lines) {
-        if (!line.comment && EqualNoCase(line.key, keyName)) {
-            if (line.value != text) {
-                line.value = text;
-                m_modified = true;
-            }
-            return true;
+        // A new section goes at the end, after a blank line.
+        if (!m_lines.empty() && !Trim(m_lines.back().text).empty()) {
+            m_lines.push_back(Line{});
         }
+        const auto header =
+            m_lines.insert(m_lines.end(), Line{Line::Kind::section, Bracketed(name), {}, {}});
+        const auto added =
+            m_sections.insert(m_sections.end(), Section{std::string(name), {header}, {}});
+        m_sectionIndex.emplace(FoldCase(name), added);
+        found = &*added;
     }
-    found->lines.push_back({false, std::string(keyName), std::string(text)});
+    const std::string folded = FoldCase(keyName);
+    if (const auto existing = found->keys.find(folded); existing != found->keys.end()) {
+        Line& line = *existing->second;
+        if (line.value != text) {
+            line.value = text;
+            line.text = KeyLine(line.key, line.value);
+            m_modified = true;
+        }
+        return true;
+    }
+    const std::string keyText(keyName);
+    const auto at = m_lines.insert(EndOfSection(found->headers.front()),
+                                   Line{Line::Kind::key, KeyLine(keyText, text), keyText, text});
+    found->keys.emplace(folded, at);
     m_modified = true;
     return true;
 }
@@ -304,23 +328,25 @@ void CProfileFile::DeleteKey(std::string_view section, std::string_view key) {
     if (found == nullptr) {
         return;
     }
-    for (auto it = found->lines.begin(); it != found->lines.end(); ++it) {
-        if (!it->comment && EqualNoCase(it->key, Trim(key))) {
-            found->lines.erase(it);
-            m_modified = true;
-            return;
-        }
+    if (const auto line = found->keys.find(FoldCase(Trim(key))); line != found->keys.end()) {
+        m_lines.erase(line->second);
+        found->keys.erase(line);
+        m_modified = true;
     }
 }
 
 void CProfileFile::DeleteSection(std::string_view section) {
-    for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
-        if (EqualNoCase(it->name, Trim(section))) {
-            m_sections.erase(it);
-            m_modified = true;
-            return;
-        }
+    const auto found = m_sectionIndex.find(FoldCase(Trim(section)));
+    if (found == m_sectionIndex.end()) {
+        return;
     }
+    // Every "[name]" line goes with the lines up to the next section.
+    for (const LineList::iterator header : found->second->headers) {
+        m_lines.erase(header, NextHeader(header));
+    }
+    m_sections.erase(found->second);
+    m_sectionIndex.erase(found);
+    m_modified = true;
 }
 
 std::vector<std::string> CProfileFile::GetSectionNames() const {
@@ -335,10 +361,22 @@ std::vector<std::string> CProfileFile::GetSectionNames() const {
 std::vector<std::pair<std::string, std::string>> CProfileFile::GetSection(
     std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (const Section* found = FindSection(section)) {
-        for (const Line& line : found->lines) {
-            if (!line.comment) {
-                entries.emplace_back(line.key, Unquoted(line.value));
+    const Section* found = FindSection(section);
+    if (found == nullptr) {
+        return entries;
+    }
+    for (const LineList::iterator header : found->headers) {
+        for (auto line = std::next(header); line != m_lines.end(); ++line) {
+            if (line->kind == Line::Kind::section || line->kind == Line::Kind::badSection) {
+                break;
+            }
+            // A repeated key under a repeated section belongs to the first one's keys only if
+            // it is the one that reads.
+            if (line->kind == Line::Kind::key) {
+                const auto key = found->keys.find(FoldCase(line->key));
+                if (key != found->keys.end() && key->second == line) {
+                    entries.emplace_back(line->key, Unquoted(line->value));
+                }
             }
         }
     }
@@ -350,13 +388,8 @@ bool CProfileFile::HasSection(std::string_view section) const {
 }
 
 const CProfileFile::Section* CProfileFile::FindSection(std::string_view name) const {
-    name = Trim(name);
-    for (const Section& section : m_sections) {
-        if (EqualNoCase(section.name, name)) {
-            return &section;
-        }
-    }
-    return nullptr;
+    const auto found = m_sectionIndex.find(FoldCase(Trim(name)));
+    return found != m_sectionIndex.end() ? &*found->second : nullptr;
 }
 
 CProfileFile::Section* CProfileFile::FindSection(std::string_view name) {
@@ -364,11 +397,23 @@ CProfileFile::Section* CProfileFile::FindSection(std::string_view name) {
 }
 
 const CProfileFile::Line* CProfileFile::FindKey(const Section& section, std::string_view key) {
-    key = Trim(key);
-    for (const Line& line : section.lines) {
-        if (!line.comment && EqualNoCase(line.key, key)) {
-            return &line;
-        }
+    const auto found = section.keys.find(FoldCase(Trim(key)));
+    return found != section.keys.end() ? &*found->second : nullptr;
+}
+
+CProfileFile::LineList::iterator CProfileFile::NextHeader(LineList::iterator header) {
+    auto line = std::next(header);
+    while (line != m_lines.end() && line->kind != Line::Kind::section &&
+           line->kind != Line::Kind::badSection) {
+        ++line;
     }
-    return nullptr;
+    return line;
+}
+
+CProfileFile::LineList::iterator CProfileFile::EndOfSection(LineList::iterator header) {
+    auto end = NextHeader(header);
+    while (std::prev(end) != header && Trim(std::prev(end)->text).empty()) {
+        --end;
+    }
+    return end;
 }

@@ -2,14 +2,18 @@
 // CProfileFile: the settings file, read and written as a Windows profile (INI) file:
 // "[Section]" lines, "key=value" lines, ';' comments. Names compare without regard to case;
 // values are taken as they stand (no escapes: "File1=/home/ann/my project.kmr"). Reading
-// never fails: a missing or unreadable file reads as empty and a bad line is skipped. Saving
-// replaces the file whole, and keeps the sections and keys the program does not know. What
-// the sections mean is left to their users (CRecentFileList, the shell).
+// never fails: a missing or unreadable file reads as empty and a line that is no key is
+// passed over. Saving replaces the file whole and keeps every line the program did not
+// change, in its place: comments, blank lines, free text, keys it does not know. Reading and
+// writing a key take a hash lookup, so a long file reads in linear time. What the sections
+// mean is left to their users (CRecentFileList, the shell).
 #pragma once
 
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +25,9 @@ class CProfileFile {
     using EnvironmentLookup = std::function<const char*(const char*)>;
 
     CProfileFile() = default;
+    // Its sections point into its own lines: not copied.
+    CProfileFile(const CProfileFile&) = delete;
+    CProfileFile& operator=(const CProfileFile&) = delete;
 
     // The settings file of the program `programName` (argv[0] or the executable's path: its
     // name without folders and extension, plus ".INI", as in "kelmora.INI") in
@@ -38,8 +45,10 @@ class CProfileFile {
     // Takes the sections and keys from `text` (the file's bytes) in place of the present
     // ones.
     void Parse(std::string_view text);
-    // The file's text as Save writes it: each section with its keys and comments, a blank
-    // line between sections, LF line ends.
+    // The file's text as Save writes it: every line as it was read, but for the keys the
+    // program changed; a new key goes after the last line of its section, a new section at
+    // the end after a blank line. Lines end as the file's first line did (LF when it had
+    // none).
     std::string Format() const;
 
     // Writes the file when something changed since Load (or the last Save): into a
@@ -85,23 +94,44 @@ class CProfileFile {
     // is not there afterwards, with errno set.
     static bool MakeFolderFor(const std::string& path);
 
+    // One line of the file, without its line end.
     struct Line {
-        bool comment;       // a ';' line kept as it stands in `key`
-        std::string key;    // spelled as the file has it
-        std::string value;  // as it stands, without the blanks around it
+        enum class Kind {
+            other,       // kept as it stands: blank, comment, free text, a repeated key
+            section,     // "[name]", which begins a section
+            badSection,  // a '[' line without its ']': the lines after it are of no section
+            key,         // "key=value" in a section
+        };
+        Kind kind = Kind::other;
+        std::string text;   // as the file has it (for a key the program set, "key=value")
+        std::string key;    // the key as the file spells it, without the blanks around it
+        std::string value;  // the value as it stands, without the blanks around it
     };
+    using LineList = std::list<Line>;
     struct Section {
         std::string name;
-        std::vector<Line> lines;
+        // Its "[name]" lines: a repeated section adds its keys to the first.
+        std::vector<LineList::iterator> headers;
+        // Its keys, by the case-folded name.
+        std::unordered_map<std::string, LineList::iterator> keys;
     };
+    using SectionList = std::list<Section>;
 
     Section* FindSection(std::string_view name);
     const Section* FindSection(std::string_view name) const;
     static const Line* FindKey(const Section& section, std::string_view key);
+    // The line after the last one of `header`'s section that is not blank, where a new key
+    // of that section goes.
+    LineList::iterator EndOfSection(LineList::iterator header);
+    // The line after `header`'s section: the next section line, or the end.
+    LineList::iterator NextHeader(LineList::iterator header);
 
     std::string m_path;
-    std::vector<std::string> m_preamble;  // comments before the first section
-    std::vector<Section> m_sections;
+    LineList m_lines;        // the whole file, in order
+    SectionList m_sections;  // in the order they first appear
+    std::unordered_map<std::string, SectionList::iterator> m_sectionIndex;  // by folded name
+    bool m_byteOrderMark = false;
+    bool m_crLf = false;  // lines end in CR LF, else in LF
     bool m_modified = false;
     int m_loadError = 0;  // why Load could not read the file that is there (errno)
 };

@@ -16,6 +16,21 @@ std::string EntryKey(int number) {
     return "File" + std::to_string(number);
 }
 
+// A file name as the menu shows it: whole up to the longest shown, else its beginning,
+// "..." and its end.
+std::string ShownName(std::string_view name) {
+    constexpr std::size_t kLongest = CRecentFileList::kMaxNameLength;
+    if (name.size() <= kLongest) {
+        return std::string(name);
+    }
+    constexpr std::size_t kEnd = (kLongest - 3) / 2;
+    constexpr std::size_t kBegin = kLongest - 3 - kEnd;
+    std::string shown(name.substr(0, kBegin));
+    shown += "...";
+    shown += name.substr(name.size() - kEnd);
+    return shown;
+}
+
 }  // namespace
 
 CRecentFileList::CRecentFileList(int size) : m_size(size < 1 ? 1 : size) {}
@@ -57,7 +72,7 @@ void CRecentFileList::ReadList(const CProfileFile& profile) {
     m_names.clear();
     for (int number = 1; number <= m_size; ++number) {
         std::string name = profile.GetProfileString(kSection, EntryKey(number));
-        if (!name.empty() && Find(name) < 0) {
+        if (!name.empty() && name.size() <= kMaxPathLength && Find(name) < 0) {
             m_names.push_back(std::move(name));
         }
     }
@@ -129,7 +144,7 @@ std::string CRecentFileList::AbbreviatePath(std::string_view path, std::size_t m
     }
     const std::string_view::size_type lastSlash = path.rfind('/');
     if (lastSlash == std::string_view::npos) {
-        return std::string(path);  // a bare name: nothing to leave out
+        return ShownName(path);  // a bare name: no folders to leave out
     }
     const std::string_view name = path.substr(lastSlash + 1);
     const std::string_view root = path.front() == '/' ? "/" : "";
@@ -146,7 +161,7 @@ std::string CRecentFileList::AbbreviatePath(std::string_view path, std::size_t m
             return std::string(root) + ".../" + std::string(rest);
         }
     }
-    return std::string(name);
+    return ShownName(name);
 }
 
 int ReadPreviewPages(const CProfileFile& profile) {

@@ -18,14 +18,28 @@ class CRecentFileList {
     static constexpr int kDefaultSize = 4;
     // The longest path shown as it stands in the menu; longer ones are shortened.
     static constexpr std::size_t kMaxDisplayLength = 30;
+    // The longest file name shown whole in the menu; a longer one is cut in its middle.
+    static constexpr std::size_t kMaxNameLength = 64;
+    // The longest path the system opens: a longer entry names no file and is not read.
+#ifdef _WIN32
+    static constexpr std::size_t kMaxPathLength = 259;
+#else
+    static constexpr std::size_t kMaxPathLength = 4095;
+#endif
     static constexpr std::string_view kSection = "Recent File List";
     static constexpr std::string_view kPlaceholderText = "Recent File";
 
     explicit CRecentFileList(int size = kDefaultSize);
 
-    int GetSize() const { return m_size; }  // the most entries it keeps
-    int GetCount() const { return static_cast<int>(m_names.size()); }
-    bool IsEmpty() const { return m_names.empty(); }
+    int GetSize() const {
+        return m_size;
+    }  // the most entries it keeps
+    int GetCount() const {
+        return static_cast<int>(m_names.size());
+    }
+    bool IsEmpty() const {
+        return m_names.empty();
+    }
     // Entry `index` (0 is the most recent); empty outside the list.
     const std::string& operator[](int index) const;
 
@@ -38,8 +52,8 @@ class CRecentFileList {
     // The index of the entry naming `path` (without regard to case), or -1.
     int Find(std::string_view path) const;
 
-    // The keys File1 to File<size> of the section, in order; empty values and repeats are
-    // skipped, so the list has no gaps.
+    // The keys File1 to File<size> of the section, in order; empty values, repeats and
+    // values longer than a path can be are skipped, so the list has no gaps.
     void ReadList(const CProfileFile& profile);
     // The entries as File1, File2, ... in place of whatever the section held; the section is
     // removed when the list is empty. Leaves the file untouched when it already says so.
@@ -67,7 +81,8 @@ class CRecentFileList {
     // A path shortened for the menu: as it stands when it has at most `maxLength`
     // characters; otherwise the root ("/"), then "...", then as many of the last folders and
     // the file name as fit ("/.../acme/src/report.kmr"); when not even "/.../name" fits, the
-    // file name alone, however long.
+    // file name alone, cut to kMaxNameLength characters in its middle when it is longer (its
+    // beginning, "...", and its end, so that the extension shows).
     static std::string AbbreviatePath(std::string_view path, std::size_t maxLength);
 
   private:

@@ -13,7 +13,9 @@
 #include "engine/CountingRun.h"
 #include "engine/DriveMap.h"
 #include "platform/files/StdioFile.h"
+#include "tests/support/StringSink.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VectorEntryList.h"
 
 class CliTest : public testing::Test {
   protected:

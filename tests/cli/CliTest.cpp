@@ -307,6 +307,13 @@ TEST_F(CliTest, UsageErrorsExitTwo) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: kelmora-count"), std::string::npos);
     EXPECT_EQ(Run({"--version"}).out.rfind("kelmora-count ", 0), 0u);
+    // The version names its licence; what follows --version is not read.
+    const ToolResult version = Run({"--version", "--bogus"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_NE(version.out.find("\nCopyright (c) 2026 The Kelmora developers\nLicense MIT"),
+              std::string::npos)
+        << version.out;
 }
 
 }  // namespace

@@ -34,7 +34,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--bin=1"}, "option '--bin' takes no value"},
         BadLine{{"--ext", ",."}, "invalid extension list ',.' (expected names such as cc,hh,inl)"},
         BadLine{{"--ext", "c*"}, "invalid extension list 'c*' (expected names such as cc,hh,inl)"},
-        BadLine{{"--top", "0"}, "invalid number for --top '0' (expected 1 or more)"},
+        BadLine{{"--top", "0"}, "invalid number for --top '0' (expected 1 to 1099511627776)"},
+        BadLine{{"--top", "1099511627777"},
+                "invalid number for --top '1099511627777' (expected 1 to 1099511627776)"},
+        BadLine{{"--ext", "h.in"},
+                "invalid extension 'h.in' (an extension is what follows a name's last dot: "
+                "--ext in takes names such as x.h.in)"},
+        BadLine{{"--ext", "cc,*.h.in"},
+                "invalid extension 'h.in' (an extension is what follows a name's last dot: "
+                "--ext in takes names such as x.h.in)"},
+        BadLine{{"--ext", "h."},
+                "invalid extension 'h.' (an extension is what follows a name's "
+                "last dot)"},
+        BadLine{{"--ext", "*.c?"},
+                "invalid extension list '*.c?' (expected names such as cc,hh,inl)"},
+        BadLine{{"--exclude", "./"},
+                "--exclude './' names the walked folder itself (write what to leave out below "
+                "it, such as 'build/' or '/src/x.c')"},
+        BadLine{{"--exclude", "././."},
+                "--exclude '././.' names the walked folder itself (write what to leave out "
+                "below it, such as 'build/' or '/src/x.c')"},
+        // --help and --version act only once the argument holding them is read whole.
+        BadLine{{"--bogus", "--version"}, "unknown option '--bogus'"},
+        BadLine{{"-Vx"}, "unknown option '-x'"}, BadLine{{"a.c", "-hx"}, "unknown option '-x'"},
+        BadLine{{"--progress", "-Vx"}, "unknown option '-x'"},
         BadLine{{"--sort", "size"},
                 "unknown sort key 'size' (expected lines, code, comment, blank or name)"},
         BadLine{{"--by", "file"}, "unknown summary 'file' (expected dir or ext)"},
@@ -46,6 +69,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--sum", "a.json", "--diff", "A", "B"}, "--diff and --sum do not combine"},
         BadLine{{"--diff", "--sum", "a.json"}, "--diff and --sum do not combine"},
         BadLine{{"--colour"}, "unknown option '--colour'"}));
+
+// What follows --help or --version is not read: it cannot make the line a usage error.
+TEST(CountOptions, HelpAndVersionEndTheLine) {
+    struct Row {
+        std::vector<std::string> args;
+        bool help;
+        bool version;
+    };
+    for (const Row& row : {
+             Row{{"--version", "--bogus"}, false, true},
+             Row{{"-V", "-j", "0"}, false, true},
+             Row{{"--vers", "--diff", "--sum"}, false, true},
+             Row{{"--help", "--top=0"}, true, false},
+             Row{{"-j4", "-hV", "--colour"}, true, true},
+             Row{{"x.c", "-h", "--exclude="}, true, false},
+             Row{{"--progress", "-j4", "-Vh", "-x"}, true, true},
+         }) {
+        const ParseResult r = ParseCommandLine(row.args);
+        EXPECT_EQ(r.error, "") << row.args[0];
+        EXPECT_EQ(r.options.help, row.help) << row.args[0];
+        EXPECT_EQ(r.options.version, row.version) << row.args[0];
+    }
+}
+
+TEST(CountOptions, ExcludeAndExtTakeWhatTheUserMeans) {
+    const ParseResult r =
+        ParseCommandLine({"--ext", "*.cc,.hh,inl", "--exclude", "./src/x.c", "--exclude", ".//a/b",
+                          "--exclude", "/abs/y.c", "--exclude", "name.c"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.extensions, (std::vector<std::string>{"cc", "hh", "inl"}));
+    EXPECT_EQ(r.options.excludes,
+              (std::vector<std::string>{"/src/x.c", "/a/b", "/abs/y.c", "name.c"}));
+}
 
 TEST(CountOptions, ReadsEveryForm) {
     const ParseResult r = ParseCommandLine({"a.c", "-j3", "--filter=all", "--format", "json",

@@ -244,6 +244,18 @@ TEST_F(CliTest, ExcludeLeavesOutNamesAndPaths) {
              Row{{"--exclude", "Alpha/*.c"}, with({"src/Alpha/x/y/d.c", "src/lib/z.hpp"})},
              Row{{"--exclude", "Alpha/**/*.c"}, with({"src/lib/z.hpp"})},
              Row{{"--exclude", "**/y"}, with({"src/Alpha/a.c", "src/lib/z.hpp"})},
+             // "./" and an absolute path inside the walked folder name the path below it.
+             Row{{"--exclude", "./Alpha/a.c"}, with({"src/Alpha/x/y/d.c", "src/lib/z.hpp"})},
+             Row{{"--exclude", ".//b.c"},
+                 {"src/link.c", "src/main.cpp", "src/Util.H", "src/Alpha/a.c", "src/Alpha/x/y/d.c",
+                  "src/lib/z.hpp"}},
+             Row{{"--exclude", "./x"}, all},  // anchored: not src/Alpha/x
+             Row{{"--exclude", (m_dir.path() / "src/Alpha").string()}, with({"src/lib/z.hpp"})},
+             Row{{"--exclude", (m_dir.path() / "src/lib/*.hpp").string()},
+                 with({"src/Alpha/a.c", "src/Alpha/x/y/d.c"})},
+             // Outside the walked folder, a leading slash anchors as in an ignore file.
+             Row{{"--exclude", "/lib"}, with({"src/Alpha/a.c", "src/Alpha/x/y/d.c"})},
+             Row{{"--exclude", (m_dir.path() / "outside").string()}, all},
          }) {
         std::vector<std::string> args = row.args;
         args.push_back("src");
@@ -266,6 +278,9 @@ TEST_F(CliTest, ExtAndTheCxxFilterTakeMoreExtensions) {
               GoReport({E("x/a.cc"), E("x/b.CXX"), E("x/c.hh"), E("x/d.inl"), E("x/e.tcc"),
                         E("x/f.c++"), E("x/g.ixx"), E("x/h.cppm"), E("x/i.c"), E("x/j.hpp")}));
     EXPECT_EQ(Run({"--ext", "cc,.INL", "x"}).out,
+              GoReport({E("x/a.cc"), E("x/d.inl"), E("x/i.c"), E("x/j.hpp")}));
+    // A glob of one extension says that extension.
+    EXPECT_EQ(Run({"--ext", "*.cc,*.INL", "x"}).out,
               GoReport({E("x/a.cc"), E("x/d.inl"), E("x/i.c"), E("x/j.hpp")}));
     EXPECT_EQ(Run({"--filter=resource", "--ext=txt", "x"}).out,
               GoReport({E("x/k.txt"), E("x/l.rc")}));

@@ -13,6 +13,7 @@
 #include "engine/Edition.h"
 #include "platform/commands/CommandIds.h"
 #include "tests/support/SystemOnly.h"
+#include "tests/support/UnprivilegedChild.h"
 
 namespace {
 
@@ -297,29 +298,27 @@ TEST_F(SequenceTest, AFailedSaveAsDoesNotRemoveTheFileItWouldHaveReplaced) {
 // written in place, and a new one cannot be made.
 TEST_F(SequenceTest, SavingIntoAReadOnlyFolderWritesAnExistingProjectInPlace) {
     KELMORA_POSIX_ONLY("a folder's write permission");
-#ifndef _WIN32
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
-    }
-#endif
     const auto folder = dir.path() / "locked";
     std::filesystem::create_directory(folder);
     const std::string target = (folder / "p.kmr").string();
     const std::string fresh = (folder / "new.kmr").string();
     dir.Write("locked/p.kmr", "old");
+    UnprivilegedChild::GiveAway(dir.path());
     std::filesystem::permissions(
         folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    CountingRun(kReport);
-    prompts.saveNames = {fresh};
-    EXPECT_FALSE(document.DoSave(nullptr));
-    prompts.saveNames = {target};
-    EXPECT_TRUE(document.DoSave(nullptr));
+    UnprivilegedChild::Run([&] {
+        CountingRun(kReport);
+        prompts.saveNames = {fresh};
+        EXPECT_FALSE(document.DoSave(nullptr));
+        prompts.saveNames = {target};
+        EXPECT_TRUE(document.DoSave(nullptr));
+        EXPECT_FALSE(document.IsModified());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "Access to " + fresh + " was denied.\nPermission denied.");
+    });
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(target), kReport);
     EXPECT_EQ(FolderNames(folder), (Texts{"p.kmr"}));
-    EXPECT_FALSE(document.IsModified());
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Access to " + fresh + " was denied.\nPermission denied.");
 }
 
 TEST_F(SequenceTest, SavingWhereNoFolderCanBeFails) {

@@ -12,8 +12,10 @@
 #include "engine/FileCounter.h"
 #include "platform/files/FileException.h"
 #include "platform/files/StdioFile.h"
+#include "tests/support/StringSink.h"
 #include "tests/support/SystemOnly.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VectorEntryList.h"
 
 namespace {
 
@@ -180,17 +182,23 @@ TEST_F(CountingRunTest, SecondRunReplacesTheFirst) {
               "\r\n02\t02\t00\t\tTotal\r\n");
 }
 
-// A file object whose second opened file fails while it is read.
-class FailingFile : public SourceFile {
+// A file object over entries of three lines each, which can refuse to open one entry or
+// fail while reading one; it counts its opens and closes.
+class ScriptedFile : public SourceFile {
   public:
+    ScriptedFile(int refuseOpen, int failRead) : m_refuseOpen(refuseOpen), m_failRead(failRead) {}
     bool OpenForCount(const std::string& entry) override {
+        ++m_tried;
+        if (m_tried == m_refuseOpen) {
+            return false;
+        }
         m_path = entry;
         m_pieces = 0;
         ++m_opened;
         return true;
     }
     bool ReadPiece(char* buffer, unsigned) override {
-        if (m_opened == 2 && m_pieces == 1) {
+        if (m_tried == m_failRead && m_pieces == 1) {
             throw CFileException(CFileException::generic, 5, m_path);
         }
         if (m_pieces++ == 3) {
@@ -203,28 +211,55 @@ class FailingFile : public SourceFile {
     }
     void CloseAfterCount() override { ++m_closed; }
 
+    int m_refuseOpen;
+    int m_failRead;
     std::string m_path;
     int m_pieces = 0;
+    int m_tried = 0;
     int m_opened = 0;
     int m_closed = 0;
 };
 
-TEST_F(CountingRunTest, ReadErrorKeepsTheRowsSoFarAndWritesNoTotal) {
+// Every file the run opens and reads to its end it closes once; one that does not open is
+// not closed; one whose read fails is left open to its owner, and the run ends there.
+TEST_F(CountingRunTest, ClosesEachFileItOpenedAndReadToTheEnd) {
+    struct Row {
+        const char* name;
+        int refuseOpen;  // the entry (1-based) that does not open; 0: none
+        int failRead;    // the entry whose read fails; 0: none
+        int opened;
+        int closed;
+        bool raises;
+        const char* rows;  // what the report holds after its header
+    };
+    const Row rows[] = {
+        {"all open", 0, 0, 3, 3, false,
+         "03\t03\t00\t\tc:\\one.c\r\n03\t03\t00\t\tc:\\two.c\r\n03\t03\t00\t\tc:\\three.c\r\n"
+         "\r\n09\t09\t00\t\tTotal\r\n"},
+        {"second does not open", 2, 0, 2, 2, false,
+         "03\t03\t00\t\tc:\\one.c\r\nFile Open Failed\tc:\\two.c\r\n03\t03\t00\t\tc:\\three.c\r\n"
+         "\r\n06\t06\t00\t\tTotal\r\n"},
+        {"second fails in its read", 0, 2, 2, 1, true, "03\t03\t00\t\tc:\\one.c\r\n"},
+    };
     const std::vector<std::string> entries = {"c:\\one.c", "c:\\two.c", "c:\\three.c"};
-    VectorEntryList list(entries);
-    FailingFile file;
-    StringSink sink;
-    try {
-        RunCount(list, file, sink, m_fileTally, m_totals, m_lineBuffer);
-        FAIL() << "the read error must pass through the run";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::generic);
-        EXPECT_EQ(e.GetErrorMessage(), "An unknown error occurred while accessing c:\\two.c.");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VectorEntryList list(entries);
+        ScriptedFile file(row.refuseOpen, row.failRead);
+        StringSink sink;
+        bool raised = false;
+        try {
+            RunCount(list, file, sink, m_fileTally, m_totals, m_lineBuffer);
+        } catch (const CFileException& e) {
+            raised = true;
+            EXPECT_EQ(e.m_cause, CFileException::generic);
+            EXPECT_EQ(e.GetErrorMessage(), "An unknown error occurred while accessing c:\\two.c.");
+        }
+        EXPECT_EQ(raised, row.raises) << "the read error must pass through the run";
+        EXPECT_EQ(sink.text(), std::string("Lines\tCode\tComment\t\tFile\r\n\r\n") + row.rows);
+        EXPECT_EQ(file.m_opened, row.opened);
+        EXPECT_EQ(file.m_closed, row.closed);
     }
-    EXPECT_EQ(sink.text(),
-              "Lines\tCode\tComment\t\tFile\r\n\r\n"
-              "03\t03\t00\t\tc:\\one.c\r\n");
-    EXPECT_EQ(file.m_opened, 2);
 }
 
 TEST_F(CountingRunTest, RealReadErrorRaisesTheFileException) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/LineScan.h"
 #include "engine/TextModeReader.h"
 #include "tests/support/ByteReaderReference.h"
+#include "tests/support/ScriptedByteSource.h"
 
 namespace {
 
@@ -46,25 +46,8 @@ Result ByRules(const std::string& bytes) {
     return r;
 }
 
-// Hands out its bytes `chunk` at a time, so reads end anywhere.
-class ChunkedSource : public ByteSource {
-  public:
-    ChunkedSource(const std::string& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
-    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
-        std::size_t n = std::min({m_bytes.size() - m_pos, capacity, m_chunk});
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-  private:
-    const std::string& m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_pos = 0;
-};
-
 Result ByScan(const std::string& bytes, linescan::Path path, std::size_t chunk) {
-    ChunkedSource source(bytes, chunk);
+    ScriptedByteSource source(bytes, chunk);
     TextModeReader reader(source);
     LineClassifier classifier;
     Result r;

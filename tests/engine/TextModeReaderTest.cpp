@@ -13,40 +13,14 @@
 #include <vector>
 
 #include "tests/support/ByteReaderReference.h"
+#include "tests/support/ScriptedByteSource.h"
 #include "tests/support/SystemOnly.h"
 
 namespace {
 
-// Memory as a byte source, handed out in reads of at most `chunk` bytes, and optionally
-// failing once `failAt` bytes have been given.
-class MemorySource : public ByteSource {
-  public:
-    MemorySource(std::string bytes, std::size_t chunk, std::size_t failAt = std::string::npos)
-        : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAt(failAt) {}
-    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
-        if (m_pos >= m_failAt) {
-            errno = EIO;
-            return -1;
-        }
-        std::size_t n = std::min({capacity, m_chunk, m_bytes.size() - m_pos});
-        if (m_failAt != std::string::npos) {
-            n = std::min(n, m_failAt - m_pos);
-        }
-        std::copy_n(m_bytes.data() + m_pos, n, buffer);
-        m_pos += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-  private:
-    std::string m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_failAt;
-    std::size_t m_pos = 0;
-};
-
 std::vector<std::string> BlockPieces(const std::string& bytes, std::size_t chunk,
                                      std::size_t limit = TextModeReader::kPieceLimit) {
-    MemorySource source(bytes, chunk);
+    ScriptedByteSource source(bytes, chunk);
     TextModeReader reader(source);
     std::vector<std::string> pieces;
     const char* data = nullptr;
@@ -143,7 +117,8 @@ TEST(TextModeReader, LongFileCrossesManyBlocks) {
 }
 
 TEST(TextModeReader, ReportsAReadErrorWithItsErrno) {
-    MemorySource source(std::string(100000, 'a'), 4096, 50000);
+    const std::string bytes(100000, 'a');
+    ScriptedByteSource source(bytes, 4096, 50000);
     TextModeReader reader(source);
     const char* data = nullptr;
     std::size_t size = 0;

@@ -6,6 +6,7 @@
 
 #include "FormFixture.h"
 #include "tests/support/SystemOnly.h"
+#include "tests/support/UnprivilegedChild.h"
 #include "tests/support/Unreadable.h"
 
 namespace {
@@ -128,13 +129,17 @@ TEST_F(Navigation, UnreadableFolderListsNothing) {
     c.Write("locked/inside.cpp");
     c.MakeDir("locked/deeper");
     Start();
-    if (!MakeUnreadable(c.path() / "locked")) {
-        GTEST_SKIP() << "folders without permissions still read here (running as root)";
-    }
-    DoubleClickDirectory("locked");
-    EXPECT_EQ(Top(), "c:\\locked\\");
-    EXPECT_EQ(directories.Texts(), Texts{});
-    EXPECT_EQ(available.Texts(), Texts{});
+    UnprivilegedChild::GiveAway(c.path());
+    UnprivilegedChild::Run([&] {
+        ASSERT_TRUE(MakeUnreadable(c.path() / "locked")) << "the folder still reads for this user";
+        DoubleClickDirectory("locked");
+        EXPECT_EQ(Top(), "c:\\locked\\");
+        EXPECT_EQ(directories.Texts(), Texts{});
+        EXPECT_EQ(available.Texts(), Texts{});
+        ChooseDrive('c');  // the way back lists again
+        EXPECT_EQ(Top(), "c:\\");
+        EXPECT_EQ(directories.Texts(), (Texts{"[docs]", "[locked]", "[src]"}));
+    });
 }
 
 TEST_F(Navigation, AvailableFilesAreListedWhileTheDirectoriesDoNotRedraw) {

@@ -57,10 +57,23 @@ TEST_F(WaitGuard, RestoresWhenTheScopeEndsThroughAnException) {
     EXPECT_FALSE(host.hasCapture());
 }
 
+// A view that no window shows has the host that does nothing: a guard on it changes no
+// cursor, and leaves nothing behind that a host given later would see.
 TEST(WaitGuardWithoutHost, DoesNothing) {
     CFileView view;
-    CWaitGuard wait(view);  // the view's default host: no cursor, no capture, no fault
-    SUCCEED();
+    ASSERT_EQ(&view.GetCursorHost(), &NoCursorHost());
+    {
+        CWaitGuard wait(view);
+        EXPECT_EQ(view.GetCursorHost().SetCursor(RecordingCursorHost::kWait), CursorHandle{0});
+    }
+    RecordingCursorHost host;
+    view.SetCursorHost(&host);
+    EXPECT_EQ(host.calls(), Calls{});
+    { CWaitGuard wait(view); }
+    EXPECT_EQ(host.current(), RecordingCursorHost::kArrow);
+    EXPECT_FALSE(host.hasCapture());
+    EXPECT_EQ(host.calls(), (Calls{"LoadCursor wait", "SetCursor 2 was 1", "SetCapture",
+                                   "SetCursor 1 was 2", "ReleaseCapture"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Takes every permission from a folder so that it cannot be listed, and says whether that
-// worked: for root (or with CAP_DAC_OVERRIDE) the folder still reads, and the test skips.
+// worked: for root (or with CAP_DAC_OVERRIDE) the folder still reads, so a test calls it in
+// an UnprivilegedChild, on a folder given to that child's user.
 #pragma once
 
 #include <filesystem>

@@ -16,6 +16,7 @@
 #include "tests/support/ProcessState.h"
 #include "tests/support/SystemOnly.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedChild.h"
 #include "tests/support/Unreadable.h"
 
 namespace {
@@ -148,11 +149,14 @@ TEST_F(DirectoryListing, UnreadableFolderListsNothing) {
     const auto locked = c.MakeDir("locked");
     c.Write("locked/inside.cpp");
     c.MakeDir("locked/deeper");
-    if (!MakeUnreadable(locked)) {
-        GTEST_SKIP() << "folders without permissions still read here (running as root)";
-    }
-    EXPECT_EQ(ListDirectory(DDL_DIRECTORY, "c:\\locked\\*"), Entries{});
-    EXPECT_EQ(ListDirectory(DDL_READWRITE, "c:\\locked\\*.*"), Entries{});
+    UnprivilegedChild::GiveAway(c.path());
+    UnprivilegedChild::Run([&] {
+        ASSERT_TRUE(MakeUnreadable(locked)) << "the folder still reads for this user";
+        EXPECT_EQ(ListDirectory(DDL_DIRECTORY, "c:\\locked\\*"), Entries{});
+        EXPECT_EQ(ListDirectory(DDL_READWRITE, "c:\\locked\\*.*"), Entries{});
+        // The drive itself still lists for this user.
+        EXPECT_EQ(ListDirectory(DDL_READWRITE, "c:\\main.*"), Entries{"main.cpp"});
+    });
 }
 
 // In the sorted lists' order, so a sorted list appends each entry at its end.

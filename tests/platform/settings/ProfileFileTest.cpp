@@ -17,6 +17,7 @@
 #include "platform/files/FileIo.h"
 #include "tests/support/SystemOnly.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedChild.h"
 
 namespace {
 
@@ -175,6 +176,78 @@ TEST(ProfileFile, DeletesKeysAndSections) {
     EXPECT_EQ(profile.Format(), "[A]\nY=2\n");
 }
 
+struct KeepRow {
+    const char* name;
+    std::string text;     // the file as read
+    const char* section;  // the key then written, or nullptr to write nothing
+    const char* key;
+    const char* value;
+    std::string expected;  // the file as saved
+};
+
+class ProfileKeepTest : public testing::TestWithParam<KeepRow> {};
+
+TEST_P(ProfileKeepTest, SavingKeepsEveryLineTheProgramDoesNotOwn) {
+    const KeepRow& row = GetParam();
+    CProfileFile profile;
+    profile.Parse(row.text);
+    if (row.section != nullptr) {
+        ASSERT_TRUE(profile.WriteProfileString(row.section, row.key, row.value));
+    }
+    EXPECT_EQ(profile.Format(), row.expected);
+}
+
+const KeepRow kKeepRows[] = {
+    {"FreeTextBeforeTheFirstSection", "free text\nOrphan=1\n; note\n[S]\nK=old\n", "S", "K", "new",
+     "free text\nOrphan=1\n; note\n[S]\nK=new\n"},
+    {"SectionLineWithoutItsBracket", "[S]\nK=1\n[Unterminated\nB=kept\n[T]\nX=1\n", "S", "K", "2",
+     "[S]\nK=2\n[Unterminated\nB=kept\n[T]\nX=1\n"},
+    {"KeyWithoutEquals", "[S]\nno equals sign\nK=1\n", "S", "K", "2", "[S]\nno equals sign\nK=2\n"},
+    {"RepeatedKeyStays", "[S]\nK=first\nK=second\n", "S", "K", "new", "[S]\nK=new\nK=second\n"},
+    {"BlanksAndIndentsStay", "  [ S ]  \n\t K = v \n\n\n[T]\n", "T", "A", "1",
+     "  [ S ]  \n\t K = v \n\n\n[T]\nA=1\n"},
+    {"NewKeyAfterTheSectionsLastLine", "[S]\nA=1\n; about B\n\n[T]\nX=1\n", "s", "B", "2",
+     "[S]\nA=1\n; about B\nB=2\n\n[T]\nX=1\n"},
+    {"NewKeyInTheFirstOfARepeatedSection", "[S]\nA=1\n[T]\n[S]\nC=3\n", "S", "D", "4",
+     "[S]\nA=1\nD=4\n[T]\n[S]\nC=3\n"},
+    {"NewSectionAfterABlankLine", "[S]\nA=1", "T", "B", "2", "[S]\nA=1\n\n[T]\nB=2\n"},
+    {"ByteOrderMarkAndCrLfStay", "\xEF\xBB\xBF; c\r\n[S]\r\nA=1\r\n", "S", "A", "2",
+     "\xEF\xBB\xBF; c\r\n[S]\r\nA=2\r\n"},
+    {"BytesOfNoMeaningStay", std::string("[S]\n\x01\xFF\0x\nA=1\n", 13), nullptr, nullptr, nullptr,
+     std::string("[S]\n\x01\xFF\0x\nA=1\n", 13)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProfileKeepTest, testing::ValuesIn(kKeepRows),
+                         [](const testing::TestParamInfo<KeepRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ProfileFile, DeletingASectionTakesItsRepeatsAndTheirLines) {
+    CProfileFile profile;
+    profile.Parse("; top\n[A]\nX=1\n; of A\n[B]\nZ=3\n[a]\nY=2\n\n[C]\n");
+    profile.DeleteSection("A");
+    EXPECT_EQ(profile.Format(), "; top\n[B]\nZ=3\n[C]\n");
+    EXPECT_FALSE(profile.HasSection("a"));
+    ASSERT_TRUE(profile.WriteProfileString("A", "X", "9"));
+    EXPECT_EQ(profile.Format(), "; top\n[B]\nZ=3\n[C]\n\n[A]\nX=9\n");
+}
+
+TEST(ProfileFile, ManyKeysReadAndWriteByName) {
+    // A long section: every key is found, and writing one changes that line only.
+    std::string text = "[S]\n";
+    for (int i = 0; i < 20000; ++i) {
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    CProfileFile profile;
+    profile.Parse(text);
+    EXPECT_EQ(profile.GetProfileString("S", "KEY19999"), "19999");
+    EXPECT_EQ(profile.GetSection("S").size(), 20000u);
+    ASSERT_TRUE(profile.WriteProfileString("S", "key5", "five"));
+    std::string expected = text;
+    expected.replace(expected.find("\nKey5=5\n"), 8, "\nKey5=five\n");
+    EXPECT_EQ(profile.Format(), expected);
+}
+
 class ProfileFileOnDisk : public testing::Test {
   protected:
     std::filesystem::path Path() const { return m_dir.path() / "config" / "kelmora.INI"; }
@@ -228,21 +301,21 @@ TEST_F(ProfileFileOnDisk, RoundTripKeepsWhatTheProgramDoesNotKnow) {
     ASSERT_TRUE(profile.WriteProfileInt("Settings", "PreviewPages", 2));
     ASSERT_TRUE(profile.Save());
 
+    // Every line stays as it was, in its place and with the file's line ends; the new
+    // section goes at the end after a blank line.
     const std::string expected =
-        "; written by hand\n"
-        "\n"
-        "[Drives]\n"
-        "D=/media/ann/usb\n"
-        "\n"
-        "[Recent File List]\n"
-        "File1=/home/ann/a b.kmr\n"
-        "\n"
-        "[Window]\n"
-        "; kept\n"
-        "Maximized=1\n"
-        "\n"
-        "[Settings]\n"
-        "PreviewPages=2\n";
+        "; written by hand\r\n"
+        "[Drives]\r\n"
+        "D=/media/ann/usb\r\n"
+        "\r\n"
+        "[Recent File List]\r\n"
+        "File1=/home/ann/a b.kmr\r\n"
+        "[Window]\r\n"
+        "; kept\r\n"
+        "Maximized=1\r\n"
+        "\r\n"
+        "[Settings]\r\n"
+        "PreviewPages=2\r\n";
     EXPECT_EQ(ReadBytes(Path()), expected);
 
     CProfileFile again;
@@ -280,22 +353,60 @@ TEST_F(ProfileFileOnDisk, AFileThatCannotBeReadIsNotOverwritten) {
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"kelmora.INI"}));
 }
 
-TEST_F(ProfileFileOnDisk, AnUnwritableFolderFailsTheSave) {
+// In a folder the user may not write, no temporary file can be made: a settings file the
+// user may write is written in place; one they may not write, or none yet, fails the save
+// and keeps what was there and the changes to save again.
+TEST_F(ProfileFileOnDisk, AnUnwritableFolderWritesInPlaceOrFailsTheSave) {
     KELMORA_POSIX_ONLY("a folder's write permission");
-    WriteText("[S]\nK=old\n");
-    std::filesystem::permissions(Path().parent_path(), std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::owner_exec);
-    if (::access(Path().parent_path().string().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "permissions do not bind this user";
+    struct Row {
+        const char* name;
+        const char* before;  // nullptr: no settings file yet
+        std::filesystem::perms mode;
+        bool saved;
+    };
+    const auto readOnly = std::filesystem::perms::owner_read;
+    const auto readWrite = readOnly | std::filesystem::perms::owner_write;
+    const Row rows[] = {
+        {"a file the user may write", "[S]\nK=old\n", readWrite, true},
+        {"a file the user may not write", "[S]\nK=old\n", readOnly, false},
+        {"no file yet", nullptr, readWrite, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const auto path = dir.path() / "config" / "kelmora.INI";
+        std::filesystem::create_directory(path.parent_path());
+        if (row.before != nullptr) {
+            dir.Write("config/kelmora.INI", row.before);
+        }
+        UnprivilegedChild::GiveAway(dir.path());
+        if (row.before != nullptr) {
+            std::filesystem::permissions(path, row.mode);
+        }
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+        UnprivilegedChild::Run([&] {
+            ASSERT_NE(::access(path.parent_path().string().c_str(), W_OK), 0)
+                << "permissions do not bind this user";
+            CProfileFile profile;
+            profile.Load(path.string());
+            ASSERT_TRUE(profile.WriteProfileString("S", "K", "new"));
+            CFileException error;
+            EXPECT_EQ(profile.Save(&error), row.saved);
+            EXPECT_EQ(error.m_cause,
+                      row.saved ? CFileException::none : CFileException::accessDenied);
+            EXPECT_EQ(profile.IsModified(), !row.saved);
+        });
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
+        if (row.before == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            EXPECT_EQ(ReadBytes(path), row.saved ? "[S]\nK=new\n" : row.before);
+        }
+        EXPECT_LE(std::distance(std::filesystem::directory_iterator(path.parent_path()),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
-    CProfileFile profile;
-    profile.Load(Path().string());
-    ASSERT_TRUE(profile.WriteProfileString("S", "K", "new"));
-    CFileException error;
-    EXPECT_FALSE(profile.Save(&error));
-    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
-    EXPECT_TRUE(profile.IsModified());
-    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=old\n");
 }
 
 // A disk that fails: the flush of the temporary file reports an I/O error.

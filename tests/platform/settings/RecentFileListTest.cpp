@@ -115,7 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "an-even-longer-file-name-than-the-limit.kmr"},
         // A relative path has no root to keep.
         ShortRow{"work/clients/acme/src/main/report.kmr", ".../acme/src/main/report.kmr"},
-        ShortRow{"a-bare-name-that-is-over-thirty.kmr", "a-bare-name-that-is-over-thirty.kmr"}));
+        ShortRow{"a-bare-name-that-is-over-thirty.kmr", "a-bare-name-that-is-over-thirty.kmr"},
+        // A name past 64 characters is cut in its middle to 64, its end kept.
+        ShortRow{"/p/a-name-of-exactly-sixty-four-characters-0123456789-abcdefghi.kmr",
+                 "a-name-of-exactly-sixty-four-characters-0123456789-abcdefghi.kmr"},
+        ShortRow{"/p/a-name-of-sixty-five-characters-to-be-cut-0123456789-abcdefgh.kmr",
+                 "a-name-of-sixty-five-characters...be-cut-0123456789-abcdefgh.kmr"},
+        ShortRow{"a-bare-name-of-sixty-five-characters-to-be-cut-0123456789-abc.kmr",
+                 "a-bare-name-of-sixty-five-chara...s-to-be-cut-0123456789-abc.kmr"}));
 
 TEST(RecentFileList, MenuTextsUseTheShortenedPath) {
     CRecentFileList list;
@@ -136,6 +143,19 @@ TEST(RecentFileList, ReadsTheKeysInOrderWithoutGaps) {
     list.ReadList(profile);
     // File3 is empty, File4 repeats File1 and File5 is beyond the list.
     EXPECT_EQ(Entries(list), (std::vector<std::string>{"/p/a b.kmr", "/p/b.kmr"}));
+}
+
+TEST(RecentFileList, EntriesLongerThanAPathAreNotRead) {
+    const std::string longest = "/" + std::string(CRecentFileList::kMaxPathLength - 1, 'a');
+    const std::string tooLong = longest + "b";
+    CProfileFile profile;
+    profile.Parse("[Recent File List]\nFile1=" + tooLong + "\nFile2=/p/a.kmr\nFile3=" + longest +
+                  "\n");
+    CRecentFileList list;
+    list.ReadList(profile);
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{"/p/a.kmr", longest}));
+    // The longest that is read still makes a short menu item.
+    EXPECT_LE(list.GetMenuText(1).size(), 3 + CRecentFileList::kMaxNameLength);
 }
 
 TEST(RecentFileList, WritesFileOneToFourInPlaceOfTheSection) {

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Language: one row of the table of languages, as plain text fields that read like the
+// language's own reference: how files are named, how comments and strings are written.
+// LanguageRules turns a row into what the classifier matches; the rows live in LanguageTable.
+#pragma once
+
+#include <string_view>
+
+struct Language {
+    // Flags of a row.
+    enum : unsigned {
+        kNone = 0,
+        kContinuation = 1u << 0,   // a line comment ending in a backslash goes on to the next line
+        kDocStrings = 1u << 1,     // a string standing alone as a statement is comment
+        kFences = 1u << 2,         // fenced code blocks hold other languages (Markdown)
+        kEmbedsScripts = 1u << 3,  // <script> and <style> hold other languages (HTML)
+    };
+
+    std::string_view name;
+    // Space-separated lists.
+    std::string_view extensions;    // without the dot: "c h"
+    std::string_view fileNames;     // whole names: "Makefile GNUmakefile"
+    std::string_view interpreters;  // the program a "#!" line names: "python python3"
+    // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
+    // of a word. A token of letters matches in any case and must end its word.
+    std::string_view lineComments;
+    // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
+    // nests. "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
+    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
+    std::string_view blockComments;
+    // String forms. A run of quote characters (" ' ` """) followed by options:
+    //   e  a backslash escapes the next character      d  a doubled quote stands for one
+    //   m  may span lines (otherwise it ends at its line's end)
+    //   a  not a string right after a name, a digit or a closing bracket (primes, 1'000)
+    //   t  a character literal: one character or one escape, then the quote; otherwise the
+    //      quote is ordinary text (Rust lifetimes, type variables)
+    //   r  raw after an "r" or "R" prefix (no escapes)
+    // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
+    // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
+    // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text).
+    std::string_view strings;
+    // Characters that, outside comments and strings, make the next character ordinary
+    // (a shell's backslash, Perl's and Erlang's $).
+    std::string_view codeEscapes;
+    unsigned flags = kNone;
+};

@@ -1,0 +1,1151 @@
+// SPDX-License-Identifier: MIT
+#include "LanguageClassifier.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "ByteClassMask.h"
+#include "LanguageRules.h"
+#include "LanguageTable.h"
+
+namespace {
+
+enum Kind { kCode, kComment, kStringText };
+
+inline bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool IsNameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) != 0 || c == '_' || u >= 0x80;
+}
+inline bool IsLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+inline char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool StartsWith(const char* data, std::size_t pos, std::size_t end, std::string_view token) {
+    return end - pos >= token.size() && std::memcmp(data + pos, token.data(), token.size()) == 0;
+}
+bool StartsWithNoCase(const char* data, std::size_t pos, std::size_t end, std::string_view token) {
+    if (end - pos < token.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        if (Lower(data[pos + i]) != Lower(token[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AnyText(const char* data, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (!IsSpace(data[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t FindLf(const char* data, std::size_t pos, std::size_t end) {
+    const void* lf = std::memchr(data + pos, '\n', end - pos);
+    return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end;
+}
+
+// Bytes of the UTF-8 character that starts with `lead`; 1 for a byte that starts none.
+std::size_t CharLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return lead < 0xF0 ? 3 : 1;
+    }
+    if (lead >= 0xC2) {
+        return 2;
+    }
+    return 1;
+}
+
+// Whether an LF (or CR LF) follows at `pos`.
+bool LineEndsAt(const char* data, std::size_t pos, std::size_t end) {
+    return pos < end &&
+           (data[pos] == '\n' || (data[pos] == '\r' && pos + 1 < end && data[pos + 1] == '\n'));
+}
+
+// A closing token: `head`, `count` times `fill`, then `tail` (GCC 12 warns wrongly on the
+// same built with operator+).
+std::string Closer(std::string_view head, std::size_t count, char fill, std::string_view tail) {
+    std::string s;
+    s.reserve(head.size() + count + tail.size());
+    s.append(head);
+    s.append(count, fill);
+    s.append(tail);
+    return s;
+}
+
+}  // namespace
+
+struct LanguageClassifier::Lex {
+    const LanguageRules* rules = nullptr;
+    int slot = 0;
+    Mode mode = Mode::Code;
+    // The construct being read.
+    std::int64_t depth = 0;  // Nested: how deep
+    int block = -1;          // Nested: which block comment
+    std::string close;       // Search, String: what ends it
+    bool closeIsComment = false;
+    bool multiLine = false;
+    bool escapes = false;
+    bool doubled = false;
+    bool escapedLf = false;  // String: an escaped LF lets a one-line string go on
+    bool continued = false;  // LineComment: goes on to the next line
+    // HTML: an opening script or style tag not yet closed by its ">".
+    int tag = 0;  // 1 script, 2 style
+    std::size_t tagStart = 0;
+    // Doc strings.
+    std::int64_t brackets = 0;
+    bool joinNext = false;  // the line ends in a backslash
+    bool joined = false;    // this line goes on from the one before
+    Doc doc = Doc::None;
+    bool docFailed = false;
+    std::int64_t docLines = 0;
+    // Here-documents named on this line, and the one being read.
+    std::vector<Heredoc> heredocs;
+    std::size_t here = 0;
+};
+
+// The masks of the text around the scan, 4 KiB at a time.
+struct LanguageClassifier::Window {
+    const char* data;
+    std::size_t end;
+    const ByteClassMask& set;
+    std::size_t base = SIZE_MAX;
+    std::uint64_t special[ByteClassMask::kWords];
+    std::uint64_t text[ByteClassMask::kWords];
+
+    Window(const char* d, std::size_t e, const ByteClassMask& s) : data(d), end(e), set(s) {}
+
+    // The first byte of the set at or after `pos` (or `end`); `sawText` tells whether a
+    // byte that is not white space stands before it.
+    std::size_t Next(std::size_t pos, bool& sawText) {
+        constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
+        sawText = false;
+        while (pos < end) {
+            if (base == SIZE_MAX || pos < base || pos >= base + kSpan) {
+                base = pos & ~(kSpan - 1);
+                set.Load(data + base, std::min(kSpan, end - base), special, text);
+            }
+            std::size_t w = (pos - base) >> 6;
+            const unsigned bit = static_cast<unsigned>(pos & 63);
+            std::uint64_t sp = special[w] & (~std::uint64_t{0} << bit);
+            std::uint64_t tx = text[w] & (~std::uint64_t{0} << bit);
+            for (;;) {
+                if (sp != 0) {
+                    const unsigned at = static_cast<unsigned>(__builtin_ctzll(sp));
+                    if ((tx & ((std::uint64_t{1} << at) - 1)) != 0) {
+                        sawText = true;
+                    }
+                    const std::size_t found = base + w * 64 + at;
+                    return found < end ? found : end;
+                }
+                if (tx != 0) {
+                    sawText = true;
+                }
+                if (++w == ByteClassMask::kWords || base + w * 64 >= end) {
+                    break;
+                }
+                sp = special[w];
+                tx = text[w];
+            }
+            pos = base + w * 64;
+        }
+        return end;
+    }
+};
+
+void LanguageClassifier::Count(const char* data, std::size_t size, int language,
+                               std::vector<Part>& parts) {
+    parts.clear();
+    m_data = data;
+    m_size = size;
+    m_parts = &parts;
+    m_line = Line{};
+    const LanguageTable& table = LanguageTable::Get();
+    if (language < 0 || static_cast<std::size_t>(language) >= table.size()) {
+        return;
+    }
+    Lex lx;
+    lx.rules = &table.rules(language);
+    lx.slot = SlotFor(language);
+    Scan(lx, 0, size);
+    Finish(lx, true);
+    // An embedded part that holds no line of its own is not reported.
+    parts.erase(std::remove_if(parts.begin() + 1, parts.end(),
+                               [](const Part& p) { return p.tally.lines == 0; }),
+                parts.end());
+}
+
+int LanguageClassifier::SlotFor(int language) {
+    for (std::size_t i = 0; i < m_parts->size(); ++i) {
+        if ((*m_parts)[i].language == language) {
+            return static_cast<int>(i);
+        }
+    }
+    m_parts->push_back(Part{language, FileTally{}});
+    return static_cast<int>(m_parts->size() - 1);
+}
+
+std::size_t LanguageClassifier::FirstText() {
+    if (m_line.first == SIZE_MAX) {
+        std::size_t i = m_line.start;
+        while (i < m_size && IsSpace(m_data[i])) {
+            ++i;
+        }
+        m_line.first = i;
+    }
+    return m_line.first;
+}
+
+void LanguageClassifier::Mark(Lex& lx, int kind, std::size_t) {
+    if (!m_line.text) {
+        m_line.text = true;
+        if (m_line.owner < 0) {
+            m_line.owner = lx.slot;
+        }
+    }
+    switch (kind) {
+        case kCode:
+            m_line.code = true;
+            if (lx.doc == Doc::Closed) {
+                lx.docFailed = true;
+            }
+            break;
+        case kComment:
+            m_line.comment = true;
+            break;
+        case kStringText:
+            if (lx.doc == Doc::Open) {
+                m_line.doc = true;
+            } else {
+                m_line.code = true;
+                if (lx.doc == Doc::Closed) {
+                    lx.docFailed = true;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void LanguageClassifier::EndLine(Lex& lx) {
+    Line line = m_line;
+    m_line = Line{};
+    std::vector<Part>& parts = *m_parts;
+    if (lx.doc == Doc::Open) {
+        // The string that may be a doc string runs on: its lines wait for its end.
+        if (line.text && line.owner == lx.slot && !line.code && !line.comment) {
+            ++lx.docLines;
+            return;
+        }
+        if (!line.text) {
+            FileTally& t = parts[static_cast<std::size_t>(lx.slot)].tally;
+            ++t.lines;
+            ++t.blank;
+            return;
+        }
+        lx.doc = Doc::Closed;  // something else on its lines: not a doc string
+        lx.docFailed = true;
+    }
+    if (lx.doc == Doc::Closed) {
+        const bool asComment = !lx.docFailed;
+        FileTally& d = parts[static_cast<std::size_t>(lx.slot)].tally;
+        d.lines += lx.docLines;
+        (asComment ? d.comment : d.code) += lx.docLines;
+        if (line.doc) {
+            (asComment ? line.comment : line.code) = true;
+        }
+        lx.doc = Doc::None;
+        lx.docLines = 0;
+        lx.docFailed = false;
+    }
+    const int owner = line.owner >= 0 ? line.owner : lx.slot;
+    FileTally& t = parts[static_cast<std::size_t>(owner)].tally;
+    ++t.lines;
+    if (!line.text) {
+        ++t.blank;
+        return;
+    }
+    if (line.doc && !line.code && !line.comment) {
+        line.code = true;
+    }
+    if (line.code || !line.comment) {
+        ++t.code;
+    }
+    if (line.comment) {
+        ++t.comment;
+    }
+}
+
+void LanguageClassifier::Finish(Lex& lx, bool wholeFile) {
+    if (lx.doc == Doc::Open) {
+        lx.doc = Doc::Closed;  // an unterminated doc string ends with the text
+    }
+    if (wholeFile) {
+        if (m_line.start < m_size) {
+            EndLine(lx);
+        } else if (lx.doc == Doc::Closed) {
+            FileTally& d = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+            d.lines += lx.docLines;
+            (lx.docFailed ? d.code : d.comment) += lx.docLines;
+            lx.doc = Doc::None;
+        }
+        return;
+    }
+    if (lx.doc == Doc::Closed) {
+        // An embedded part ends inside a line: what waited is settled now.
+        FileTally& d = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+        d.lines += lx.docLines;
+        (lx.docFailed ? d.code : d.comment) += lx.docLines;
+        if (m_line.doc) {
+            (lx.docFailed ? m_line.code : m_line.comment) = true;
+            m_line.doc = false;
+        }
+        lx.doc = Doc::None;
+        lx.docLines = 0;
+    }
+}
+
+void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
+    Window win(m_data, end, lx.rules->stops());
+    if (pos == m_line.start) {
+        pos = AtLineStart(lx, pos, end);
+    }
+    while (pos < end) {
+        switch (lx.mode) {
+            case Mode::Code:
+                pos = StepCode(lx, win, pos, end);
+                break;
+            case Mode::Nested:
+                pos = StepNested(lx, win, pos, end);
+                break;
+            case Mode::String:
+                pos = StepString(lx, win, pos, end);
+                break;
+            case Mode::Search:
+                pos = StepSearch(lx, pos, end);
+                break;
+            case Mode::LineComment:
+                pos = StepLineComment(lx, pos, end);
+                break;
+            case Mode::LineBlock:
+                pos = StepLineBlock(lx, pos, end);
+                break;
+            case Mode::Heredoc:
+                pos = StepHeredoc(lx, pos, end);
+                break;
+        }
+    }
+}
+
+std::size_t LanguageClassifier::NewLine(Lex& lx, std::size_t lf, std::size_t end) {
+    EndLine(lx);
+    const std::size_t next = lf + 1;
+    m_line.start = next;
+    switch (lx.mode) {
+        case Mode::Code:
+            lx.joined = lx.joinNext;
+            lx.joinNext = false;
+            if (lx.here < lx.heredocs.size()) {
+                lx.mode = Mode::Heredoc;
+                return next;
+            }
+            break;
+        case Mode::LineComment:
+            if (lx.continued) {
+                lx.continued = false;
+                return next;
+            }
+            lx.mode = Mode::Code;
+            lx.joined = false;
+            if (lx.here < lx.heredocs.size()) {
+                lx.mode = Mode::Heredoc;
+                return next;
+            }
+            break;
+        case Mode::Search:
+            if (!lx.multiLine) {
+                lx.mode = Mode::Code;  // a one-line string left open ends with its line
+                break;
+            }
+            return next;
+        default:
+            return next;
+    }
+    return AtLineStart(lx, next, end);
+}
+
+std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_t end) {
+    if (lx.mode != Mode::Code || pos >= end) {
+        return pos;
+    }
+    const LanguageRules& rules = *lx.rules;
+    if (rules.lineStartBlocks()) {
+        for (const LanguageRules::BlockComment& b : rules.blockComments()) {
+            bool opens = false;
+            if (b.kind == LanguageRules::BlockKind::Pod) {
+                opens = m_data[pos] == '=' && pos + 1 < end && IsLetter(m_data[pos + 1]);
+            } else if (b.kind == LanguageRules::BlockKind::LineStart) {
+                opens = StartsWith(m_data, pos, end, b.open) &&
+                        (pos + b.open.size() >= end || !IsNameChar(m_data[pos + b.open.size()]));
+            }
+            if (opens) {
+                lx.mode = Mode::LineBlock;
+                lx.close = b.close;
+                return pos;
+            }
+        }
+    }
+    if (rules.Has(Language::kFences)) {
+        return TryFence(lx, pos, end);
+    }
+    return pos;
+}
+
+std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
+    const LanguageRules& rules = *lx.rules;
+    for (;;) {
+        bool sawText = false;
+        const std::size_t q = win.Next(pos, sawText);
+        if (sawText) {
+            Mark(lx, kCode, pos);
+        }
+        if (q >= end) {
+            return end;
+        }
+        const char c = m_data[q];
+        if (c == '\n') {
+            return NewLine(lx, q, end);
+        }
+        // A character that makes the next one ordinary.
+        if (rules.codeEscapes().find(c) != std::string_view::npos) {
+            Mark(lx, kCode, q);
+            if (q + 1 < end && m_data[q + 1] != '\n' &&
+                !(m_data[q + 1] == '\r' && LineEndsAt(m_data, q + 1, end))) {
+                pos = q + 2;
+            } else {
+                pos = q + 1;
+            }
+            continue;
+        }
+        if (rules.Has(Language::kEmbedsScripts)) {
+            if (c == '<' && lx.tag == 0) {
+                if (StartsWithNoCase(m_data, q, end, "<script") &&
+                    (q + 7 >= end || IsSpace(m_data[q + 7]) || m_data[q + 7] == '>')) {
+                    lx.tag = 1;
+                    lx.tagStart = q;
+                } else if (StartsWithNoCase(m_data, q, end, "<style") &&
+                           (q + 6 >= end || IsSpace(m_data[q + 6]) || m_data[q + 6] == '>')) {
+                    lx.tag = 2;
+                    lx.tagStart = q;
+                }
+            } else if (c == '>' && lx.tag != 0) {
+                Mark(lx, kCode, q);
+                return Embed(lx, lx.tagStart, q, end);
+            }
+        }
+        // Block comments.
+        bool matched = false;
+        const std::vector<LanguageRules::BlockComment>& blocks = rules.blockComments();
+        for (std::size_t b = 0; b < blocks.size() && !matched; ++b) {
+            const LanguageRules::BlockComment& rule = blocks[b];
+            if (rule.kind == LanguageRules::BlockKind::Pair) {
+                if (StartsWith(m_data, q, end, rule.open)) {
+                    Mark(lx, kComment, q);
+                    pos = q + rule.open.size();
+                    if (rule.nests) {
+                        lx.mode = Mode::Nested;
+                        lx.block = static_cast<int>(b);
+                        lx.depth = 1;
+                    } else {
+                        lx.mode = Mode::Search;
+                        lx.close = rule.close;
+                        lx.closeIsComment = true;
+                        lx.multiLine = true;
+                    }
+                    matched = true;
+                }
+            } else if (rule.kind == LanguageRules::BlockKind::LongBracket) {
+                if (StartsWith(m_data, q, end, rule.open) && q + rule.open.size() < end &&
+                    m_data[q + rule.open.size()] == '[') {
+                    std::size_t i = q + rule.open.size() + 1;
+                    while (i < end && m_data[i] == '=') {
+                        ++i;
+                    }
+                    if (i < end && m_data[i] == '[') {
+                        const std::size_t level = i - (q + rule.open.size() + 1);
+                        Mark(lx, kComment, q);
+                        lx.mode = Mode::Search;
+                        lx.close = Closer("]", level, '=', "]");
+                        lx.closeIsComment = true;
+                        lx.multiLine = true;
+                        pos = i + 1;
+                        matched = true;
+                    }
+                }
+            }
+        }
+        if (matched) {
+            return pos;
+        }
+        // Line comments.
+        for (const LanguageRules::LineComment& rule : rules.lineComments()) {
+            const bool at = rule.word ? StartsWithNoCase(m_data, q, end, rule.token)
+                                      : StartsWith(m_data, q, end, rule.token);
+            if (!at) {
+                continue;
+            }
+            if (rule.word && q + rule.token.size() < end &&
+                IsNameChar(m_data[q + rule.token.size()])) {
+                continue;
+            }
+            if (rule.word && q > 0 && IsNameChar(m_data[q - 1])) {
+                continue;
+            }
+            if (rule.firstOnLine && m_line.text) {
+                continue;
+            }
+            if (rule.wordStart && q > m_line.start) {
+                const char before = m_data[q - 1];
+                if (!IsSpace(before) && std::strchr(";|&()<>", before) == nullptr) {
+                    continue;
+                }
+            }
+            Mark(lx, kComment, q);
+            lx.mode = Mode::LineComment;
+            return q + rule.token.size();
+        }
+        // Strings.
+        std::size_t next = 0;
+        if (OpenString(lx, q, end, next)) {
+            return next;
+        }
+        if (rules.Has(Language::kDocStrings)) {
+            if (c == '(' || c == '[' || c == '{') {
+                ++lx.brackets;
+            } else if (c == ')' || c == ']' || c == '}') {
+                lx.brackets = lx.brackets > 0 ? lx.brackets - 1 : 0;
+            } else if (c == '\\' && LineEndsAt(m_data, q + 1, end)) {
+                lx.joinNext = true;
+            }
+        }
+        if (!IsSpace(c)) {
+            Mark(lx, kCode, q);
+        }
+        pos = q + 1;
+    }
+}
+
+bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
+    const LanguageRules& rules = *lx.rules;
+    const char c = m_data[q];
+    const char before = q > 0 ? m_data[q - 1] : '\n';
+    // A doc string: a string that starts its statement, with at most a prefix of letters
+    // before it on its line.
+    const auto maybeDoc = [&](std::size_t prefixStart) {
+        if (!rules.Has(Language::kDocStrings) || lx.brackets != 0 || lx.joined ||
+            lx.doc != Doc::None) {
+            return;
+        }
+        if (m_line.text && FirstText() != prefixStart) {
+            return;
+        }
+        lx.doc = Doc::Open;
+        lx.docFailed = false;
+        if (m_line.text) {
+            m_line.code = false;  // the prefix belongs to the string
+            m_line.doc = true;
+        }
+    };
+    const auto enterSearch = [&](std::size_t start, std::string close, bool multiLine,
+                                 std::size_t prefixStart) {
+        maybeDoc(prefixStart);
+        Mark(lx, kStringText, q);
+        lx.mode = Mode::Search;
+        lx.close = std::move(close);
+        lx.closeIsComment = false;
+        lx.multiLine = multiLine;
+        next = start;
+        return true;
+    };
+    for (const LanguageRules::StringForm& form : rules.strings()) {
+        using K = LanguageRules::StringKind;
+        switch (form.kind) {
+            case K::CsRaw: {
+                if (c != '"') {
+                    break;
+                }
+                std::size_t n = 0;
+                while (q + n < end && m_data[q + n] == '"') {
+                    ++n;
+                }
+                if (n >= 3) {
+                    return enterSearch(q + n, std::string(n, '"'), true, q);
+                }
+                break;
+            }
+            case K::CsVerbatim:
+                if (c == '"' &&
+                    (before == '@' || (before == '$' && q > 1 && m_data[q - 2] == '@'))) {
+                    maybeDoc(q);
+                    Mark(lx, kStringText, q);
+                    lx.mode = Mode::String;
+                    lx.close.assign(1, '"');
+                    lx.escapes = false;
+                    lx.doubled = true;
+                    lx.multiLine = true;
+                    next = q + 1;
+                    return true;
+                }
+                break;
+            case K::CppRaw: {
+                if (c != '"' || before != 'R') {
+                    break;
+                }
+                std::size_t p = q - 1;  // the R
+                if (p >= 2 && m_data[p - 2] == 'u' && m_data[p - 1] == '8') {
+                    p -= 2;
+                } else if (p >= 1 &&
+                           (m_data[p - 1] == 'u' || m_data[p - 1] == 'U' || m_data[p - 1] == 'L')) {
+                    p -= 1;
+                }
+                if (p > 0 && IsNameChar(m_data[p - 1])) {
+                    break;
+                }
+                std::size_t i = q + 1;
+                while (i < end && i - (q + 1) <= 16 && m_data[i] != '(' && !IsSpace(m_data[i]) &&
+                       m_data[i] != ')' && m_data[i] != '\\' && m_data[i] != '"') {
+                    ++i;
+                }
+                if (i < end && m_data[i] == '(' && i - (q + 1) <= 16) {
+                    std::string close =
+                        Closer(")", 0, ' ', std::string_view(m_data + q + 1, i - (q + 1)));
+                    close += '"';
+                    return enterSearch(i + 1, std::move(close), true, p);
+                }
+                break;
+            }
+            case K::RustRaw: {
+                if (c != '"') {
+                    break;
+                }
+                std::size_t p = q;
+                while (p > 0 && m_data[p - 1] == '#') {
+                    --p;
+                }
+                const std::size_t hashes = q - p;
+                if (p == 0 || m_data[p - 1] != 'r') {
+                    break;
+                }
+                --p;
+                if (p > 0 && (m_data[p - 1] == 'b' || m_data[p - 1] == 'c')) {
+                    --p;
+                }
+                if (p > 0 && IsNameChar(m_data[p - 1])) {
+                    break;
+                }
+                return enterSearch(q + 1, Closer("\"", hashes, '#', ""), true, p);
+            }
+            case K::SwiftRaw: {
+                if (c != '"' || before != '#') {
+                    break;
+                }
+                std::size_t p = q;
+                while (p > 0 && m_data[p - 1] == '#') {
+                    --p;
+                }
+                const std::size_t hashes = q - p;
+                if (StartsWith(m_data, q, end, "\"\"\"")) {
+                    return enterSearch(q + 3, Closer("\"\"\"", hashes, '#', ""), true, p);
+                }
+                return enterSearch(q + 1, Closer("\"", hashes, '#', ""), false, p);
+            }
+            case K::LongBracket: {
+                if (c != '[') {
+                    break;
+                }
+                std::size_t i = q + 1;
+                while (i < end && m_data[i] == '=') {
+                    ++i;
+                }
+                if (i < end && m_data[i] == '[') {
+                    return enterSearch(i + 1, Closer("]", i - q - 1, '=', "]"), true, q);
+                }
+                break;
+            }
+            case K::ZigLines:
+                if (c == '\\' && q + 1 < end && m_data[q + 1] == '\\') {
+                    Mark(lx, kStringText, q);
+                    next = FindLf(m_data, q, end);
+                    return true;
+                }
+                break;
+            case K::Heredoc:
+            case K::HeredocRuby: {
+                if (c != '<' || !StartsWith(m_data, q, end, "<<") ||
+                    (q + 2 < end && m_data[q + 2] == '<') || before == '<') {
+                    break;
+                }
+                const bool ruby = form.kind == K::HeredocRuby;
+                std::size_t i = q + 2;
+                Heredoc h;
+                if (i < end && (m_data[i] == '-' || (ruby && m_data[i] == '~'))) {
+                    h.indented = true;
+                    ++i;
+                }
+                if (!ruby) {
+                    while (i < end && (m_data[i] == ' ' || m_data[i] == '\t')) {
+                        ++i;
+                    }
+                }
+                if (i >= end) {
+                    break;
+                }
+                const char first = m_data[i];
+                if (!(IsLetter(first) || first == '_' || first == '\'' || first == '"' ||
+                      (!ruby && first == '\\'))) {
+                    break;
+                }
+                char quote = 0;
+                while (i < end && i - q < 256) {
+                    const char d = m_data[i];
+                    if (quote != 0) {
+                        if (d == quote) {
+                            quote = 0;
+                        } else if (d == '\n') {
+                            break;
+                        } else {
+                            h.delimiter += d;
+                        }
+                    } else if (d == '\'' || d == '"') {
+                        quote = d;
+                    } else if (d == '\\' && !ruby) {
+                        // an escaped word: the backslash is not part of it
+                    } else if (IsNameChar(d) || (!ruby && (d == '-' || d == '.'))) {
+                        h.delimiter += d;
+                    } else {
+                        break;
+                    }
+                    ++i;
+                }
+                if (h.delimiter.empty() || quote != 0) {
+                    break;
+                }
+                Mark(lx, kCode, q);
+                lx.heredocs.push_back(std::move(h));
+                next = i;
+                return true;
+            }
+            case K::Quote: {
+                if (c != form.quote[0] || !StartsWith(m_data, q, end, form.quote)) {
+                    break;
+                }
+                if (form.notAfterName && q > m_line.start &&
+                    (IsNameChar(before) || before == ')' || before == ']' || before == '}' ||
+                     before == '.' || before == '\'')) {
+                    break;
+                }
+                // A longer quote of the same character comes first ("""" before ").
+                bool longer = false;
+                for (const LanguageRules::StringForm& other : rules.strings()) {
+                    if (other.kind == K::Quote && other.quote.size() > form.quote.size() &&
+                        other.quote[0] == c && StartsWith(m_data, q, end, other.quote)) {
+                        longer = true;
+                    }
+                }
+                if (longer) {
+                    break;
+                }
+                if (form.character) {
+                    if (q + 1 < end && m_data[q + 1] == '\\') {
+                        Mark(lx, kCode, q);
+                        lx.mode = Mode::String;
+                        lx.close = form.quote;
+                        lx.escapes = true;
+                        lx.doubled = false;
+                        lx.multiLine = false;
+                        next = q + 1;
+                        return true;
+                    }
+                    const std::size_t len =
+                        q + 1 < end ? CharLength(static_cast<unsigned char>(m_data[q + 1])) : 1;
+                    if (q + 1 + len < end && m_data[q + 1] != '\n' && m_data[q + 1] != c &&
+                        m_data[q + 1 + len] == c) {
+                        Mark(lx, kCode, q);
+                        next = q + 2 + len;
+                        return true;
+                    }
+                    break;  // a lifetime or a prime: ordinary text
+                }
+                std::size_t prefixStart = q;
+                while (prefixStart > m_line.start && q - prefixStart < 3 &&
+                       IsLetter(m_data[prefixStart - 1])) {
+                    --prefixStart;
+                }
+                const bool raw = form.rawPrefix && (before == 'r' || before == 'R') &&
+                                 (q < 2 || !IsNameChar(m_data[q - 2]));
+                const bool escapes = form.escapes && !raw;
+                if (!escapes && !form.doubled) {
+                    return enterSearch(q + form.quote.size(), form.quote, form.multiLine,
+                                       prefixStart);
+                }
+                maybeDoc(prefixStart);
+                Mark(lx, kStringText, q);
+                lx.mode = Mode::String;
+                lx.close = form.quote;
+                lx.escapes = escapes;
+                lx.doubled = form.doubled;
+                lx.multiLine = form.multiLine;
+                next = q + form.quote.size();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
+    const char quote = lx.close[0];
+    for (;;) {
+        bool sawText = false;
+        const std::size_t q = win.Next(pos, sawText);
+        if (sawText) {
+            Mark(lx, kStringText, pos);
+        }
+        if (q >= end) {
+            return end;
+        }
+        const char c = m_data[q];
+        if (c == '\n') {
+            if (!lx.multiLine && !lx.escapedLf) {
+                lx.mode = Mode::Code;  // a one-line string left open ends with its line
+                if (lx.doc == Doc::Open) {
+                    lx.doc = Doc::Closed;
+                }
+            }
+            lx.escapedLf = false;
+            return NewLine(lx, q, end);
+        }
+        if (lx.escapes && c == '\\') {
+            Mark(lx, kStringText, q);
+            if (q + 1 < end && m_data[q + 1] == '\n') {
+                lx.escapedLf = true;
+                pos = q + 1;
+            } else if (q + 2 < end && m_data[q + 1] == '\r' && m_data[q + 2] == '\n') {
+                lx.escapedLf = true;
+                pos = q + 2;
+            } else {
+                pos = std::min(q + 2, end);
+            }
+            continue;
+        }
+        if (c == quote && StartsWith(m_data, q, end, lx.close)) {
+            Mark(lx, kStringText, q);
+            if (lx.doubled && q + 1 < end && m_data[q + 1] == quote) {
+                pos = q + 2;
+                continue;
+            }
+            lx.mode = Mode::Code;
+            if (lx.doc == Doc::Open) {
+                lx.doc = Doc::Closed;
+            }
+            return q + lx.close.size();
+        }
+        if (!IsSpace(c)) {
+            Mark(lx, kStringText, q);
+        }
+        pos = q + 1;
+    }
+}
+
+std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t end) {
+    const int kind = lx.closeIsComment ? kComment : kStringText;
+    const std::size_t lf = FindLf(m_data, pos, end);
+    const char* found = nullptr;
+    if (lf > pos && lf - pos >= lx.close.size()) {
+        found = static_cast<const char*>(
+            memmem(m_data + pos, lf - pos, lx.close.data(), lx.close.size()));
+    }
+    if (found != nullptr) {
+        const std::size_t at = static_cast<std::size_t>(found - m_data);
+        Mark(lx, kind, at);
+        lx.mode = Mode::Code;
+        if (!lx.closeIsComment && lx.doc == Doc::Open) {
+            lx.doc = Doc::Closed;
+        }
+        return at + lx.close.size();
+    }
+    if (!(lx.closeIsComment ? m_line.comment : m_line.code || m_line.doc) &&
+        AnyText(m_data, pos, lf)) {
+        Mark(lx, kind, pos);
+    }
+    if (lf >= end) {
+        return end;
+    }
+    if (!lx.multiLine && lx.doc == Doc::Open) {
+        lx.doc = Doc::Closed;
+    }
+    return NewLine(lx, lf, end);
+}
+
+std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
+    const LanguageRules::BlockComment& rule =
+        lx.rules->blockComments()[static_cast<std::size_t>(lx.block)];
+    for (;;) {
+        bool sawText = false;
+        const std::size_t q = win.Next(pos, sawText);
+        if (sawText) {
+            Mark(lx, kComment, pos);
+        }
+        if (q >= end) {
+            return end;
+        }
+        if (m_data[q] == '\n') {
+            return NewLine(lx, q, end);
+        }
+        Mark(lx, kComment, q);
+        if (StartsWith(m_data, q, end, rule.close)) {
+            pos = q + rule.close.size();
+            if (--lx.depth == 0) {
+                lx.mode = Mode::Code;
+                return pos;
+            }
+            continue;
+        }
+        if (StartsWith(m_data, q, end, rule.open)) {
+            ++lx.depth;
+            pos = q + rule.open.size();
+            continue;
+        }
+        pos = q + 1;
+    }
+}
+
+std::size_t LanguageClassifier::StepLineComment(Lex& lx, std::size_t pos, std::size_t end) {
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (!m_line.comment && AnyText(m_data, pos, lf)) {
+        Mark(lx, kComment, pos);
+    }
+    if (lf >= end) {
+        return end;
+    }
+    if (lx.rules->Has(Language::kContinuation)) {
+        std::size_t b = lf;
+        if (b > pos && m_data[b - 1] == '\r') {
+            --b;
+        }
+        lx.continued = b > pos && m_data[b - 1] == '\\';
+    }
+    return NewLine(lx, lf, end);
+}
+
+std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::size_t end) {
+    // Whole lines of comment, up to and with the line that starts with the closer.
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (AnyText(m_data, pos, lf)) {
+        Mark(lx, kComment, pos);
+    }
+    const bool closes = pos == m_line.start && StartsWith(m_data, pos, lf, lx.close) &&
+                        (pos + lx.close.size() >= lf || !IsNameChar(m_data[pos + lx.close.size()]));
+    if (closes) {
+        lx.mode = Mode::Code;
+        if (lf >= end) {
+            return end;
+        }
+        EndLine(lx);
+        m_line.start = lf + 1;
+        return lf + 1;
+    }
+    if (lf >= end) {
+        return end;
+    }
+    return NewLine(lx, lf, end);
+}
+
+std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_t end) {
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (AnyText(m_data, pos, lf)) {
+        Mark(lx, kStringText, pos);
+    }
+    const Heredoc& h = lx.heredocs[lx.here];
+    std::size_t from = pos;
+    if (h.indented) {
+        while (from < lf && (m_data[from] == '\t' || m_data[from] == ' ')) {
+            ++from;
+        }
+    }
+    std::size_t to = lf;
+    if (to > from && m_data[to - 1] == '\r') {
+        --to;
+    }
+    if (std::string_view(m_data + from, to - from) == h.delimiter) {
+        if (++lx.here == lx.heredocs.size()) {
+            lx.heredocs.clear();
+            lx.here = 0;
+            lx.mode = Mode::Code;
+        }
+    }
+    if (lf >= end) {
+        return end;
+    }
+    if (lx.mode == Mode::Code) {
+        return NewLine(lx, lf, end);
+    }
+    EndLine(lx);
+    m_line.start = lf + 1;
+    return lf + 1;
+}
+
+std::size_t LanguageClassifier::Embed(Lex& lx, std::size_t tagStart, std::size_t tagEnd,
+                                      std::size_t end) {
+    const bool script = lx.tag == 1;
+    lx.tag = 0;
+    std::string tag(m_data + tagStart, tagEnd - tagStart);
+    std::transform(tag.begin(), tag.end(), tag.begin(), [](char ch) { return Lower(ch); });
+    const LanguageTable& table = LanguageTable::Get();
+    int language = -1;
+    const auto has = [&](std::string_view word) { return tag.find(word) != std::string::npos; };
+    if (script) {
+        if (has("lang=\"ts\"") || has("lang='ts'") || has("typescript")) {
+            language = table.Find("TypeScript");
+        } else if (!has("type=") || has("javascript") || has("module") || has("ecmascript") ||
+                   has("babel") || has("jsx")) {
+            language = table.Find("JavaScript");
+        }
+    } else {
+        if (has("lang=\"scss\"") || has("lang='scss'")) {
+            language = table.Find("SCSS");
+        } else if (has("lang=\"less\"") || has("lang='less'")) {
+            language = table.Find("Less");
+        } else {
+            language = table.Find("CSS");
+        }
+    }
+    const std::string_view closing = script ? "</script" : "</style";
+    std::size_t stop = tagEnd + 1;
+    while (stop < end) {
+        const void* lt = std::memchr(m_data + stop, '<', end - stop);
+        if (lt == nullptr) {
+            stop = end;
+            break;
+        }
+        stop = static_cast<std::size_t>(static_cast<const char*>(lt) - m_data);
+        if (StartsWithNoCase(m_data, stop, end, closing)) {
+            break;
+        }
+        ++stop;
+    }
+    if (language < 0) {
+        return tagEnd + 1;  // not a language the table knows: the host's text
+    }
+    Lex sub;
+    sub.rules = &table.rules(language);
+    sub.slot = SlotFor(language);
+    Scan(sub, tagEnd + 1, stop);
+    Finish(sub, false);
+    return stop;
+}
+
+std::size_t LanguageClassifier::TryFence(Lex& lx, std::size_t pos, std::size_t end) {
+    std::size_t i = pos;
+    while (i < end && i - pos < 3 && m_data[i] == ' ') {
+        ++i;
+    }
+    if (i >= end || (m_data[i] != '`' && m_data[i] != '~')) {
+        return pos;
+    }
+    const char fence = m_data[i];
+    std::size_t n = 0;
+    while (i + n < end && m_data[i + n] == fence) {
+        ++n;
+    }
+    if (n < 3) {
+        return pos;
+    }
+    const std::size_t lf = FindLf(m_data, i, end);
+    std::size_t infoStart = i + n;
+    while (infoStart < lf && IsSpace(m_data[infoStart])) {
+        ++infoStart;
+    }
+    std::size_t infoEnd = infoStart;
+    while (infoEnd < lf && !IsSpace(m_data[infoEnd]) && m_data[infoEnd] != '{' &&
+           m_data[infoEnd] != ',') {
+        ++infoEnd;
+    }
+    if (fence == '`' && std::memchr(m_data + i + n, '`', lf - (i + n)) != nullptr) {
+        return pos;  // a backtick in the info string: not a fence
+    }
+    const std::string info(m_data + infoStart, infoEnd - infoStart);
+    // The fence line is the host's.
+    Mark(lx, kCode, i);
+    if (lf >= end) {
+        return end;
+    }
+    EndLine(lx);
+    const std::size_t body = lf + 1;
+    m_line.start = body;
+    // The closing fence: as many fence characters or more, and nothing else.
+    std::size_t close = body;
+    while (close < end) {
+        const std::size_t lineEnd = FindLf(m_data, close, end);
+        std::size_t j = close;
+        while (j < lineEnd && j - close < 3 && m_data[j] == ' ') {
+            ++j;
+        }
+        std::size_t run = 0;
+        while (j + run < lineEnd && m_data[j + run] == fence) {
+            ++run;
+        }
+        if (run >= n && !AnyText(m_data, j + run, lineEnd)) {
+            break;
+        }
+        close = lineEnd < end ? lineEnd + 1 : end;
+    }
+    const int language = info.empty() ? -1 : LanguageTable::Get().ForFenceInfo(info);
+    if (language < 0) {
+        CountPlain(lx.slot, body, close);
+        return close;
+    }
+    Lex sub;
+    sub.rules = &LanguageTable::Get().rules(language);
+    sub.slot = SlotFor(language);
+    Scan(sub, body, close);
+    Finish(sub, false);
+    if (m_line.start < close) {
+        // The block's last line had no LF before the end of the text.
+        EndLine(sub);
+    }
+    m_line.start = close;
+    return close;
+}
+
+void LanguageClassifier::CountPlain(int slot, std::size_t pos, std::size_t end) {
+    FileTally& t = (*m_parts)[static_cast<std::size_t>(slot)].tally;
+    while (pos < end) {
+        const std::size_t lf = FindLf(m_data, pos, end);
+        ++t.lines;
+        if (AnyText(m_data, pos, lf)) {
+            ++t.code;
+        } else {
+            ++t.blank;
+        }
+        pos = lf < end ? lf + 1 : end;
+    }
+    m_line = Line{};
+    m_line.start = end;
+}

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "LanguageRules.h"
+
+#include <cctype>
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(text.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool IsLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+void AddFirst(ByteClassMask& stops, std::string_view token) {
+    if (token.empty()) {
+        return;
+    }
+    const auto c = static_cast<unsigned char>(token[0]);
+    stops.Add(c);
+    if (IsLetter(token[0])) {
+        stops.Add(static_cast<unsigned char>(std::tolower(c)));
+        stops.Add(static_cast<unsigned char>(std::toupper(c)));
+    }
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
+    for (std::string_view w : Words(row.lineComments)) {
+        LineComment rule;
+        if (w.size() > 1 && w[0] == '^') {
+            rule.firstOnLine = true;
+            w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '~') {
+            rule.wordStart = true;
+            w.remove_prefix(1);
+        }
+        rule.token = std::string(w);
+        rule.word = IsLetter(w.back());
+        AddFirst(m_stops, rule.token);
+        m_line.push_back(std::move(rule));
+    }
+    const std::vector<std::string_view> blocks = Words(row.blockComments);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        BlockComment rule;
+        std::string_view open = blocks[i];
+        if (open == "pod") {
+            rule.kind = BlockKind::Pod;
+            rule.open = "=";
+            rule.close = "=cut";
+            m_lineStartBlocks = true;
+            m_block.push_back(std::move(rule));
+            continue;
+        }
+        if (open.size() > 1 && open[0] == '!') {
+            rule.nests = true;
+            open.remove_prefix(1);
+        }
+        const std::string_view close = i + 1 < blocks.size() ? blocks[i + 1] : "";
+        ++i;
+        if (open.size() > 1 && open[0] == '^') {
+            rule.kind = BlockKind::LineStart;
+            open.remove_prefix(1);
+            rule.open = std::string(open);
+            rule.close = std::string(close.size() > 1 && close[0] == '^' ? close.substr(1) : close);
+            m_lineStartBlocks = true;
+            m_block.push_back(std::move(rule));
+            continue;
+        }
+        if (EndsWith(open, "[=[")) {
+            rule.kind = BlockKind::LongBracket;
+            rule.open = std::string(open.substr(0, open.size() - 3));
+            AddFirst(m_stops, open);
+            m_stops.Add(']');
+        } else {
+            rule.open = std::string(open);
+            rule.close = std::string(close);
+            AddFirst(m_stops, rule.open);
+            AddFirst(m_stops, rule.close);
+        }
+        m_block.push_back(std::move(rule));
+    }
+    for (std::string_view w : Words(row.strings)) {
+        StringForm form;
+        if (w == "cpp-raw") {
+            form.kind = StringKind::CppRaw;
+            m_stops.Add('"');
+        } else if (w == "rust-raw") {
+            form.kind = StringKind::RustRaw;
+            m_stops.Add('"');
+        } else if (w == "swift-raw") {
+            form.kind = StringKind::SwiftRaw;
+            m_stops.Add('"');
+        } else if (w == "cs-verbatim") {
+            form.kind = StringKind::CsVerbatim;
+            m_stops.Add('"');
+        } else if (w == "cs-raw") {
+            form.kind = StringKind::CsRaw;
+            m_stops.Add('"');
+        } else if (w == "long-bracket") {
+            form.kind = StringKind::LongBracket;
+            m_stops.Add('[');
+        } else if (w == "heredoc") {
+            form.kind = StringKind::Heredoc;
+            m_stops.Add('<');
+        } else if (w == "heredoc-ruby") {
+            form.kind = StringKind::HeredocRuby;
+            m_stops.Add('<');
+        } else if (w == "zig-lines") {
+            form.kind = StringKind::ZigLines;
+            m_stops.Add('\\');
+        } else {
+            std::size_t n = 0;
+            while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`')) {
+                ++n;
+            }
+            form.quote = std::string(w.substr(0, n));
+            for (char option : w.substr(n)) {
+                switch (option) {
+                    case 'e':
+                        form.escapes = true;
+                        break;
+                    case 'd':
+                        form.doubled = true;
+                        break;
+                    case 'm':
+                        form.multiLine = true;
+                        break;
+                    case 'a':
+                        form.notAfterName = true;
+                        break;
+                    case 't':
+                        form.character = true;
+                        break;
+                    case 'r':
+                        form.rawPrefix = true;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            AddFirst(m_stops, form.quote);
+            if (form.escapes) {
+                m_stops.Add('\\');
+            }
+        }
+        m_strings.push_back(std::move(form));
+    }
+    for (char c : row.codeEscapes) {
+        m_stops.Add(static_cast<unsigned char>(c));
+    }
+    if (Has(Language::kDocStrings)) {
+        for (char c : std::string_view("()[]{}\\")) {
+            m_stops.Add(static_cast<unsigned char>(c));
+        }
+    }
+    if (Has(Language::kEmbedsScripts)) {
+        m_stops.Add('<');
+        m_stops.Add('>');
+    }
+}

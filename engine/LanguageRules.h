@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// LanguageRules: one row of the table of languages made ready to match: its comment tokens,
+// block pairs and string forms as lists, and the bytes a scan must stop at. Parsing the row
+// is all it does; the classifier (LanguageClassifier) walks the text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ByteClassMask.h"
+#include "Language.h"
+
+class LanguageRules {
+  public:
+    struct LineComment {
+        std::string token;
+        bool firstOnLine = false;  // only the first thing on its line
+        bool wordStart = false;    // only at the start of a word
+        bool word = false;         // letters: any case, and the word must end there
+    };
+    enum class BlockKind { Pair, LongBracket, LineStart, Pod };
+    struct BlockComment {
+        BlockKind kind = BlockKind::Pair;
+        std::string open;   // LongBracket: the prefix before "[=*["
+        std::string close;  // LongBracket: unused
+        bool nests = false;
+    };
+    enum class StringKind {
+        Quote,
+        CppRaw,
+        RustRaw,
+        SwiftRaw,
+        CsVerbatim,
+        CsRaw,
+        LongBracket,
+        Heredoc,
+        HeredocRuby,
+        ZigLines
+    };
+    struct StringForm {
+        StringKind kind = StringKind::Quote;
+        std::string quote;  // Quote: the opener, which is also the closer
+        bool escapes = false;
+        bool doubled = false;
+        bool multiLine = false;
+        bool notAfterName = false;
+        bool character = false;
+        bool rawPrefix = false;
+    };
+
+    explicit LanguageRules(const Language& row);
+
+    const Language& row() const { return *m_row; }
+    const std::vector<LineComment>& lineComments() const { return m_line; }
+    const std::vector<BlockComment>& blockComments() const { return m_block; }
+    const std::vector<StringForm>& strings() const { return m_strings; }
+    std::string_view codeEscapes() const { return m_row->codeEscapes; }
+    bool Has(unsigned flag) const { return (m_row->flags & flag) != 0; }
+    // Whether some block comment opens only at the start of a line.
+    bool lineStartBlocks() const { return m_lineStartBlocks; }
+    // The bytes a scan stops at: LF and the first byte of every token in any state.
+    const ByteClassMask& stops() const { return m_stops; }
+
+  private:
+    const Language* m_row;
+    std::vector<LineComment> m_line;
+    std::vector<BlockComment> m_block;
+    std::vector<StringForm> m_strings;
+    bool m_lineStartBlocks = false;
+    ByteClassMask m_stops;
+};

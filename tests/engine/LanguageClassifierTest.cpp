@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// The language syntax, one table of small texts per family of rules, each counted by hand
+// from the language's own reference.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/LanguageClassifier.h"
+#include "engine/LanguageTable.h"
+
+namespace {
+
+struct Case {
+    const char* language;
+    std::string text;
+    std::int64_t lines, code, comment, blank;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.language << ": " << testing::PrintToString(c.text);
+}
+
+FileTally CountAs(const char* language, const std::string& text) {
+    const int id = LanguageTable::Get().Find(language);
+    EXPECT_GE(id, 0) << language;
+    LanguageClassifier classifier;
+    std::vector<LanguageClassifier::Part> parts;
+    classifier.Count(text.data(), text.size(), id, parts);
+    EXPECT_FALSE(parts.empty());
+    return parts.empty() ? FileTally{} : parts[0].tally;
+}
+
+void Check(const Case& c) {
+    const FileTally t = CountAs(c.language, c.text);
+    EXPECT_EQ(t.lines, c.lines);
+    EXPECT_EQ(t.code, c.code);
+    EXPECT_EQ(t.comment, c.comment);
+    EXPECT_EQ(t.blank, c.blank);
+}
+
+class CFamily : public testing::TestWithParam<Case> {};
+TEST_P(CFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CFamily,
+    testing::Values(
+        Case{"C", "int a; // x\n", 1, 1, 1, 0}, Case{"C", "/* a\n\n   b */ int x;\n", 3, 1, 2, 1},
+        Case{"C", "char* s = \"/*\";\nint x;\n", 2, 2, 0, 0},
+        Case{"C", "// a \\\n continued\nint x;\n", 3, 1, 2, 0},
+        Case{"C", "/* a /* b */\nc */\nx\n", 3, 2, 1, 0},  // no nesting: "c */" is code
+        Case{"C", "char c = '\"'; /* q */\n", 1, 1, 1, 0},
+        Case{"C", "char *s = \"abc\n// c\n", 2, 1, 1, 0},     // an open string ends with its line
+        Case{"C", "char *s = \"a\\\n// b\";\n", 2, 2, 0, 0},  // an escaped LF goes on
+        Case{"C", "/*\n   \t\n*/\n", 3, 0, 2, 1}, Case{"C", "int a;\r\n\r\n// c\r\n", 3, 1, 1, 1},
+        Case{"C", "int a;\n// c", 2, 1, 1, 0}, Case{"C", "", 0, 0, 0, 0},
+        Case{"C", "   ", 1, 0, 0, 1},
+        Case{"C++", "auto s = R\"x(a */ \"b\" /* )x\";\n// c\n", 2, 1, 1, 0},
+        Case{"C++", "R\"(\n\n/* )\"\n", 3, 2, 0, 1},
+        Case{"C++", "int n = 1'000; // c\n", 1, 1, 1, 0},
+        Case{"C++", "u8R\"--(//)--\" x;\n", 1, 1, 0, 0},
+        Case{"C#", "var p = @\"C:\\dir\\\";  // c\n", 1, 1, 1, 0},
+        Case{"C#", "var q = @\"say \"\"/*\"\"\";\n", 1, 1, 0, 0},
+        Case{"C#", "var s = \"\"\"\n  \"/*\" \n  \"\"\";\nint x;\n", 4, 4, 0, 0},
+        Case{"Java", "String s = \"\"\"\n    // not a comment\n    \"\"\";\n", 3, 3, 0, 0},
+        Case{"JavaScript", "let t = `a\n// b\n`;\n", 3, 3, 0, 0},
+        Case{"JavaScript", "let u = 'it\\'s /*'; // c\n", 1, 1, 1, 0},
+        Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
+        Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
+        Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0}));
+
+class NestingFamily : public testing::TestWithParam<Case> {};
+TEST_P(NestingFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NestingFamily,
+    testing::Values(Case{"Rust", "/* a /* b */\nc */\nx\n", 3, 1, 2, 0},
+                    Case{"Rust", "let s = r##\"a \"# b\"##; // c\n", 1, 1, 1, 0},
+                    Case{"Rust", "let s = r\"\\\"; // c\n", 1, 1, 1, 0},
+                    Case{"Rust", "fn f<'a>(x: &'a str) -> char { '\"' } // c\n", 1, 1, 1, 0},
+                    Case{"Rust", "let s = \"a\n/* b\n\";\n", 3, 3, 0, 0},
+                    Case{"Swift", "let s = #\"say \"hi\" // no\"#\n", 1, 1, 0, 0},
+                    Case{"Swift", "/* a /* b */ c */ let x = 1\n", 1, 1, 1, 0},
+                    Case{"Swift", "let m = \"\"\"\n  /* x\n  \"\"\"\n", 3, 3, 0, 0},
+                    Case{"Kotlin", "val s = \"\"\"a\\\"\"\"\nval t = 1 // c\n", 2, 2, 1, 0},
+                    Case{"Kotlin", "/* a /* b */ */ val c = '\"'\n", 1, 1, 1, 0},
+                    Case{"Scala", "val c = 'x' // c\nval s = 'sym\n", 2, 2, 1, 0},
+                    Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
+                    Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
+                    Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
+                    Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
+
+class HashFamily : public testing::TestWithParam<Case> {};
+TEST_P(HashFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HashFamily,
+    testing::Values(
+        Case{"Python", "def f():\n    \"\"\"Doc\n\n    more.\n    \"\"\"\n    return 1\n", 6, 2, 3,
+             1},
+        Case{"Python", "x = \"\"\"a\nb\"\"\"\n", 2, 2, 0, 0},
+        Case{"Python", "r'''raw\ndoc'''  # c\nimport os\n", 3, 1, 2, 0},
+        Case{"Python", "f(\n    \"\"\"a\"\"\"\n)\n", 3, 3, 0, 0},
+        Case{"Python", "s = '#'  # c\n", 1, 1, 1, 0},
+        Case{"Python", "\"\"\"a\"\"\".strip()\n", 1, 1, 0, 0},
+        Case{"Python", "'doc'\n", 1, 0, 1, 0},
+        Case{"Python", "x = 1 + \\\n    'not doc'\n", 2, 2, 0, 0},
+        Case{"Python", "\"\"\"open\nto the end\n", 2, 0, 2, 0},
+        Case{"Bourne Shell", "echo $# ${#x} a#b # c\n", 1, 1, 1, 0},
+        Case{"Bourne Shell", "cat <<EOF\n# not\n\nEOF\necho 1 # c\n", 5, 4, 1, 1},
+        Case{"Bourne Shell", "cat <<-'END'\n\t# x\n\tEND\n# done\n", 4, 3, 1, 0},
+        Case{"Bourne Shell", "echo \"a # b\" 'c # d' \\# e\n", 1, 1, 0, 0},
+        Case{"Bash", "x='a\n# b'\n", 2, 2, 0, 0},
+        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0},
+        Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
+        Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
+        Case{"Ruby", "=begin\ndoc\n=end\nx = 1 # c\n", 4, 1, 4, 0},
+        Case{"Ruby", "s = <<~EOS\n  # no\n  EOS\n", 3, 3, 0, 0},
+        Case{"CMake", "#[[ block\n]] set(x 1) # c\n", 2, 1, 2, 0},
+        Case{"CMake", "set(s [=[ # ]] ]=]) # c\n", 1, 1, 1, 0},
+        Case{"CMake", "message(\"# \\\" x\") # c\n", 1, 1, 1, 0},
+        Case{"Makefile", "# a \\\n b\nall:\n\techo \\# x\n", 4, 2, 2, 0},
+        Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
+        Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0}));
+
+class DashFamily : public testing::TestWithParam<Case> {};
+TEST_P(DashFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DashFamily,
+    testing::Values(Case{"Lua", "--[==[\n]]\n]==] x = 1\n-- c\ns = [[--]]\n", 5, 2, 4, 0},
+                    Case{"Lua", "s = 'a -- b' -- c\n", 1, 1, 1, 0},
+                    Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
+                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0}));
+
+// Each part is reported under its own language.
+struct EmbeddedCase {
+    const char* language;
+    std::string text;
+    std::vector<std::pair<std::string, FileTally>> parts;  // lines, code, comment, blank
+};
+
+FileTally T(std::int64_t lines, std::int64_t code, std::int64_t comment, std::int64_t blank) {
+    FileTally t;
+    t.lines = lines;
+    t.code = code;
+    t.comment = comment;
+    t.blank = blank;
+    return t;
+}
+
+class Embedded : public testing::TestWithParam<EmbeddedCase> {};
+TEST_P(Embedded, CountsEachPartByItsOwnRules) {
+    const EmbeddedCase& c = GetParam();
+    const LanguageTable& table = LanguageTable::Get();
+    LanguageClassifier classifier;
+    std::vector<LanguageClassifier::Part> parts;
+    classifier.Count(c.text.data(), c.text.size(), table.Find(c.language), parts);
+    ASSERT_EQ(parts.size(), c.parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(table.row(parts[i].language).name, c.parts[i].first);
+        EXPECT_EQ(parts[i].tally, c.parts[i].second) << c.parts[i].first;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Embedded,
+    testing::Values(
+        EmbeddedCase{
+            "HTML",
+            "<html>\n<!-- c -->\n<script>\n// js comment\nvar s = \"</\";\n</script>\n"
+            "<style>\n/* css */\np { }\n</style>\n</html>\n",
+            {{"HTML", T(7, 6, 1, 0)}, {"JavaScript", T(2, 1, 1, 0)}, {"CSS", T(2, 1, 1, 0)}}},
+        EmbeddedCase{"HTML",
+                     "<script type=\"text/template\">\n// kept as text\n</script>\n"
+                     "<SCRIPT>var a = '</b>'; // c\n</SCRIPT>\n",
+                     {{"HTML", T(5, 5, 1, 0)}}},
+        EmbeddedCase{
+            "Markdown",
+            "# Title\n\n```python\n# comment\nx = 1\n```\n<!-- note -->\n~~~\nplain\n~~~\n",
+            {{"Markdown", T(8, 6, 1, 1)}, {"Python", T(2, 1, 1, 0)}}},
+        // A shorter fence does not close; in JavaScript it opens a template string.
+        EmbeddedCase{"Markdown",
+                     "````js\n```\n/* open\n",
+                     {{"Markdown", T(1, 1, 0, 0)}, {"JavaScript", T(2, 2, 0, 0)}}}));
+
+// Text that is not valid in its language is counted to its end, the same way every time.
+class BadInput : public testing::TestWithParam<Case> {};
+TEST_P(BadInput, IsCountedToTheEnd) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadInput,
+    testing::Values(Case{"C", "/* a\nb\n", 2, 0, 2, 0},
+                    Case{"C", std::string("int\0x; // c\n", 12), 1, 1, 1, 0},
+                    Case{"C", "\xff\xfe // c\n", 1, 1, 1, 0},
+                    Case{"C++", "R\"x(abc\n// d\n", 2, 2, 0, 0},
+                    Case{"C++", "R\"waytoolongdelimiter(x)\" // c\n", 1, 1, 1, 0},
+                    Case{"Rust", "let s = r#\"never closed\n// x\n", 2, 2, 0, 0},
+                    Case{"Python", "'''\n", 1, 0, 1, 0},
+                    Case{"Bourne Shell", "cat <<EOF\nno end\n", 2, 2, 0, 0},
+                    Case{"Lua", "--[[ open\n", 1, 0, 1, 0}, Case{"Rust", "'", 1, 1, 0, 0},
+                    Case{"C", "\"\\", 1, 1, 0, 0}));
+
+TEST(LanguageClassifierLimits, DeepNestingIsCountedExactly) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += "/*\n";
+    }
+    for (int i = 0; i < 99999; ++i) {
+        text += "*/\n";
+    }
+    text += "*/ x\n";
+    const FileTally t = CountAs("Rust", text);
+    EXPECT_EQ(t.lines, 200000);
+    EXPECT_EQ(t.comment, 200000);
+    EXPECT_EQ(t.code, 1);
+}
+
+TEST(LanguageClassifierLimits, RepeatedRawDelimiterEndsOnce) {
+    const std::string delimiter = "0123456789abcdef";
+    std::string text = "auto s = R\"" + delimiter + "(";
+    for (int i = 0; i < 20000; ++i) {
+        text += ")" + delimiter;
+    }
+    text += ")" + delimiter + "\"; // c\n";
+    const FileTally t = CountAs("C++", text);
+    EXPECT_EQ(t.lines, 1);
+    EXPECT_EQ(t.code, 1);
+    EXPECT_EQ(t.comment, 1);
+}
+
+TEST(LanguageClassifierLimits, SameCountsEveryTime) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "x = \"/* '\\\n";
+        text += static_cast<char>(i % 251);
+    }
+    const FileTally first = CountAs("C", text);
+    EXPECT_EQ(CountAs("C", text), first);
+    EXPECT_EQ(first.lines, first.code + first.comment + first.blank - first.both());
+}
+
+}  // namespace
