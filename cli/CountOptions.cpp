@@ -30,6 +30,11 @@ enum LongOnly {
     kTop,
     kDiff,
     kSum,
+    kRev,
+    kHistory,
+    kAllParents,
+    kEvery,
+    kSince,
 };
 
 const option kLongOptions[] = {
@@ -55,6 +60,11 @@ const option kLongOptions[] = {
     {"top", required_argument, nullptr, kTop},
     {"diff", no_argument, nullptr, kDiff},
     {"sum", no_argument, nullptr, kSum},
+    {"rev", required_argument, nullptr, kRev},
+    {"history", optional_argument, nullptr, kHistory},
+    {"all-parents", no_argument, nullptr, kAllParents},
+    {"every", required_argument, nullptr, kEvery},
+    {"since", required_argument, nullptr, kSince},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -219,15 +229,51 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.binary = true;
                 break;
             case kDiff:
-            case kSum: {
-                const Mode mode = c == kDiff ? Mode::Diff : Mode::Sum;
+            case kSum:
+            case kRev:
+            case kHistory: {
+                const Mode mode = c == kDiff  ? Mode::Diff
+                                  : c == kSum ? Mode::Sum
+                                  : c == kRev ? Mode::Revision
+                                              : Mode::History;
                 if (o.mode != Mode::Count && o.mode != mode) {
-                    result.error = "--diff and --sum do not combine";
+                    // Named in the order of --help.
+                    const auto name = [](Mode m) {
+                        return m == Mode::Diff       ? "--diff"
+                               : m == Mode::Sum      ? "--sum"
+                               : m == Mode::Revision ? "--rev"
+                                                     : "--history";
+                    };
+                    const bool inOrder = static_cast<int>(o.mode) < static_cast<int>(mode);
+                    result.error = std::string(name(inOrder ? o.mode : mode)) + " and " +
+                                   name(inOrder ? mode : o.mode) + " do not combine";
                     return result;
                 }
                 o.mode = mode;
+                if (c == kRev) {
+                    if (v.empty()) {
+                        result.error = "option '--rev' needs a revision";
+                        return result;
+                    }
+                    o.revision = v;
+                } else if (c == kHistory && optarg != nullptr) {
+                    o.historyRange = v;
+                }
                 break;
             }
+            case kAllParents:
+                o.allParents = true;
+                break;
+            case kEvery:
+                if (!ParseNumber(v, 1, 1ull << 40, number)) {
+                    result.error = "invalid number for --every '" + v + "' (expected 1 or more)";
+                    return result;
+                }
+                o.every = number;
+                break;
+            case kSince:
+                o.since = v;
+                break;
             case 'j':
                 if (!ParseNumber(v, 1, 1024, number)) {
                     result.error = "invalid number of jobs '" + v + "' (expected 1 to 1024)";

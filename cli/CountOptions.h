@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@
 enum class OutputFormat { Report, Json, Csv, Tsv };
 enum class GroupBy { None, Dir, Ext };
 enum class SortKey { None, Lines, Code, Comment, Blank, Name };
-enum class Mode { Count, Diff, Sum };
+enum class Mode { Count, Diff, Sum, Revision, History };
 
 struct CountOptions {
     Mode mode = Mode::Count;
@@ -40,6 +41,11 @@ struct CountOptions {
     std::optional<std::string> pdfFile;
     std::vector<std::pair<char, std::string>> drives;  // extra drive letters
     bool progress = false;
+    std::optional<std::string> revision;      // --rev: count this revision's tree
+    std::optional<std::string> historyRange;  // --history=RANGE
+    bool allParents = false;           // --all-parents: every commit, not the first-parent line
+    std::uint64_t every = 1;           // --every N
+    std::optional<std::string> since;  // --since DATE
     bool help = false;
     bool version = false;
 };

@@ -51,6 +51,12 @@ class EntryCollector {
     };
     void SetWalkRules(WalkRules rules);
 
+    // The filter's and --exclude's verdicts alone, for walks of what is not on disk (the
+    // tree of a revision): whether a walk takes the file `name`, and whether --exclude leaves
+    // out `path` (below the walked folder, names split by '/').
+    bool Matches(std::string_view name) const;
+    bool Excluded(std::string_view path, bool isFolder) const;
+
     // Adds what one operand names. False, with a message in `error`, when the operand cannot
     // stand in a selection at all (a name that drive form cannot write).
     bool AddOperand(const std::string& operand, std::string& error);
@@ -125,8 +131,6 @@ class EntryCollector {
     // Walks the folder operand at `absolute`, whose entries start with `entryDir`.
     void WalkOperand(const std::string& absolute, std::string entryDir);
 
-    bool Matches(std::string_view name) const;
-    bool Excluded(std::string_view path, bool isFolder) const;
     // Reads one folder (`rootLength`: of the walked folder's path and its slash). Without
     // ignore files it touches nothing of the collector that changes, so it may run on any
     // thread.

@@ -25,7 +25,7 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 std::string CannotWrite(const std::string& path, int reason) {
-    return "cannot write '" + path + "': " + std::strerror(reason);
+    return "cannot write '" + path + "': " + SaveTarget::Describe(reason);
 }
 
 OutputFile::~OutputFile() {

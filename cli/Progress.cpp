@@ -35,3 +35,20 @@ void Progress::Update(std::size_t done, std::uint64_t bytes) {
     const std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
     Diagnostics::Status(std::string_view(line, length < sizeof line ? length : sizeof line - 1));
 }
+
+void Progress::Step(const char* what, std::size_t done, std::size_t total) {
+    if (!m_enabled) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - m_start < std::chrono::seconds(1) || now - m_last < std::chrono::milliseconds(100)) {
+        return;
+    }
+    m_last = now;
+    m_shown = true;
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "\r\033[K%s: %zu done, %zu to do", what, done,
+                                total > done ? total - done : 0);
+    const std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
+    Diagnostics::Status(std::string_view(line, length < sizeof line ? length : sizeof line - 1));
+}

@@ -14,6 +14,8 @@ class Progress {
     explicit Progress(bool wanted);
     ~Progress();
     void Update(std::size_t done, std::uint64_t bytes);
+    // For work whose size is known: "WHAT: N done, M to do".
+    void Step(const char* what, std::size_t done, std::size_t total);
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -5,10 +5,9 @@
 #include <new>
 
 #include "document/FileSerial.h"
+#include "document/ProjectEntryReader.h"
 #include "engine/Edition.h"
-#include "platform/controls/ControlBackends.h"
 #include "platform/controls/Edit.h"
-#include "platform/controls/ListBox.h"
 #include "platform/controls/MemoryEdit.h"
 #include "platform/files/Archive.h"
 #include "platform/files/File.h"
@@ -18,56 +17,17 @@
 
 namespace {
 
-// The Selected Files list as the loader fills it, and no more: the entries in order, without
-// the duplicate index of a real list, so that a large project costs little beyond its text.
-class EntryCollectingList : public ListBoxBackend {
-  public:
-    explicit EntryCollectingList(std::vector<std::string>& entries) : m_entries(entries) {}
-    void ResetContent() override { m_entries.clear(); }
-    int AddString(std::string_view text) override {
-        m_entries.emplace_back(text);
-        return GetCount() - 1;
-    }
-    int DeleteString(int) override { return kError; }
-    int GetCount() const override { return static_cast<int>(m_entries.size()); }
-    int GetText(int index, std::string& text) const override {
-        if (index < 0 || index >= GetCount()) {
-            text.clear();
-            return kError;
-        }
-        text = m_entries[static_cast<std::size_t>(index)];
-        return static_cast<int>(text.size());
-    }
-    std::uintptr_t GetItemData(int) const override { return 0; }
-    int SetItemData(int, std::uintptr_t) override { return kError; }
-    int GetCurSel() const override { return kError; }
-    int SetCurSel(int) override { return kError; }
-    int GetSelCount() const override { return 0; }
-    int GetSelItems(int, int*) const override { return 0; }
-    int SetSel(int, bool) override { return kError; }
-    int FindStringExact(int, std::string_view) const override { return kError; }
-    void SetRedraw(bool) override {}
-    void SetHorizontalExtent(int) override {}
-
-  private:
-    std::vector<std::string>& m_entries;
-};
-
-// Runs the loader over `file` into in-memory controls, as opening the project would.
+// Reads the entries of the project in `file` as opening it would, streaming.
 ProjectEntries LoadFrom(CFile& file) {
     ProjectEntries result;
+    CArchive ar(&file, CArchive::load);
     // Where opening an empty file does not load it, the list keeps what it held: nothing.
-    if (!edition::kEmptyFileLoads && file.GetLength() == 0) {
+    if (!edition::kEmptyFileLoads && ar.AtEnd()) {
         return result;
     }
-    MemoryEdit resultsBox;
-    EntryCollectingList selectedBox(result.entries);
-    CEdit results;
-    CListBox selected;
-    results.Attach(&resultsBox);
-    selected.Attach(&selectedBox);
-    CArchive ar(&file, CArchive::load);
-    if (!CFileSerial::Load(ar, results, selected)) {
+    ProjectEntryReader reader(
+        [&result](std::string_view entry) { result.entries.emplace_back(entry); });
+    if (!reader.Read(ar)) {
         result.status = ProjectEntries::Status::refused;
         result.message = CFileSerial::kRefusal;
         result.entries.clear();

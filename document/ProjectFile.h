@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A project file read and written without the desktop program, for kelmora-count: what
 // opening a project would put in the Selected Files list, and writing a report the way Save
-// writes it. Both run the project loader and saver themselves (CFileSerial) over in-memory
-// controls, so they cannot drift from what the program does. Paths are Linux paths.
+// writes it. Reading streams the file through ProjectEntryReader, which holds to the loader's
+// rules (CFileSerial::Load) without a Results box, so its memory does not grow with the file;
+// writing runs the program's own saver over an in-memory Results box. Paths are Linux paths.
 #pragma once
 
 #include <string>

@@ -3,7 +3,9 @@
 // reading of the rules: the box holds the text up to the first NUL; a file whose first line
 // does not begin with the report header leaves both controls empty; otherwise the selection
 // is exactly one entry per line with a ':' after its first character, taken from the
-// character before that ':' to the end of the line's first 2047 characters.
+// character before that ':' to the end of the line's first 2047 characters. kelmora-count's
+// streaming reader must give the same entries. Built for both editions; the 16-bit one needs
+// inputs past 70,000 bytes (-max_len) to reach the 64 KiB first block and the 32,765-byte cut.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "document/FileSerial.h"
+#include "document/ProjectFile.h"
 #include "engine/Edition.h"
 #include "engine/Report.h"
 #include "platform/controls/Edit.h"
@@ -63,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if constexpr (edition::kProjectLoadIsLimited) {
         text = text.substr(0, edition::kProjectLoadLimit);
     }
+    // kelmora-count's reader gives what the loader gives (an empty file, which the 32-bit
+    // program does not load, gives nothing there).
+    const ProjectEntries streamed = LoadProjectEntries(bytes);
+    if (!bytes.empty() || edition::kEmptyFileLoads) {
+        Check((streamed.status == ProjectEntries::Status::loaded) == accepted);
+        Check(streamed.entries == (accepted ? selectedBox.Texts() : std::vector<std::string>{}));
+    }
+
     const std::vector<std::string> lines = Lines(text);
     const bool headed =
         lines[0].substr(0, 2047).compare(0, report::kHeaderLine.size(), report::kHeaderLine) == 0;

@@ -4,7 +4,9 @@
 #include <git2.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -80,8 +82,16 @@ GitRepository::~GitRepository() {
 
 std::unique_ptr<GitRepository> GitRepository::Open(const std::string& path, std::string& error) {
     InitialiseOnce();
+    // A path that is not there (a folder the revision holds and the working tree does not)
+    // is looked for from the nearest folder above it that is.
+    std::string from = path;
+    std::error_code ec;
+    while (from.size() > 1 && !std::filesystem::is_directory(from, ec)) {
+        const std::size_t slash = from.find_last_of('/');
+        from = slash == 0 || slash == std::string::npos ? std::string("/") : from.substr(0, slash);
+    }
     git_repository* repository = nullptr;
-    if (git_repository_open_ext(&repository, path.c_str(), 0, nullptr) != 0) {
+    if (git_repository_open_ext(&repository, from.c_str(), 0, nullptr) != 0) {
         const git_error* e = git_error_last();
         error = "'" + path + "' is in no git repository" +
                 (e != nullptr && e->message != nullptr && e->klass != GIT_ERROR_REPOSITORY
@@ -114,9 +124,14 @@ bool GitRepository::Failed(std::string_view what, std::string& error) const {
 bool GitRepository::ResolveCommit(const std::string& revision, ObjectId& commit,
                                   std::string& error) {
     git_object* found = nullptr;
-    if (git_revparse_single(&found, m_repository, revision.c_str()) != 0) {
-        error = "unknown revision '" + revision + "'";
-        return false;
+    if (const int failed = git_revparse_single(&found, m_repository, revision.c_str());
+        failed != 0) {
+        // A name that leads nowhere is the user's; anything else is the store's trouble.
+        if (failed == GIT_ENOTFOUND || failed == GIT_EINVALIDSPEC || failed == GIT_EAMBIGUOUS) {
+            error = "unknown revision '" + revision + "'";
+            return false;
+        }
+        return Failed("cannot read revision '" + revision + "'", error);
     }
     Owned<git_object> object(found);
     git_object* peeled = nullptr;

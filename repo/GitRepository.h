@@ -21,7 +21,7 @@ class GitRepository {
   public:
     // The repository that holds `path` (a working folder, a folder inside one, or the
     // repository folder of a bare repository). Nothing, with a message in `error`, when
-    // there is none.
+    // there is none. A path that does not exist is looked for from the folder above it.
     static std::unique_ptr<GitRepository> Open(const std::string& path, std::string& error);
     // The same repository once more, for another thread.
     std::unique_ptr<GitRepository> OpenAgain(std::string& error) const;

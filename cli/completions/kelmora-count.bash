@@ -3,9 +3,10 @@
 # The options are listed once, below: the ones that take a value in `_kelmora_count_valued`,
 # with how their value completes in the `case` of the function.
 
-_kelmora_count_flags="--progress --no-ignore --binary --diff --sum -h --help -V --version"
+_kelmora_count_flags="--progress --no-ignore --binary --diff --sum --history --all-parents -h --help -V --version"
 _kelmora_count_valued="--filter --ext --exclude --files-from --files0-from -j --jobs --format --columns --by
---sort --top -o --output --project --pdf --drive"
+--sort --top -o --output --project --pdf --drive --rev
+--every --since"
 
 _kelmora_count() {
     local cur prev
@@ -51,7 +52,7 @@ _kelmora_count() {
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             compopt -o filenames 2>/dev/null
             return ;;
-        -j | --jobs | --drive | --top | --ext | --exclude)
+        -j | --jobs | --drive | --top | --ext | --exclude | --rev | --every | --since)
             return ;;
     esac
     if [[ "$cur" == -* ]]; then

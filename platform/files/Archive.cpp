@@ -10,7 +10,27 @@
 #include "platform/files/FileException.h"
 
 std::size_t CArchive::Read(void* buffer, std::size_t count) {
-    return m_pFile != nullptr && count > 0 ? m_pFile->Read(buffer, count) : 0;
+    if (m_pFile == nullptr || count == 0) {
+        return 0;
+    }
+    std::size_t given = 0;
+    if (m_havePeeked) {
+        m_havePeeked = false;
+        *static_cast<char*>(buffer) = m_peeked;
+        given = 1;
+    }
+    return given +
+           (count > given ? m_pFile->Read(static_cast<char*>(buffer) + given, count - given) : 0);
+}
+
+bool CArchive::AtEnd() {
+    if (m_pFile == nullptr) {
+        return true;
+    }
+    if (!m_havePeeked) {
+        m_havePeeked = m_pFile->Read(&m_peeked, 1) == 1;
+    }
+    return !m_havePeeked;
 }
 
 void CArchive::Write(const void* buffer, std::size_t count) {
@@ -22,6 +42,13 @@ void CArchive::Write(const void* buffer, std::size_t count) {
 void CArchive::ReadRest(std::string& bytes, std::size_t limit) {
     if (m_pFile == nullptr || bytes.size() >= limit) {
         return;
+    }
+    if (m_havePeeked) {
+        m_havePeeked = false;
+        bytes += m_peeked;
+        if (bytes.size() >= limit) {
+            return;
+        }
     }
     try {
         const std::uint64_t length = m_pFile->GetLength();

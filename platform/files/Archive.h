@@ -22,6 +22,10 @@ class CArchive {
 
     // Up to `count` bytes; fewer only at the end of the file, without an error.
     std::size_t Read(void* buffer, std::size_t count);
+    // Whether no byte is left to read, found by reading (a file's length may say 0 of a file
+    // that has bytes, as the system's /proc files do); the byte looked at is the next one
+    // that Read gives.
+    bool AtEnd();
     // Reads on to the end of the file, or until `bytes` holds `limit` bytes, appending to
     // `bytes`; the buffer is sized once from the file's length (and grows only if the file
     // does). A lack of memory raises CFileException (ENOMEM) naming the file, rather than
@@ -44,4 +48,6 @@ class CArchive {
     CFile* m_pFile;
     Mode m_mode;
     bool m_refused = false;
+    bool m_havePeeked = false;  // m_peeked was read by AtEnd and not yet given out
+    char m_peeked = 0;
 };

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/SaveTarget.h"
+
 namespace {
 
 const char* Format(CFileException::Cause cause) {
@@ -75,6 +77,8 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
             return diskFull;
         case EIO:
             return hardIO;
+        case SaveTarget::kNameChanged:
+            return sharingViolation;
         default:
             return generic;
     }
@@ -94,7 +98,7 @@ const char* CFileException::what() const noexcept {
 }
 
 std::string CFileException::GetSystemReason() const {
-    return m_lOsError != 0 ? std::string(std::strerror(m_lOsError)) : std::string();
+    return m_lOsError != 0 ? SaveTarget::Describe(m_lOsError) : std::string();
 }
 
 std::string CFileException::GetMessageWithReason() const {

@@ -18,6 +18,12 @@ class FileIo {
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+#ifndef _WIN32
+    // The same relative to the descriptor of a folder; RenameAt renames within it, with
+    // renameat2's flags (RENAME_NOREPLACE).
+    virtual int OpenAt(int folder, const char* name, int flags, mode_t mode);
+    virtual int RenameAt(int folder, const char* from, const char* to, unsigned flags);
+#endif
 
     // The calls in use; the plain ones unless Install put others in.
     static FileIo& Process();

@@ -34,3 +34,12 @@ int FileIo::Rename(const char* from, const char* to) {
 int FileIo::Unlink(const char* path) {
     return ::unlink(path);
 }
+
+int FileIo::OpenAt(int folder, const char* name, int flags, mode_t mode) {
+    return ::openat(folder, name, flags, mode);
+}
+
+int FileIo::RenameAt(int folder, const char* from, const char* to, unsigned flags) {
+    return flags == 0 ? ::renameat(folder, from, folder, to)
+                      : ::renameat2(folder, from, folder, to, flags);
+}

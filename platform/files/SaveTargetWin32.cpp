@@ -56,37 +56,18 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Writes all of `count` bytes; 0 or the reason.
-int WriteAll(int fd, const char* next, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = FileIo::Process().Write(fd, next, count);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n < 0 ? errno : ENOSPC;
-        }
-        next += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 }  // namespace
 
-struct SaveTarget::State {
-    Kind kind = Kind::none;
-    int fd = -1;
+struct SaveTarget::System {
     std::string target;     // the file that Commit replaces or writes
     std::string temporary;  // the temporary file's name
     DWORD attributes = 0;   // the replaced file's hidden, system and archive marks
-    std::string held;       // direct and in-place writing: the bytes Commit writes
 
-    int MakeTemporary(const std::string& folder);
+    int MakeTemporary(int& fd, const std::string& folder);
     void Drop();
 };
 
-int SaveTarget::State::MakeTemporary(const std::string& folder) {
+int SaveTarget::System::MakeTemporary(int& fd, const std::string& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = TemporaryName(folder);
         fd = FileIo::Process().Open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL,
@@ -109,30 +90,24 @@ int SaveTarget::State::MakeTemporary(const std::string& folder) {
     return EEXIST;
 }
 
-void SaveTarget::State::Drop() {
-    if (fd >= 0) {
-        FileIo::Process().Close(fd);
-        fd = -1;
-    }
+void SaveTarget::System::Drop() {
     if (!temporary.empty()) {
         FileIo::Process().Unlink(temporary.c_str());
         temporary.clear();
     }
     attributes = 0;
-    held.clear();
-    held.shrink_to_fit();
-    kind = Kind::none;
 }
 
-SaveTarget::SaveTarget() : m_state(std::make_unique<State>()) {}
-
-SaveTarget::~SaveTarget() {
-    Discard();
+SaveTarget::System* SaveTarget::NewSystem() {
+    return new System;
 }
 
-int SaveTarget::Open(const std::string& path) {
-    Discard();
-    State& s = *m_state;
+void SaveTarget::SystemDeleter::operator()(System* system) const {
+    delete system;
+}
+
+int SaveTarget::OpenOnSystem(const std::string& path) {
+    System& s = *m_system;
     FileIo& io = FileIo::Process();
     s.target = path;
     // A read-only file is not replaced behind the user's back (Windows refuses to open it
@@ -154,21 +129,21 @@ int SaveTarget::Open(const std::string& path) {
             return reason;
         }
         // A new file.
-        const int made = s.MakeTemporary(FolderOf(path));
+        const int made = s.MakeTemporary(m_fd, FolderOf(path));
         if (made != 0) {
             return made;
         }
-        s.kind = Kind::replace;
+        m_kind = Kind::replace;
         return 0;
     }
     struct _stat64 st {};
     if (::_fstat64(file, &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG) {
         // A device or a pipe: written as it is, never replaced.
-        s.fd = file;
-        s.kind = Kind::direct;
+        m_fd = file;
+        m_kind = Kind::direct;
         return 0;
     }
-    const int reason = s.MakeTemporary(FolderOf(path));
+    const int reason = s.MakeTemporary(m_fd, FolderOf(path));
     if (reason != 0) {
         if (!MayNotMakeFiles(reason)) {
             io.Close(file);
@@ -176,8 +151,8 @@ int SaveTarget::Open(const std::string& path) {
         }
         // The folder takes no new file but the file may be written: it is written in
         // place by Commit.
-        s.fd = file;
-        s.kind = Kind::inPlace;
+        m_fd = file;
+        m_kind = Kind::inPlace;
         return 0;
     }
     io.Close(file);
@@ -186,79 +161,39 @@ int SaveTarget::Open(const std::string& path) {
         s.attributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     }
-    s.kind = Kind::replace;
+    m_kind = Kind::replace;
     return 0;
 }
 
-int SaveTarget::Write(const void* bytes, std::size_t count) {
-    State& s = *m_state;
-    if (s.kind == Kind::none) {
-        return EBADF;
-    }
-    if (s.kind != Kind::replace) {
-        // Nothing reaches a device or the file itself before Commit.
-        s.held.append(static_cast<const char*>(bytes), count);
-        return 0;
-    }
-    return WriteAll(s.fd, static_cast<const char*>(bytes), count);
-}
-
-int SaveTarget::Commit() {
-    State& s = *m_state;
+int SaveTarget::CommitReplace() {
+    System& s = *m_system;
     FileIo& io = FileIo::Process();
-    if (s.kind == Kind::none) {
-        return EBADF;
+    if (io.Fsync(m_fd) != 0) {
+        return errno;
     }
-    const auto fail = [&](int reason) {
-        Discard();
-        return reason;
-    };
-    if (s.kind != Kind::replace) {
-        const int written = WriteAll(s.fd, s.held.data(), s.held.size());
-        if (written != 0) {
-            return fail(written);
-        }
-        if (s.kind == Kind::inPlace) {
-            if (::_chsize_s(s.fd, static_cast<long long>(s.held.size())) != 0 ||
-                io.Fsync(s.fd) != 0) {
-                return fail(errno);
-            }
-        }
-        const int fd = s.fd;
-        s.fd = -1;
-        if (io.Close(fd) != 0) {
-            return fail(errno);
-        }
-        Discard();
-        return 0;
-    }
-    if (io.Fsync(s.fd) != 0) {
-        return fail(errno);
-    }
-    const int fd = s.fd;
-    s.fd = -1;
+    const int fd = m_fd;
+    m_fd = -1;
     if (io.Close(fd) != 0) {
-        return fail(errno);
+        return errno;
     }
     if (s.attributes != 0) {
         ::SetFileAttributesA(s.temporary.c_str(), s.attributes);
     }
     if (io.Rename(s.temporary.c_str(), s.target.c_str()) != 0) {
-        return fail(errno);
+        return errno;
     }
     s.temporary.clear();
-    Discard();
     return 0;
 }
 
-void SaveTarget::Discard() {
-    m_state->Drop();
+int SaveTarget::CutToLength(std::size_t length) {
+    return ::_chsize_s(m_fd, static_cast<long long>(length)) != 0 ? errno : 0;
 }
 
-SaveTarget::Kind SaveTarget::GetKind() const {
-    return m_state->kind;
+void SaveTarget::DropSystem() {
+    m_system->Drop();
 }
 
-std::string SaveTarget::GetTemporaryPath() const {
-    return m_state->temporary;
+std::string SaveTarget::SystemTemporaryPath() const {
+    return m_system->temporary;
 }

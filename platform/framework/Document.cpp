@@ -58,7 +58,8 @@ bool CDocument::OnOpenDocument(const char* path) {
     CArchive loadArchive(&file, CArchive::load);
     try {
         // The 32-bit framework does not hand an empty file to Serialize: nothing is loaded.
-        if (edition::kEmptyFileLoads || file.GetLength() != 0) {
+        // Empty is found by reading, not from the length the system gives.
+        if (edition::kEmptyFileLoads || !loadArchive.AtEnd()) {
             Serialize(loadArchive);
         }
         loadArchive.Close();

@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--drive", "d:/mnt"}, "invalid drive 'd:/mnt' (expected LETTER=/absolute/folder)"},
         BadLine{{"--sum", "a.json", "--diff", "A", "B"}, "--diff and --sum do not combine"},
         BadLine{{"--diff", "--sum", "a.json"}, "--diff and --sum do not combine"},
+        BadLine{{"--history", "--rev", "HEAD"}, "--rev and --history do not combine"},
+        BadLine{{"--rev", "HEAD", "--diff", "a", "b"}, "--diff and --rev do not combine"},
+        BadLine{{"--rev"}, "option '--rev' needs a value"},
+        BadLine{{"--rev="}, "option '--rev' needs a revision"},
+        BadLine{{"--history", "--every", "0"},
+                "invalid number for --every '0' (expected 1 or more)"},
         BadLine{{"--colour"}, "unknown option '--colour'"}));
 
 // What follows --help or --version is not read: it cannot make the line a usage error.

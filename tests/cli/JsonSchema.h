@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A validator for the part of JSON Schema (2020-12) that docs/kelmora-count.schema.json
-// uses: $ref into $defs, oneOf, type, const, enum, minimum, properties, required,
+// uses: $ref into $defs, oneOf, type, const, enum, minimum, pattern, properties, required,
 // additionalProperties false and items; title, description, $schema and $id are notes. A
 // schema using any other keyword is refused, so the subset cannot grow unnoticed. Objects
 // holding a member name twice are refused too.
 #pragma once
 
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -90,7 +91,8 @@ class JsonSchema {
         static const std::set<std::string> kKnown = {
             "$schema", "$id",        "$defs",    "title", "description",
             "$ref",    "oneOf",      "type",     "const", "enum",
-            "minimum", "properties", "required", "items", "additionalProperties"};
+            "minimum", "properties", "required", "items", "additionalProperties",
+            "pattern"};
         if (schema.type != JsonValue::Type::Object) {
             return at + ": the schema is not an object";
         }
@@ -159,6 +161,11 @@ class JsonSchema {
         if (const JsonValue* min = schema.Find("minimum");
             min != nullptr && v.type == JsonValue::Type::Number && v.number < min->number) {
             return at + ": below the minimum";
+        }
+        if (const JsonValue* pattern = schema.Find("pattern");
+            pattern != nullptr && v.type == JsonValue::Type::String &&
+            !std::regex_search(v.string, std::regex(pattern->string))) {
+            return at + ": does not match " + pattern->string;
         }
         if (v.type == JsonValue::Type::Object) {
             const JsonValue* properties = schema.Find("properties");

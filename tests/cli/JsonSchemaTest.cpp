@@ -8,6 +8,7 @@
 
 #include "CliFixture.h"
 #include "JsonSchema.h"
+#include "tests/support/GitFixture.h"
 
 #ifndef KELMORA_SOURCE_DIR
 #error "KELMORA_SOURCE_DIR names the source folder"
@@ -55,7 +56,13 @@ TEST_F(JsonSchemaTest, EveryShapeOfRealOutputHolds) {
         {"--diff", "old.json", "p"},
         {"--diff", "old.json", "old.json"},
         {"/proc/self/mem"},
+        {"--rev", "HEAD", "p"},
+        {"--history", "p"},
+        {"--history=HEAD..HEAD", "p"},
     };
+    ASSERT_EQ(RunGit(m_dir.path(), "init -q"), 0);
+    ASSERT_EQ(RunGit(m_dir.path(), "add p"), 0);
+    ASSERT_EQ(RunGit(m_dir.path(), "commit -q -m p"), 0);
     m_dir.MakeDir("empty-folder");
     for (std::vector<std::string> args : runs) {
         args.insert(args.begin(), "--format=json");
@@ -86,12 +93,19 @@ TEST_F(JsonSchemaTest, TheValidatorRefusesBrokenOutput) {
              std::string("{\"version\": 1, \"by\": \"file\", \"groups\": [], \"total\": "
                          "{\"lines\": 0, \"code\": 0, \"comment\": 0, \"blank\": 0, \"both\": 0, "
                          "\"files\": 0}}"),
+             // A history row with a short id, and one with a date that is not UTC.
+             std::string("{\"version\": 1, \"commits\": [{\"commit\": \"abc123\", \"date\": "
+                         "\"2024-01-02T03:04:05Z\", \"files\": 0, \"lines\": 0, \"code\": 0, "
+                         "\"comment\": 0, \"blank\": 0, \"both\": 0}]}"),
+             std::string("{\"version\": 1, \"commits\": [{\"commit\": \"" + std::string(40, 'a') +
+                         "\", \"date\": \"2024-01-02T03:04:05+01:00\", \"files\": 0, \"lines\": "
+                         "0, \"code\": 0, \"comment\": 0, \"blank\": 0, \"both\": 0}]}"),
          }) {
         EXPECT_NE(Validate(bad), "") << bad;
     }
     // A keyword outside the subset is refused rather than ignored.
     std::string error;
-    const JsonValue loose = *ParseJson("{\"pattern\": \"^c:\"}", error);
+    const JsonValue loose = *ParseJson("{\"maxLength\": 3}", error);
     EXPECT_NE(JsonSchema(loose).Validate(*ParseJson("\"c:\"", error)), "");
 }
 

@@ -6,225 +6,29 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "document/ProjectFile.h"
-#include "engine/Report.h"
-#include "platform/files/Archive.h"
-#include "platform/files/FileException.h"
+#include "WriteUses.h"
 #include "platform/files/SaveFile.h"
-#include "platform/framework/Document.h"
-#include "platform/framework/UserPrompts.h"
-#include "platform/settings/ProfileFile.h"
-#include "printing/ReportPdf.h"
 #include "tests/support/FaultyIo.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
-const std::string kOld = "old bytes\n";
-const std::string kReport =
-    "Lines\tCode\tComment\t\tFile\r\n\r\n1\t1\t0\t\tc:\\a.c\r\n\r\n1\t1\t0\t\tTotal\r\n";
-
-bool IsRoot() {
-    return ::geteuid() == 0;
-}
-
-std::string Slurp(const fs::path& file) {
-    std::string bytes;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        return bytes;
-    }
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct stat Lstat(const fs::path& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return st;
-}
-
-// ---- The uses ------------------------------------------------------------------------
-
-enum class Use { project, desktopSave, pdf, settings, output };
-
-const char* UseName(Use use) {
-    switch (use) {
-        case Use::project:
-            return "Project";
-        case Use::desktopSave:
-            return "DesktopSave";
-        case Use::pdf:
-            return "Pdf";
-        case Use::settings:
-            return "Settings";
-        case Use::output:
-            return "Output";
-    }
-    return "";
-}
-
-// Whether `bytes` are what `use` writes.
-bool LooksWritten(Use use, const std::string& bytes) {
-    switch (use) {
-        case Use::project:
-        case Use::desktopSave:
-            return bytes == kReport;
-        case Use::output:
-            return bytes.rfind("Lines\tCode\tComment\t\tFile\r\n", 0) == 0 &&
-                   bytes.find("\tTotal\r\n") != std::string::npos;
-        case Use::pdf:
-            return bytes.rfind("%PDF-", 0) == 0;
-        case Use::settings:
-            return bytes.find("[Test]\nKey=new\n") != std::string::npos;
-    }
-    return false;
-}
-
-struct Outcome {
-    bool written = false;
-    std::string message;  // the error the writer gave, with the system's reason
-};
-
-// The desktop's document: Save writes the report through the framework's save, which shows
-// a failure in a message box.
-class ReportDocument : public CDocument {
-  public:
-    void Serialize(CArchive& ar) override { ar.Write(kReport.data(), kReport.size()); }
-};
-
-class ShownPrompts : public UserPrompts {
-  public:
-    int MessageBox(std::string_view text, std::string_view, unsigned) override {
-        shown += text;
-        return 1;
-    }
-    bool PromptFileName(std::string&, bool, std::string_view, std::string_view) override {
-        return false;
-    }
-    std::string shown;
-};
-
-// What the child does: write `target` by `use`, and say how it went on `report`.
-[[noreturn]] void WriteInChild(Use use, const std::string& target, const fs::path& source,
-                               bool fullDisk, int report) {
-    std::string message;
-    bool ok = false;
-    if (use == Use::output) {
-        // kelmora-count: its standard error is the report, its output goes nowhere.
-        ::dup2(report, STDERR_FILENO);
-        int output[2];
-        if (::pipe(output) == 0) {
-            ::dup2(output[1], STDOUT_FILENO);  // the pipe takes the small report whole
-        }
-        std::string tool = KELMORA_COUNT;
-        std::string o = "-o";
-        std::string t = target;
-        std::string s = source.string();
-        char* argv[] = {tool.data(), o.data(), t.data(), s.data(), nullptr};
-        ::execv(tool.c_str(), argv);
-        ::_exit(127);
-    }
-    FaultyIo io;
-    if (fullDisk) {
-        io.writeRoom = 0;
-    }
-    CFileException error;
-    switch (use) {
-        case Use::project:
-            try {
-                WriteProjectFile(target, kReport);
-                ok = true;
-            } catch (const CFileException& e) {
-                error = e;
-            }
-            break;
-        case Use::desktopSave: {
-            ShownPrompts prompts;
-            UserPrompts::Install(&prompts);
-            ReportDocument document;
-            ok = document.OnSaveDocument(target.c_str());
-            UserPrompts::Install(nullptr);
-            message = prompts.shown;
-            break;
-        }
-        case Use::pdf:
-            ok = WriteReportPdf(target, kReport, "p.kmr", &error);
-            break;
-        case Use::settings: {
-            CProfileFile profile;
-            profile.Load(target);
-            profile.WriteProfileString("Test", "Key", "new");
-            ok = profile.Save(&error);
-            break;
-        }
-        case Use::output:
-            break;
-    }
-    if (use != Use::desktopSave) {
-        message = ok ? "" : error.GetMessageWithReason();
-    }
-    const ssize_t n = ::write(report, message.data(), message.size());
-    (void)n;
-    ::_exit(ok ? 0 : 1);
-}
-
-Outcome Write(Use use, const std::string& target, const fs::path& source, bool asUser,
-              bool fullDisk) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return {};
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(channel[0]);
-        ::umask(022);
-        if (asUser && IsRoot() && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(126);
-        }
-        WriteInChild(use, target, source, fullDisk, channel[1]);
-    }
-    ::close(channel[1]);
-    Outcome outcome;
-    char buffer[1024];
-    ssize_t n;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) {
-        outcome.message.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.written = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return outcome;
-}
+using namespace writeuses;
 
 // ---- The target kinds ----------------------------------------------------------------
 
@@ -304,6 +108,45 @@ void ExpectStickyFileWritten(const Place& p, Use use, const Outcome&) {
     }
     ExpectNames(p.folder / "sticky", {"g.txt"});
 }
+
+// The text of a command's standard output.
+std::string Output(const std::string& command) {
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return text;
+    }
+    char buffer[512];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        text.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return text;
+}
+
+// The file's ACL as getfacl shows it, numerically, without the header.
+std::string AclOf(const fs::path& file) {
+    return Output("getfacl -cn '" + file.string() + "' 2>/dev/null");
+}
+
+std::string AttributeOf(const fs::path& file, const char* name) {
+    char value[256];
+    const ssize_t n = ::lgetxattr(file.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
+}
+
+// Whether the place's file system keeps user attributes and ACLs (tmpfs and ext4 do).
+bool TakesAttributes(const fs::path& file) {
+    return ::lsetxattr(file.c_str(), "user.probe", "1", 1, 0) == 0 &&
+           ::lremovexattr(file.c_str(), "user.probe") == 0 &&
+           std::system(("setfacl -m u:4321:r '" + file.string() + "' 2>/dev/null").c_str()) == 0 &&
+           std::system(("setfacl -b '" + file.string() + "'").c_str()) == 0;
+}
+
+// A file of 0640 that a named user may also write, with an attribute of the user's own, as
+// `chmod 640 f; setfacl -m u:4321:rw f; setfattr -n user.note -v keep f` leave it.
+const char kAclKept[] = "user::rw-\nuser:4321:rw-\ngroup::r--\nmask::rw-\nother::---\n\n";
 
 const Kind kKinds[] = {
     {"NewFile", [](const Place& p) { return (p.folder / "new").string(); }, true, "",
@@ -497,6 +340,66 @@ const Kind kKinds[] = {
          ExpectNames(p.folder, {"full"});
      },
      true, false, /*settingsLeftAlone=*/true},
+    // The ACL and the attributes go with the replacement, and the group gains nothing.
+    {"FileWithAnAclAndAttributes",
+     [](const Place& p) {
+         const auto path = p.File("acl", kOld, 0640);
+         if (!TakesAttributes(path)) {
+             return std::string();
+         }
+         std::system(("setfacl -m u:4321:rw '" + path.string() + "'").c_str());
+         ::lsetxattr(path.c_str(), "user.note", "keep", 4, 0);
+         return path.string();
+     },
+     true, "",
+     [](const Place& p, Use use, const Outcome&) {
+         const fs::path file = p.folder / "acl";
+         EXPECT_TRUE(LooksWritten(use, Slurp(file)));
+         EXPECT_EQ(AclOf(file), kAclKept);
+         EXPECT_EQ(AttributeOf(file, "user.note"), "keep");
+         EXPECT_EQ(Lstat(file).st_mode & 07777, 0660u);  // the mask shows as the group's
+         ExpectNames(p.folder, {"acl"});
+     }},
+    // A folder's default ACL is for new files; the replacement of an old one without an ACL
+    // gets none.
+    {"FileInAFolderWithADefaultAcl",
+     [](const Place& p) {
+         const auto path = p.File("plain", kOld, 0640);
+         if (!TakesAttributes(path)) {
+             return std::string();
+         }
+         std::system(("setfacl -d -m u:4321:rwx '" + p.folder.string() + "'").c_str());
+         return path.string();
+     },
+     true, "",
+     [](const Place& p, Use use, const Outcome&) {
+         const fs::path file = p.folder / "plain";
+         EXPECT_TRUE(LooksWritten(use, Slurp(file)));
+         EXPECT_EQ(AclOf(file), "user::rw-\ngroup::r--\nother::---\n\n");
+         EXPECT_EQ(AttributeOf(file, "system.posix_acl_access"), "");
+         EXPECT_EQ(Lstat(file).st_mode & 07777, 0640u);
+         ExpectNames(p.folder, {"plain"});
+     }},
+    // The user's own file of a group they are not in: a replacement could not keep the group,
+    // so the file is written in place, and keeps it.
+    {"OwnFileOfAnotherGroup",
+     [](const Place& p) {
+         const auto path = p.File("group", kOld, 0664);
+         if (!IsRoot() || ::lchown(path.c_str(), p.user, 4321) != 0) {
+             return std::string();
+         }
+         return path.string();
+     },
+     true, "",
+     [](const Place& p, Use use, const Outcome&) {
+         const fs::path file = p.folder / "group";
+         EXPECT_TRUE(LooksWritten(use, Slurp(file)));
+         const auto st = Lstat(file);
+         EXPECT_EQ(st.st_uid, p.user);
+         EXPECT_EQ(st.st_gid, 4321u);
+         EXPECT_EQ(st.st_mode & 07777, 0664u);
+         ExpectNames(p.folder, {"group"});
+     }},
     {"FullDisk", [](const Place& p) { return p.File("f", kOld, 0644).string(); }, false,
      "No space left on device",
      [](const Place& p, Use, const Outcome&) {
@@ -520,7 +423,7 @@ TEST_P(WriteTargetTest, FollowsTheRules) {
     const Place place;
     const std::string target = kind.make(place);
     if (target.empty()) {
-        GTEST_SKIP() << "no device node can be made here";
+        GTEST_SKIP() << "this kind of target cannot be made here (a device node, user attributes)";
     }
     // A FIFO's reader, there before the writer comes; it takes what is written.
     int reader = -1;
@@ -605,6 +508,8 @@ Writer StartWriter(const std::string& target, bool namedOnly, int signal) {
             ::_exit(1);
         }
         if (signal != 0) {
+            const rlimit noCore{0, 0};  // SIGQUIT would leave a core file
+            ::setrlimit(RLIMIT_CORE, &noCore);
             ::raise(signal);
         }
         for (;;) {
@@ -638,7 +543,8 @@ TEST_P(KilledWriteTest, LeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"p.kmr"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KilledWriteTest, testing::Values(SIGTERM, SIGINT, SIGPIPE),
+INSTANTIATE_TEST_SUITE_P(Signals, KilledWriteTest,
+                         testing::Values(SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
@@ -672,6 +578,51 @@ TEST(SaveTarget, TheTemporaryNameIsShortAndGoneAfterCommit) {
     file.Close();
     EXPECT_EQ(Slurp(target), "new");
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{std::string(255, 'x')}));
+}
+
+// A dangling link of another user's in a sticky world-writable folder: root's save follows
+// it exactly when the system's own open would (fs.protected_symlinks on: never; off: it
+// makes the file the link names). The system's answer comes from the same set-up, opened
+// with O_CREAT in a child.
+TEST(DanglingLink, OfAnotherUserInAStickyFolderIsFollowedAsTheSystemWould) {
+    if (!IsRoot()) {
+        GTEST_SKIP() << "the link's owner is another user: root sets it up";
+    }
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const auto makeSetUp = [&](const std::string& name) {
+        const fs::path sticky = dir.path() / name;
+        fs::create_directory(sticky);
+        ::chmod(sticky.c_str(), 01777);
+        fs::create_symlink(dir.path() / (name + "-made"), sticky / "link");
+        ::lchown((sticky / "link").c_str(), kNobody, kNobody);
+        return sticky / "link";
+    };
+    const fs::path systemLink = makeSetUp("system");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(systemLink.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool systemFollows = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_EQ(systemFollows, fs::exists(dir.path() / "system-made"));
+
+    const fs::path ourLink = makeSetUp("ours");
+    SaveTarget target;
+    const int opened = target.Open(ourLink.string());
+    if (systemFollows) {
+        ASSERT_EQ(opened, 0);
+        ASSERT_EQ(target.Write("new", 3), 0);
+        ASSERT_EQ(target.Commit(), 0);
+        EXPECT_EQ(Slurp(dir.path() / "ours-made"), "new");
+    } else {
+        EXPECT_EQ(opened, EACCES);
+        EXPECT_FALSE(fs::exists(dir.path() / "ours-made"));
+    }
+    EXPECT_TRUE(fs::is_symlink(ourLink));
+    EXPECT_EQ(NamesIn(dir.path() / "ours"), (std::vector<std::string>{"link"}));
 }
 
 }  // namespace

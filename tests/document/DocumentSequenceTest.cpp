@@ -202,6 +202,20 @@ TEST_F(SequenceTest, AnEmptyFile) {
     }
 }
 
+#ifdef __linux__
+TEST_F(SequenceTest, AFileWhoseLengthSaysZeroIsReadNotTakenForEmpty) {
+    // A /proc file says its size is 0 and has bytes: it is loaded (and refused, holding no
+    // report) in both editions, where an empty file would keep the report on screen.
+    CountingRun(kReport);
+    prompts.openNames = {"/proc/self/status"};
+    prompts.answers = {IDNO};
+    ASSERT_TRUE(docTemplate.OnFileOpen());
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().text, "Unrecognized File Format!");
+    EXPECT_EQ(results.text(), "");
+}
+#endif
+
 TEST_F(SequenceTest, AFileThatCannotBeOpenedChangesNothing) {
     CountingRun(kReport);
     prompts.answers = {IDNO};

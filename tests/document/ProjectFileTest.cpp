@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "DocumentFixture.h"
+#include "document/FileSerial.h"
 #include "engine/Edition.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/MemoryEdit.h"
+#include "platform/controls/MemoryListBox.h"
+#include "platform/files/Archive.h"
 #include "platform/files/FileException.h"
+#include "platform/files/MemFile.h"
 
 namespace {
 
@@ -124,6 +131,89 @@ INSTANTIATE_TEST_SUITE_P(
                                 ProjectEntries::Status::loaded,
                                 {"c:\\a.c"}}),
     [](const testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
+
+// kelmora-count streams a project through its own reader; what it gives must be exactly
+// what the program's loader puts in the Selected Files list, at every edge of a line: the
+// 2047 characters a line fetch sees, a CR LF split by the 64 KiB blocks the file is read in,
+// lone CRs and LFs, a NUL, and the 16-bit edition's 32,765-byte cut.
+struct StreamCase {
+    const char* name;
+    std::string bytes;
+};
+
+class ProjectStreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(ProjectStreamTest, GivesWhatTheLoaderGives) {
+    const std::string& bytes = GetParam().bytes;
+    MemoryEdit resultsBox;
+    MemoryListBox selectedBox;
+    CEdit results;
+    CListBox selected;
+    results.Attach(&resultsBox);
+    selected.Attach(&selectedBox);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    const bool loaded = CFileSerial::Load(ar, results, selected);
+
+    TempDir dir;
+    const ProjectEntries read = ReadProjectEntries(dir.Write("p.kmr", bytes).string());
+    EXPECT_EQ(read.status,
+              loaded ? ProjectEntries::Status::loaded : ProjectEntries::Status::refused);
+    EXPECT_EQ(read.entries, selectedBox.Texts());
+    EXPECT_EQ(LoadProjectEntries(bytes).entries, selectedBox.Texts());
+}
+
+const std::string kHead = "Lines\tCode\tComment\t\tFile\r\n";
+
+// A line of `length` characters with a drive path whose ':' is at `colon`.
+std::string LineWithColonAt(std::size_t length, std::size_t colon) {
+    std::string line(length, 'x');
+    line[colon - 1] = 'c';
+    line[colon] = ':';
+    return line;
+}
+
+// The head, then filler lines so that the next byte is at `offset`.
+std::string PaddedTo(std::size_t offset) {
+    std::string text = kHead;
+    while (text.size() + 102 <= offset) {
+        text += "01\t01\t00\t\tc:\\" + std::string(88, 'p') + ".c\r\n";  // 100 + CR LF
+    }
+    return text + std::string(offset - text.size(), 'q');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ProjectStreamTest,
+    testing::Values(
+        StreamCase{"ShortLines", kHead + "\r\n01\t01\t00\t\tc:\\a.c\r\n:first\r\nab:c\r\n"},
+        StreamCase{"ColonAtTheLastSeenCharacter", kHead + LineWithColonAt(3000, 2046) + "\r\n"},
+        StreamCase{"ColonJustBeyondWhatIsSeen", kHead + LineWithColonAt(3000, 2047) + "\r\n"},
+        StreamCase{"LineOf2046", kHead + LineWithColonAt(2046, 5) + "\r\nc:\\z\r\n"},
+        StreamCase{"LineOf2047", kHead + LineWithColonAt(2047, 5) + "\r\nc:\\z\r\n"},
+        StreamCase{"LineOf2048", kHead + LineWithColonAt(2048, 5) + "\r\nc:\\z\r\n"},
+        StreamCase{"CrAsThe2047thCharacter",
+                   kHead + LineWithColonAt(2046, 5) + "\r\r\n" + LineWithColonAt(2046, 9) + "\r"},
+        StreamCase{"LoneCrAndLf", kHead + "c:\\a\rb\nc:\\d\r\r\n\n\nc:\\e\r"},
+        StreamCase{"CrLfSplitByTheBlock", PaddedTo(65535) + "c:\\x\r\nc:\\y\r\n"},
+        StreamCase{"CrEndsTheFirstBlock", PaddedTo(65535 - 4) + "c:\\x\r\nc:\\y"},
+        StreamCase{"LongLineAcrossBlocks",
+                   PaddedTo(65000) + LineWithColonAt(200000, 70000) + "\r\nc:\\after\r\n"},
+        StreamCase{"NulEndsTheText", kHead + "c:\\a\r\nc:\\b\0c:\\c\r\n"s},
+        StreamCase{"CutByThe16BitLimit", PaddedTo(32760) + "c:\\path\\past\\the\\cut\r\n"},
+        StreamCase{"HeaderWithoutLineEnd", "Lines\tCode\tComment\t\tFile and more"},
+        StreamCase{"HeaderCutShort", "Lines\tCode\tComment\t\tFil"},
+        StreamCase{"HeaderAfterABlankLine", "\r\n" + kHead}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+#ifdef __linux__
+TEST(ProjectEntries, AFileWhoseLengthSaysZeroIsReadToItsEnd) {
+    // The system's /proc files give their size as 0 and their bytes when read: such a file
+    // is read (and here refused, holding no report), not taken for an empty one.
+    const ProjectEntries read = ReadProjectEntries("/proc/self/status");
+    EXPECT_EQ(read.status, ProjectEntries::Status::refused);
+    EXPECT_EQ(read.message, "Unrecognized File Format!");
+}
+#endif
 
 TEST(ProjectEntries, AFileThatCannotBeReadSaysWhy) {
     TempDir dir;

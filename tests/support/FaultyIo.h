@@ -64,6 +64,24 @@ class FaultyIo : public FileIo {
         }
         return FileIo::Rename(from, to);
     }
+#ifndef _WIN32
+    int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+#ifdef O_TMPFILE
+        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+#endif
+        return FileIo::OpenAt(folder, name, flags, mode);
+    }
+    int RenameAt(int folder, const char* from, const char* to, unsigned flags) override {
+        if (failRename) {
+            errno = EXDEV;
+            return -1;
+        }
+        return FileIo::RenameAt(folder, from, to, flags);
+    }
+#endif
 
     long long writeRoom = -1;  // bytes that still fit on the disk; -1: no limit
     bool failWrite = false;    // every write fails, as on a full disk

@@ -15,9 +15,10 @@ inline bool HaveGit() {
     return have;
 }
 
-// Runs `git args` in `dir`, its output in `out` when given; gives git's exit status.
+// Runs `git args` in `dir`, its output in `out` when given, as of `date` (author and
+// committer); gives git's exit status.
 inline int RunGit(const std::filesystem::path& dir, const std::string& args,
-                  std::string* out = nullptr) {
+                  std::string* out = nullptr, const std::string& date = "2024-01-02T03:04:05Z") {
     const std::filesystem::path outFile = dir / ".." / (dir.filename().string() + ".git-out");
     const std::string command =
         "cd '" + dir.string() + "' && env -u GIT_DIR -u GIT_WORK_TREE HOME='" +
@@ -25,7 +26,9 @@ inline int RunGit(const std::filesystem::path& dir, const std::string& args,
         "' GIT_CONFIG_NOSYSTEM=1 XDG_CONFIG_HOME=/nonexistent "
         "GIT_AUTHOR_NAME=Ann GIT_AUTHOR_EMAIL=ann@example.org "
         "GIT_COMMITTER_NAME=Ann GIT_COMMITTER_EMAIL=ann@example.org "
-        "GIT_AUTHOR_DATE='2024-01-02T03:04:05Z' GIT_COMMITTER_DATE='2024-01-02T03:04:05Z' "
+        "GIT_AUTHOR_DATE='" +
+        date + "' GIT_COMMITTER_DATE='" + date +
+        "' "
         "git -c init.defaultBranch=main -c core.autocrlf=false -c commit.gpgsign=false " +
         args + " >'" + outFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());

@@ -80,6 +80,53 @@ TEST(SaveFile, OpeningWhereNoFileCanBeMadeReportsWithoutRaising) {
     EXPECT_THROW(CSaveFile raising(target.c_str()), CFileException);
 }
 
+// The name is given to another file (or a new file is made under it) between Open and
+// Commit: Commit refuses, and what now has the name keeps its bytes, as does the old file.
+TEST(SaveTarget, RefusesWhenTheNameChangesDuringTheWrite) {
+    KELMORA_POSIX_ONLY("renaming over a file that is open");
+    struct Row {
+        const char* what;
+        bool existed;    // the target was there when the save began
+        bool namedOnly;  // no unnamed temporary files
+    };
+    const Row rows[] = {
+        {"another file renamed over the target", true, false},
+        {"the same, with a named temporary file", true, true},
+        {"a new file made under a name that was free", false, false},
+        {"the same, with a named temporary file", false, true},
+    };
+    for (const Row& row : rows) {
+        TempDir dir;
+        FaultyIo io;
+        io.noUnnamedFiles = row.namedOnly;
+        const auto target = dir.path() / "p.kmr";
+        if (row.existed) {
+            dir.Write("p.kmr", "old");
+        }
+        SaveTarget save;
+        ASSERT_EQ(save.Open(target.string()), 0) << row.what;
+        ASSERT_EQ(save.Write("new", 3), 0) << row.what;
+        const auto other = dir.Write("other", "theirs");
+        if (row.existed) {
+            std::filesystem::rename(target, dir.path() / "moved");
+        }
+        std::filesystem::rename(other, target);
+        EXPECT_EQ(save.Commit(), SaveTarget::kNameChanged) << row.what;
+        EXPECT_EQ(ReadBytes(target), "theirs") << row.what;
+        if (row.existed) {
+            EXPECT_EQ(ReadBytes(dir.path() / "moved"), "old") << row.what;
+            EXPECT_EQ(FolderNames(dir.path()), (Texts{"moved", "p.kmr"})) << row.what;
+        } else {
+            EXPECT_EQ(FolderNames(dir.path()), (Texts{"p.kmr"})) << row.what;
+        }
+    }
+    // What the user is told: the file's name, and that nothing was replaced.
+    const CFileException error = CFileException::FromErrno(SaveTarget::kNameChanged, "p.kmr");
+    EXPECT_EQ(error.GetMessageWithReason(),
+              "A sharing violation occurred while accessing p.kmr.\nIts name was given to "
+              "another file during the write; nothing was replaced.");
+}
+
 // The kinds of target Windows has: a new file and a replaced one (through a temporary file
 // and MoveFileEx), a device written directly (NUL), a folder and a read-only file refused,
 // a "folder" that is a file.

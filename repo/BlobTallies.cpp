@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "BlobTallies.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/FileCounter.h"
+
+BlobTallies::BlobTallies(const GitRepository& repository, unsigned jobs)
+    : m_repository(repository), m_jobs(std::max(1u, jobs)) {}
+
+const BlobTallies::Count* BlobTallies::Find(const ObjectId& blob) const {
+    const auto it = m_counts.find(blob);
+    return it == m_counts.end() ? nullptr : &it->second;
+}
+
+bool BlobTallies::CountAll(const std::vector<ObjectId>& blobs, std::string& error,
+                           const ProgressFn& progress) {
+    std::vector<ObjectId> todo;
+    todo.reserve(blobs.size());
+    for (const ObjectId& blob : blobs) {
+        if (m_counts.count(blob) == 0) {
+            todo.push_back(blob);
+        }
+    }
+    std::sort(todo.begin(), todo.end());
+    todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
+    if (todo.empty()) {
+        return true;
+    }
+    std::vector<Count> counts(todo.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> failed{false};
+    std::mutex lock;
+    std::condition_variable finished;
+    std::string firstError;
+
+    const auto work = [&] {
+        std::string message;
+        std::unique_ptr<GitRepository> own = m_repository.OpenAgain(message);
+        FileCounter counter;
+        std::string content;
+        bool ok = own != nullptr;
+        while (ok && !failed.load(std::memory_order_relaxed)) {
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= todo.size()) {
+                break;
+            }
+            Count& count = counts[i];
+            std::uint64_t size = 0;
+            ok = own->BlobSize(todo[i], size, message);
+            if (ok && size > kLargest) {
+                count.tooLarge = true;
+                count.bytes = size;
+            } else if (ok && (ok = own->ReadBlob(todo[i], content, message))) {
+                FileCounter::Outcome outcome = counter.CountBytes(content, /*skipBinary=*/true);
+                if (outcome.status == FileCounter::Status::Binary) {
+                    count.binary = true;
+                    outcome = counter.CountBytes(content);
+                }
+                count.tally = outcome.tally;
+                count.bytes = outcome.bytes;
+            }
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+        if (!ok) {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!failed.exchange(true)) {
+                firstError = message;
+            }
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        finished.notify_all();
+    };
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(m_jobs, todo.size()));
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+    // The caller's thread reports progress until every worker is through.
+    if (progress) {
+        std::unique_lock<std::mutex> guard(lock);
+        while (done.load() < todo.size() && !failed.load()) {
+            finished.wait_for(guard, std::chrono::milliseconds(200));
+            progress(done.load(), todo.size());
+        }
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    if (failed) {
+        error = firstError;
+        return false;
+    }
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+        m_counts.emplace(todo[i], counts[i]);
+    }
+    return true;
+}
