@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/LanguageTable.h"
+
 namespace {
 
 enum LongOnly {
@@ -35,6 +37,9 @@ enum LongOnly {
     kAllParents,
     kEvery,
     kSince,
+    kSyntax,
+    kLang,
+    kListLanguages,
 };
 
 const option kLongOptions[] = {
@@ -65,6 +70,9 @@ const option kLongOptions[] = {
     {"all-parents", no_argument, nullptr, kAllParents},
     {"every", required_argument, nullptr, kEvery},
     {"since", required_argument, nullptr, kSince},
+    {"syntax", required_argument, nullptr, kSyntax},
+    {"lang", required_argument, nullptr, kLang},
+    {"list-languages", no_argument, nullptr, kListLanguages},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -107,6 +115,25 @@ std::string Expected(const char* const (&names)[N]) {
         text += names[i];
     }
     return text;
+}
+
+// The languages of a --lang list ("C,C++,Python", names in any case), added to `languages`
+// as the table spells them.
+bool ReadLanguages(const std::string& list, std::vector<std::string>& languages,
+                   std::string& error) {
+    std::size_t i = 0;
+    while (i <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', i), list.size());
+        const std::string name = list.substr(i, comma - i);
+        const int id = LanguageTable::Get().Find(name);
+        if (id < 0) {
+            error = "unknown language '" + name + "' (--list-languages names them)";
+            return false;
+        }
+        languages.emplace_back(LanguageTable::Get().row(id).name);
+        i = comma + 1;
+    }
+    return true;
 }
 
 // The index of `value` among `names`; false, with a message naming the `what` and the names
@@ -169,9 +196,10 @@ bool ReadExtensions(const std::string& list, std::vector<std::string>& extension
     return true;
 }
 
-const char* const kFormats[] = {"report", "json", "csv", "tsv"};
+const char* const kFormats[] = {"report", "json", "csv", "tsv", "html", "svg"};
 const char* const kColumnSets[] = {"default", "all"};
-const char* const kGroups[] = {"dir", "ext"};
+const char* const kGroups[] = {"dir", "ext", "lang"};
+const char* const kSyntaxes[] = {"kelmora", "language"};
 const char* const kKeys[] = {"lines", "code", "comment", "blank", "name"};
 
 }  // namespace
@@ -313,6 +341,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 o.by = static_cast<GroupBy>(index + 1);
                 break;
+            case kSyntax:
+                if (!Choose(v, kSyntaxes, "syntax", index, result.error)) {
+                    return result;
+                }
+                o.syntax = static_cast<Syntax>(index);
+                break;
+            case kLang:
+                if (!ReadLanguages(v, o.languages, result.error)) {
+                    return result;
+                }
+                break;
+            case kListLanguages:
+                o.listLanguages = true;
+                break;
             case kSort:
                 if (!Choose(v, kKeys, "sort key", index, result.error)) {
                     return result;
@@ -407,6 +449,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (int i = optind; i < argc; ++i) {
         o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+    }
+    if (o.syntax == Syntax::Language && (o.revision || o.mode == Mode::History)) {
+        // A revision's blobs are counted apart from the files' names, by the default rule.
+        result.error = std::string("--syntax language does not combine with ") +
+                       (o.revision ? "--rev" : "--history");
+        return result;
+    }
+    if (o.syntax != Syntax::Language && (o.by == GroupBy::Lang || !o.languages.empty())) {
+        result.error = std::string(o.by == GroupBy::Lang ? "--by lang" : "--lang") +
+                       " needs --syntax language";
     }
     return result;
 }

@@ -15,10 +15,17 @@
 
 #include "resources/FilterTable.h"
 
-enum class OutputFormat { Report, Json, Csv, Tsv };
-enum class GroupBy { None, Dir, Ext };
+enum class OutputFormat { Report, Json, Csv, Tsv, Html, Svg };
+// Whether a format draws the run as a picture (a page or an SVG) rather than rows.
+inline bool IsPicture(OutputFormat format) {
+    return format == OutputFormat::Html || format == OutputFormat::Svg;
+}
+enum class GroupBy { None, Dir, Ext, Lang };
 enum class SortKey { None, Lines, Code, Comment, Blank, Name };
 enum class Mode { Count, Diff, Sum, Revision, History };
+// How lines are told apart: the three-token rule of the desktop programs, or the rules of
+// each file's language.
+enum class Syntax { Kelmora, Language };
 
 struct CountOptions {
     Mode mode = Mode::Count;
@@ -40,6 +47,9 @@ struct CountOptions {
     std::optional<std::string> project;
     std::optional<std::string> pdfFile;
     std::vector<std::pair<char, std::string>> drives;  // extra drive letters
+    Syntax syntax = Syntax::Kelmora;
+    std::vector<std::string> languages;  // --lang: the languages counted (table names)
+    bool listLanguages = false;          // --list-languages
     bool progress = false;
     std::optional<std::string> revision;      // --rev: count this revision's tree
     std::optional<std::string> historyRange;  // --history=RANGE

@@ -10,9 +10,13 @@
 
 #include "cli/Diagnostics.h"
 #include "cli/Progress.h"
+#include "engine/LanguageTable.h"
 #include "platform/files/FileException.h"
 
 namespace {
+
+// How many files of no known language the message names.
+constexpr std::size_t kNamed = 10;
 
 // The Linux path of an entry, or nothing when its drive stands for no folder.
 std::optional<std::string> NativePath(const DriveMap& drives, const std::string& entry) {
@@ -26,6 +30,22 @@ std::optional<std::string> NativePath(const DriveMap& drives, const std::string&
 
 unsigned CountPass::Jobs(const CountOptions& options) {
     return options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+}
+
+FileCounter::Syntax CountPass::Syntax(const CountOptions& options) {
+    FileCounter::Syntax syntax;
+    syntax.byLanguage = options.syntax == ::Syntax::Language;
+    if (!options.languages.empty()) {
+        const LanguageTable& table = LanguageTable::Get();
+        syntax.chosen.assign(table.size(), false);
+        for (const std::string& name : options.languages) {
+            const int id = table.Find(name);
+            if (id >= 0) {
+                syntax.chosen[static_cast<std::size_t>(id)] = true;
+            }
+        }
+    }
+    return syntax;
 }
 
 bool CountPass::ProbeWalked(const CountOptions& options) {
@@ -47,14 +67,27 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
     std::int64_t files = 0;
     std::uint64_t bytes = 0;
     std::size_t binaries = 0;
+    std::size_t notChosen = 0;
+    std::vector<std::string> noLanguage;  // the first few, to name them
+    std::size_t noLanguages = 0;
+    const LanguageTable& languages = LanguageTable::Get();
     Progress progress(m_options.progress);
-    ParallelCounter(m_drives, Jobs(m_options))
+    ParallelCounter(m_drives, Jobs(m_options), Syntax(m_options))
         .Run(produce, [&](std::size_t i, const std::string& entry,
                           const FileCounter::Outcome& outcome) {
-            if (outcome.status == FileCounter::Status::Binary) {
+            if (outcome.status == FileCounter::Status::Binary ||
+                outcome.status == FileCounter::Status::NoLanguage ||
+                outcome.status == FileCounter::Status::NotChosen) {
                 // Left out as the filter leaves files out: a walk that finds nothing
                 // else is an empty selection.
-                ++binaries;
+                if (outcome.status == FileCounter::Status::Binary) {
+                    ++binaries;
+                } else if (outcome.status == FileCounter::Status::NotChosen) {
+                    ++notChosen;
+                } else if (++noLanguages <= kNamed) {
+                    const std::optional<std::string> native = NativePath(m_drives, entry);
+                    noLanguage.push_back(native ? *native : entry);
+                }
                 bytes += outcome.bytes;
                 progress.Update(i + 1, bytes);
                 return true;
@@ -67,6 +100,10 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
                 native = NativePath(m_drives, entry);
             }
             OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
+            if (m_options.syntax == Syntax::Language && outcome.language >= 0) {
+                row.language = languages.row(outcome.language).name;
+                row.parts = &outcome.parts;
+            }
             switch (outcome.status) {
                 case FileCounter::Status::Counted:
                     totals += outcome.tally;
@@ -82,6 +119,8 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
                     result.someFailed = true;
                     break;
                 case FileCounter::Status::Binary:
+                case FileCounter::Status::NoLanguage:
+                case FileCounter::Status::NotChosen:
                     break;  // taken above
                 case FileCounter::Status::ReadFailed: {
                     const CFileException e(CFileException::generic, outcome.error, entry);
@@ -106,6 +145,21 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
     if (binaries != 0) {
         Diagnostics::Say(std::to_string(binaries) + (binaries == 1 ? " file" : " files") +
                          " left out as binary (--binary counts them)");
+    }
+    if (noLanguages != 0) {
+        std::string names;
+        for (const std::string& name : noLanguage) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        if (noLanguages > noLanguage.size()) {
+            names += " and " + std::to_string(noLanguages - noLanguage.size()) + " more";
+        }
+        Diagnostics::Say(std::to_string(noLanguages) + (noLanguages == 1 ? " file" : " files") +
+                         " of no known language left out: " + names);
+    }
+    if (notChosen != 0) {
+        Diagnostics::Say(std::to_string(notChosen) + (notChosen == 1 ? " file" : " files") +
+                         " of other languages left out (--lang)");
     }
     if (!begun) {
         summary.Empty();

@@ -27,6 +27,8 @@ class CountPass {
 
     // The number of threads that count.
     static unsigned Jobs(const CountOptions& options);
+    // How the counter counts: the syntax and the chosen languages.
+    static FileCounter::Syntax Syntax(const CountOptions& options);
     // Whether a count leaves out the binary files that walks find: with --filter all.
     static bool ProbeWalked(const CountOptions& options);
 

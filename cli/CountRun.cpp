@@ -9,8 +9,8 @@
 #include "cli/EntryCollector.h"
 #include "document/ProjectFile.h"
 
-std::string CountRun::Check(const CountOptions&) const {
-    return {};
+std::string CountRun::Check(const CountOptions& options) const {
+    return PictureTakesNoSummary(options);
 }
 
 int CountRun::Run(RunContext& context) {

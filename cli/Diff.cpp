@@ -212,6 +212,9 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
             }
             out.Write("total," + deltas(total, ',') + ",,\r\n");
             break;
+        case OutputFormat::Html:
+        case OutputFormat::Svg:
+            break;  // refused before the comparison
         case OutputFormat::Json: {
             const auto jsonDeltas = [&](const DiffRow& r) {
                 return "\"lines\": " + std::to_string(Delta(r, &FileTally::lines)) +

@@ -113,8 +113,8 @@ struct Slot {
 
 }  // namespace
 
-ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs)
-    : m_drives(drives), m_jobs(std::max(1u, jobs)) {}
+ParallelCounter::ParallelCounter(const DriveMap& drives, unsigned jobs, FileCounter::Syntax syntax)
+    : m_drives(drives), m_jobs(std::max(1u, jobs)), m_syntax(std::move(syntax)) {}
 
 FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const DriveMap& drives,
                                                  const std::string& entry, bool skipBinary) {
@@ -132,6 +132,7 @@ FileCounter::Outcome ParallelCounter::CountEntry(FileCounter& counter, const Dri
 
 // What one thread counts with.
 struct ParallelCounter::Worker {
+    explicit Worker(const FileCounter::Syntax& syntax) { counter.SetSyntax(syntax); }
     FileCounter counter;
 #ifndef _WIN32
     FolderCache folders;
@@ -150,7 +151,7 @@ FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const std::string&
             outcome.error = path ? errno : ENOENT;
             return outcome;
         }
-        outcome = worker.counter.CountOpen(fd, skipBinary, size);
+        outcome = worker.counter.CountOpen(fd, skipBinary, size, entry);
         ::close(fd);
         return outcome;
     }
@@ -171,7 +172,7 @@ void ParallelCounter::Run(const std::vector<std::string>& entries, const Deliver
 }
 
 void ParallelCounter::RunOnOneThread(const Produce& produce, const Deliver& deliver) {
-    Worker worker;
+    Worker worker(m_syntax);
     std::size_t i = 0;
     bool goOn = true;
     std::string kept;
@@ -253,7 +254,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
         UseOwnDescriptorTable();
         std::optional<Worker> worker;
         try {
-            worker.emplace();
+            worker.emplace(m_syntax);
         } catch (const std::bad_alloc&) {
             // Each entry this thread takes fails as a read that ran out of memory.
         }
@@ -292,7 +293,7 @@ void ParallelCounter::Run(const Produce& produce, const Deliver& deliver) {
     }
     std::optional<Worker> own;  // counts here when no worker could be started
     if (workers.empty()) {
-        own.emplace();
+        own.emplace(m_syntax);
     }
 
     for (std::size_t i = 0;; ++i) {

@@ -29,7 +29,8 @@ class ParallelCounter {
     // thread of its own.
     using Produce = std::function<void(const Emit& emit)>;
 
-    ParallelCounter(const DriveMap& drives, unsigned jobs);
+    // `syntax` is how each worker's FileCounter counts.
+    ParallelCounter(const DriveMap& drives, unsigned jobs, FileCounter::Syntax syntax = {});
 
     void Run(const Produce& produce, const Deliver& deliver);
     void Run(const std::vector<std::string>& entries, const Deliver& deliver);
@@ -45,4 +46,5 @@ class ParallelCounter {
 
     const DriveMap& m_drives;
     unsigned m_jobs;
+    FileCounter::Syntax m_syntax;
 };

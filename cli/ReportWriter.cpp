@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/HtmlReport.h"
+#include "cli/SvgReport.h"
 #include "cli/TextFields.h"
 #include "engine/Report.h"
 
@@ -16,7 +18,11 @@ char* PutCount(char* p, std::int64_t value, char after) {
 }
 
 const char* GroupTitle(GroupBy by) {
-    return by == GroupBy::Dir ? "Folder" : "Extension";
+    return by == GroupBy::Dir ? "Folder" : by == GroupBy::Lang ? "Language" : "Extension";
+}
+
+const char* GroupKind(GroupBy by) {
+    return by == GroupBy::Dir ? "dir" : by == GroupBy::Lang ? "lang" : "ext";
 }
 
 class TextReport : public ReportWriter {
@@ -25,6 +31,9 @@ class TextReport : public ReportWriter {
     bool WantsNativePath() const override { return false; }
     void Begin(GroupBy by) override {
         m_by = by;
+        if (by == GroupBy::Lang) {
+            m_all = true;  // the per-language table: blank lines matter there
+        }
         if (by == GroupBy::None && !m_all) {
             m_out.Write(report::kHeader);
             return;
@@ -118,13 +127,15 @@ class JsonReport : public ReportWriter {
         if (by == GroupBy::None) {
             m_out.Write("  \"files\": [");
         } else {
-            m_out.Write(std::string("  \"by\": \"") + (by == GroupBy::Dir ? "dir" : "ext") +
-                        "\",\n  \"groups\": [");
+            m_out.Write(std::string("  \"by\": \"") + GroupKind(by) + "\",\n  \"groups\": [");
         }
     }
     void Row(const OutputRow& row) override {
         std::string fields =
             JsonPathMember("path", row.path) + ", " + JsonNativePath(row.nativePath);
+        if (!row.language.empty()) {
+            fields += ", \"language\": \"" + JsonEscape(row.language) + "\"";
+        }
         if (row.counted) {
             fields += ", " + JsonCounts(row.tally);
         } else {
@@ -177,73 +188,93 @@ std::string Counts(const FileTally& t, char sep, bool withBlank) {
 // CSV keeps its first five columns as they were and adds the new ones after the path.
 class CsvReport : public ReportWriter {
   public:
-    explicit CsvReport(OutputFile& out) : m_out(out) {}
+    CsvReport(OutputFile& out, bool language) : m_out(out), m_language(language) {}
     void Begin(GroupBy by) override {
         m_by = by;
-        m_out.Write(by == GroupBy::None ? "kind,lines,code,comment,path,blank,both,native_path\r\n"
-                                        : "kind,lines,code,comment,name,blank,both,files\r\n");
+        std::string header = by == GroupBy::None
+                                 ? "kind,lines,code,comment,path,blank,both,native_path"
+                                 : "kind,lines,code,comment,name,blank,both,files";
+        m_out.Write(header + (Languages() ? ",language\r\n" : "\r\n"));
     }
     void Row(const OutputRow& row) override {
         const std::string native = row.nativePath != nullptr ? CsvField(*row.nativePath) : "";
+        std::string language;
+        if (Languages()) {
+            language.push_back(',');
+            language += CsvField(row.language);
+        }
         if (row.counted) {
             m_out.Write("file," + Counts(row.tally, ',', false) + "," + CsvField(row.path) + "," +
                         std::to_string(row.tally.blank) + "," + std::to_string(row.tally.both()) +
-                        "," + native + "\r\n");
+                        "," + native + language + "\r\n");
         } else {
-            m_out.Write("failed,,,," + CsvField(row.path) + ",,," + native + "\r\n");
+            m_out.Write("failed,,,," + CsvField(row.path) + ",,," + native + language + "\r\n");
         }
     }
     void Group(const GroupRow& g) override {
-        m_out.Write(std::string(m_by == GroupBy::Dir ? "dir," : "ext,") +
-                    Counts(g.tally, ',', false) + "," + CsvField(g.name) + "," +
-                    std::to_string(g.tally.blank) + "," + std::to_string(g.tally.both()) + "," +
-                    std::to_string(g.files) + "\r\n");
+        m_out.Write(std::string(GroupKind(m_by)) + "," + Counts(g.tally, ',', false) + "," +
+                    CsvField(g.name) + "," + std::to_string(g.tally.blank) + "," +
+                    std::to_string(g.tally.both()) + "," + std::to_string(g.files) +
+                    (Languages() ? ",\r\n" : "\r\n"));
     }
     void Total(const FileTally& t, std::int64_t files) override {
         m_out.Write("total," + Counts(t, ',', false) + ",," + std::to_string(t.blank) + "," +
                     std::to_string(t.both()) + "," +
-                    (m_by == GroupBy::None ? std::string() : std::to_string(files)) + "\r\n");
+                    (m_by == GroupBy::None ? std::string() : std::to_string(files)) +
+                    (Languages() ? ",\r\n" : "\r\n"));
     }
     void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
 
   private:
+    // The language column, on the rows of files (a row per language names it already).
+    bool Languages() const { return m_language && m_by != GroupBy::Lang; }
     OutputFile& m_out;
+    bool m_language;
     GroupBy m_by = GroupBy::None;
 };
 
 // TSV for scripts: LF line ends, native paths, every column, one kind of row a line.
 class TsvReport : public ReportWriter {
   public:
-    explicit TsvReport(OutputFile& out) : m_out(out) {}
+    TsvReport(OutputFile& out, bool language) : m_out(out), m_language(language) {}
     void Begin(GroupBy by) override {
         m_by = by;
-        m_out.Write(by == GroupBy::None ? "kind\tlines\tcode\tcomment\tblank\tboth\tpath\n"
-                                        : "kind\tlines\tcode\tcomment\tblank\tboth\tfiles\tname\n");
+        m_out.Write(by == GroupBy::None
+                        ? (m_language ? "kind\tlines\tcode\tcomment\tblank\tboth\tpath\tlanguage\n"
+                                      : "kind\tlines\tcode\tcomment\tblank\tboth\tpath\n")
+                        : "kind\tlines\tcode\tcomment\tblank\tboth\tfiles\tname\n");
     }
     void Row(const OutputRow& row) override {
         const std::string path =
             TsvField(row.nativePath != nullptr ? std::string_view(*row.nativePath) : row.path);
+        std::string language;
+        if (m_language) {
+            language.push_back('\t');
+            language += TsvField(row.language);
+        }
         if (row.counted) {
-            m_out.Write("file\t" + Counts(row.tally, '\t', true) + "\t" + path + "\n");
+            m_out.Write("file\t" + Counts(row.tally, '\t', true) + "\t" + path + language + "\n");
         } else {
-            m_out.Write("failed\t\t\t\t\t\t" + path + "\n");
+            m_out.Write("failed\t\t\t\t\t\t" + path + language + "\n");
         }
     }
     void Group(const GroupRow& g) override {
         const std::string name =
             TsvField(g.nativePath != nullptr ? std::string_view(*g.nativePath) : g.name);
-        m_out.Write(std::string(m_by == GroupBy::Dir ? "dir\t" : "ext\t") +
-                    Counts(g.tally, '\t', true) + "\t" + std::to_string(g.files) + "\t" + name +
-                    "\n");
+        m_out.Write(std::string(GroupKind(m_by)) + "\t" + Counts(g.tally, '\t', true) + "\t" +
+                    std::to_string(g.files) + "\t" + name + "\n");
     }
     void Total(const FileTally& t, std::int64_t files) override {
         m_out.Write("total\t" + Counts(t, '\t', true) + "\t" +
-                    (m_by == GroupBy::None ? std::string() : std::to_string(files) + "\t") + "\n");
+                    (m_by == GroupBy::None ? std::string(m_language ? "\t" : "")
+                                           : std::to_string(files) + "\t") +
+                    "\n");
     }
     void Cut(std::string_view, const std::string&, const FileTally&, std::int64_t) override {}
 
   private:
     OutputFile& m_out;
+    bool m_language;
     GroupBy m_by = GroupBy::None;
 };
 
@@ -293,14 +324,18 @@ std::unique_ptr<ReportWriter> ReportWriter::Tee(std::unique_ptr<ReportWriter> fi
 }
 
 std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile& out,
-                                                 bool allColumns) {
+                                                 bool allColumns, bool languageField) {
     switch (format) {
         case OutputFormat::Json:
             return std::make_unique<JsonReport>(out);
         case OutputFormat::Csv:
-            return std::make_unique<CsvReport>(out);
+            return std::make_unique<CsvReport>(out, languageField);
         case OutputFormat::Tsv:
-            return std::make_unique<TsvReport>(out);
+            return std::make_unique<TsvReport>(out, languageField);
+        case OutputFormat::Html:
+            return std::make_unique<HtmlReport>(out);
+        case OutputFormat::Svg:
+            return std::make_unique<SvgReport>(out);
         case OutputFormat::Report:
             break;
     }

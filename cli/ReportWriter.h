@@ -12,10 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/CountOptions.h"
 #include "cli/OutputFile.h"
 #include "engine/FileTally.h"
+#include "engine/LanguageClassifier.h"
 
 // One row of a run: a file that was counted, or one that could not be opened.
 struct OutputRow {
@@ -24,6 +26,9 @@ struct OutputRow {
     bool counted = true;
     FileTally tally;
     std::string_view reason;  // why it could not be opened
+    // Under the language syntax: the file's language, and the tally of each part.
+    std::string_view language = {};
+    const std::vector<LanguageClassifier::Part>* parts = nullptr;
 };
 
 // One row of a summary: the files of one folder or of one extension.
@@ -54,8 +59,9 @@ class ReportWriter {
     // Whether rows should carry their native path.
     virtual bool WantsNativePath() const { return true; }
 
+    // `languageField`: JSON, CSV and TSV rows carry the file's language (--syntax language).
     static std::unique_ptr<ReportWriter> Make(OutputFormat format, OutputFile& out,
-                                              bool allColumns = false);
+                                              bool allColumns = false, bool languageField = false);
     // A writer that hands every row to `first`, then to `second`.
     static std::unique_ptr<ReportWriter> Tee(std::unique_ptr<ReportWriter> first,
                                              std::unique_ptr<ReportWriter> second);

@@ -47,6 +47,15 @@ std::unique_ptr<RunMode> RunMode::For(Mode mode) {
     return std::make_unique<CountRun>();
 }
 
+std::string RunMode::PictureTakesNoSummary(const CountOptions& options) {
+    if (IsPicture(options.format) && options.by != GroupBy::None) {
+        return std::string("--format ") + (options.format == OutputFormat::Html ? "html" : "svg") +
+               " draws every file: it takes no --by (the page has tables of folders and "
+               "extensions)";
+    }
+    return {};
+}
+
 std::string RunMode::TakesNoCountInputs(const CountOptions& options, const char* name) {
     if (options.project || !options.filesFrom.empty() || options.pdfFile) {
         return std::string(name) + " takes no --project, --files-from or --pdf";

@@ -40,6 +40,9 @@ class RunMode {
     static std::unique_ptr<RunMode> For(Mode mode);
 
   protected:
+    // The usage error of a picture format (html, svg) asked for with --by, which has no
+    // picture: the page holds its own tables of folders and extensions.
+    static std::string PictureTakesNoSummary(const CountOptions& options);
     // The walk rules of the command line for the folders among `operands`. An --exclude
     // written as an absolute path inside a walked folder stands for the path below it.
     static EntryCollector::WalkRules WalkRulesFor(const CountOptions& options,

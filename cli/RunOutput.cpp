@@ -14,7 +14,8 @@ bool RunOutput::SetUp(const CountOptions& options, std::string& error) {
     if (options.outputFile && !m_saveAsProject && !m_out.AlsoTo(*options.outputFile, error)) {
         return false;
     }
-    m_writer = ReportWriter::Make(options.format, m_out, options.allColumns);
+    m_writer = ReportWriter::Make(options.format, m_out, options.allColumns,
+                                  options.syntax == Syntax::Language);
     if (m_saveAsProject || options.pdfFile) {
         m_reportCopy.AlsoKeep(&m_reportText);
         m_copyWriter = ReportWriter::Make(OutputFormat::Report, m_reportCopy);

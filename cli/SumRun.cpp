@@ -6,6 +6,9 @@
 
 std::string SumRun::Check(const CountOptions& options) const {
     std::string error = TakesNoCountInputs(options, "--sum");
+    if (error.empty()) {
+        error = PictureTakesNoSummary(options);
+    }
     if (error.empty() && options.operands.empty()) {
         error = "--sum needs the JSON outputs to merge";
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cli/RowOrder.h"
+#include "engine/LanguageTable.h"
 #include "platform/text/NoCase.h"
 
 Summary::Summary(ReportWriter& writer, GroupBy by, SortKey sort, std::optional<std::size_t> top)
@@ -43,6 +44,10 @@ void Summary::Add(const OutputRow& row) {
     if (!row.counted) {
         return;  // a file that could not be opened adds to no group; stderr has named it
     }
+    if (m_by == GroupBy::Lang) {
+        AddByLanguage(row);
+        return;
+    }
     // Standard input ("-") is a group of its own either way.
     std::string name = row.path == "-"        ? std::string(row.path)
                        : m_by == GroupBy::Dir ? std::string(FolderOf(row.path))
@@ -58,6 +63,26 @@ void Summary::Add(const OutputRow& row) {
         Kept& group = m_kept[it->second];
         group.tally += row.tally;
         ++group.files;
+    }
+}
+
+void Summary::AddByLanguage(const OutputRow& row) {
+    if (row.parts == nullptr) {
+        return;
+    }
+    // Each part adds its lines to its language; the file is one of its own language's files.
+    const LanguageTable& table = LanguageTable::Get();
+    for (const LanguageClassifier::Part& part : *row.parts) {
+        const std::string name(table.row(part.language).name);
+        const std::int64_t files = name == row.language ? 1 : 0;
+        const auto [it, added] = m_groupIndex.try_emplace(name, m_kept.size());
+        if (added) {
+            m_kept.push_back({name, std::nullopt, true, part.tally, {}, files});
+        } else {
+            Kept& group = m_kept[it->second];
+            group.tally += part.tally;
+            group.files += files;
+        }
     }
 }
 

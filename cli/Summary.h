@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Summary: takes the rows of a run in list order and writes them through a ReportWriter as
 // the command line asks: as they come (nothing asked), sorted and cut to the first N rows,
-// or summed per folder or per extension. The totals are always those of the whole run,
-// whatever rows are shown. Counting and the formats themselves are left to others.
+// or summed per folder, per extension or per language. The totals are always those of the whole
+// run, whatever rows are shown. Counting and the formats themselves are left to others.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,7 @@ class Summary {
     };
     bool Streams() const { return m_by == GroupBy::None && m_sort == SortKey::None && !m_top; }
     void WriteKept();
+    void AddByLanguage(const OutputRow& row);
 
     ReportWriter& m_writer;
     GroupBy m_by;

@@ -21,3 +21,10 @@ std::optional<std::string> FromBase64(std::string_view text);
 std::string CsvField(std::string_view text);
 // A field of TSV: backslash, TAB, LF and CR written as \\, \t, \n and \r.
 std::string TsvField(std::string_view text);
+// Text for XML and HTML, between tags or in a quoted attribute: & < > " ' as entities; an
+// invalid UTF-8 byte, and a character XML cannot hold (a control character other than TAB,
+// LF and CR, U+FFFE, U+FFFF), become U+FFFD.
+std::string XmlEscape(std::string_view text);
+// A JSON string's contents fit to stand inside an HTML <script> element: as JsonEscape, with
+// every '<' written \u003c, so that no "</script" or "<!--" can appear in it.
+std::string ScriptJsonEscape(std::string_view text);

@@ -25,6 +25,7 @@
 #include "cli/RunMode.h"
 #include "cli/RunOutput.h"
 #include "engine/DriveMap.h"
+#include "engine/LanguageTable.h"
 #include "resources/Version.h"
 
 namespace {
@@ -72,10 +73,14 @@ const char kHelp[] =
     "Output:\n"
     "      --format FORMAT    report (the default, tab-separated with CR LF line ends),\n"
     "                         json (LF line ends, drive-form paths and native_path),\n"
-    "                         csv (CR LF line ends, drive-form paths, native_path last)\n"
-    "                         or tsv (LF line ends, native paths)\n"
+    "                         csv (CR LF line ends, drive-form paths, native_path last),\n"
+    "                         tsv (LF line ends, native paths), html (a page with a\n"
+    "                         treemap by folder and sortable tables) or svg (the\n"
+    "                         treemap alone; with --history, a chart over time);\n"
+    "                         html and svg take no --by\n"
     "      --columns all      the report shows blank and both (code and comment) too\n"
-    "      --by dir|ext       totals per folder or per extension instead of files\n"
+    "      --by dir|ext|lang  totals per folder, per extension or (with --syntax\n"
+    "                         language) per language instead of files\n"
     "      --sort KEY         rows by lines, code, comment or blank (most first), or name\n"
     "      --top N            only the first N rows (the total stays the whole run's)\n"
     "  -o, --output FILE      also write the output to FILE, replacing it only once the\n"
@@ -87,6 +92,18 @@ const char kHelp[] =
     "      --diff OLD NEW     compare two counts, each a project, a JSON output or a\n"
     "                         folder counted now: per-file deltas and the total delta\n"
     "      --sum FILE...      merge JSON outputs counted apart into one output\n"
+    "\n"
+    "Syntax:\n"
+    "      --syntax NAME      kelmora (the default: the three tokens //, /* and */ as\n"
+    "                         the desktop program reads them) or language (each file\n"
+    "                         by its language's rules: comments and their nesting,\n"
+    "                         strings, raw strings, here-documents; a doc string counts\n"
+    "                         as comment), the language found from the file's name, or\n"
+    "                         its #! line; JSON, CSV and TSV rows then carry it\n"
+    "      --lang LIST        with --syntax language, count only these languages\n"
+    "                         (C,C++,Python; files of others are left out)\n"
+    "      --list-languages   list the languages with their extensions, file names and\n"
+    "                         interpreters, and exit\n"
     "\n"
     "Repositories (git; not in the Windows build):\n"
     "      --rev REV          count the files as they are in the revision REV of the\n"
@@ -129,6 +146,35 @@ const char kVersion[] =
     "Copyright (c) 2026 The Kelmora developers\n"
     "License MIT <https://opensource.org/license/mit>: you are free to change and\n"
     "redistribute it. There is NO WARRANTY, to the extent permitted by law.\n";
+
+// --list-languages: a line a language, its name, then tab-separated its extensions, file
+// names and interpreters.
+std::string LanguageList() {
+    const LanguageTable& table = LanguageTable::Get();
+    std::string text = "Language\tExtensions\tFile names\tInterpreters\n";
+    const auto field = [](std::string_view words, std::string_view prefix) {
+        std::string out;
+        std::size_t i = 0;
+        while (i < words.size()) {
+            const std::size_t end = std::min(words.find(' ', i), words.size());
+            if (end > i) {
+                if (!out.empty()) {
+                    out.push_back(' ');
+                }
+                out.append(prefix);
+                out.append(words.substr(i, end - i));
+            }
+            i = end + 1;
+        }
+        return out;
+    };
+    for (std::size_t id = 0; id < table.size(); ++id) {
+        const Language& row = table.row(static_cast<int>(id));
+        text += std::string(row.name) + "\t" + field(row.extensions, ".") + "\t" +
+                field(row.fileNames, "") + "\t" + field(row.interpreters, "") + "\n";
+    }
+    return text;
+}
 
 int UsageError(const std::string& message) {
     Diagnostics::Usage(message);
@@ -173,6 +219,12 @@ int CountMain(int argc, char** argv) {
         // Into a full disk or a closed pipe this fails like any other output.
         if (!WriteAll(STDOUT_FILENO,
                       options.help ? std::string_view(kHelp) : std::string_view(kVersion))) {
+            return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+        }
+        return kCounted;
+    }
+    if (options.listLanguages) {
+        if (!WriteAll(STDOUT_FILENO, LanguageList())) {
             return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
         }
         return kCounted;

@@ -3,10 +3,10 @@
 # The options are listed once, below: the ones that take a value in `_kelmora_count_valued`,
 # with how their value completes in the `case` of the function.
 
-_kelmora_count_flags="--progress --no-ignore --binary --diff --sum --history --all-parents -h --help -V --version"
+_kelmora_count_flags="--progress --no-ignore --binary --diff --sum --history --all-parents --list-languages -h --help -V --version"
 _kelmora_count_valued="--filter --ext --exclude --files-from --files0-from -j --jobs --format --columns --by
 --sort --top -o --output --project --pdf --drive --rev
---every --since"
+--every --since --syntax --lang"
 
 _kelmora_count() {
     local cur prev
@@ -32,13 +32,22 @@ _kelmora_count() {
             mapfile -t COMPREPLY < <(compgen -W "source header code resource all cxx" -- "$cur")
             return ;;
         --format)
-            mapfile -t COMPREPLY < <(compgen -W "report json csv tsv" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "report json csv tsv html svg" -- "$cur")
             return ;;
         --columns)
             mapfile -t COMPREPLY < <(compgen -W "default all" -- "$cur")
             return ;;
         --by)
-            mapfile -t COMPREPLY < <(compgen -W "dir ext" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "dir ext lang" -- "$cur")
+            return ;;
+        --syntax)
+            mapfile -t COMPREPLY < <(compgen -W "kelmora language" -- "$cur")
+            return ;;
+        --lang)
+            # The table's names, some with a space in them; a list goes on after its comma.
+            local IFS=$'\n' names
+            names="$(kelmora-count --list-languages 2>/dev/null | tail -n +2 | cut -f1)"
+            mapfile -t COMPREPLY < <(compgen -P "${cur%"${cur##*,}"}" -W "$names" -- "${cur##*,}")
             return ;;
         --sort)
             mapfile -t COMPREPLY < <(compgen -W "lines code comment blank name" -- "$cur")

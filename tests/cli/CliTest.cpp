@@ -297,7 +297,10 @@ TEST_F(CliTest, UsageErrorsExitTwo) {
                                                {"a\\b.c"},
                                                {"--diff", "a"},
                                                {"--sum"},
-                                               {"--files-from", "-", "-"}}) {
+                                               {"--files-from", "-", "-"},
+                                               {"--format", "svg", "--by", "dir"},
+                                               {"--format=html", "--sum", "--by=ext", "a.json"},
+                                               {"--format", "html", "--diff", "a", "b"}}) {
         const ToolResult r = Run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

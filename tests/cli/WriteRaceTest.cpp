@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "WriteUses.h"
+#include "platform/files/SaveTarget.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -135,6 +136,11 @@ TEST_P(WriteRaceTest, ANeighbourSwappingNamesGetsNoFileOfRoots) {
             // A refusal names the file and says why: the name changed under the save, or
             // (links protected) the link may not be followed.
             EXPECT_NE(outcome.message.find("out"), std::string::npos) << outcome.message;
+            const bool changed =
+                outcome.message.find(SaveTarget::Describe(SaveTarget::kNameChanged)) !=
+                std::string::npos;
+            const bool denied = outcome.message.find("Permission denied") != std::string::npos;
+            EXPECT_TRUE(changed || (isProtected && denied)) << outcome.message;
         }
         EXPECT_TRUE(WIFSIGNALED(status)) << "the neighbour stopped swapping: " << status;
         // The temporary files went with each save, in the sticky folder and in root's.

@@ -17,15 +17,6 @@ class FaultyIo : public FileIo {
     FaultyIo() : m_previous(FileIo::Install(this)) {}
     ~FaultyIo() override { FileIo::Install(m_previous); }
 
-    int Open(const char* path, int flags, mode_t mode) override {
-#ifdef O_TMPFILE
-        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
-            errno = EOPNOTSUPP;  // as a file system without unnamed files answers
-            return -1;
-        }
-#endif
-        return FileIo::Open(path, flags, mode);
-    }
     ssize_t Write(int fd, const void* buffer, size_t count) override {
         if (failWrite) {
             errno = ENOSPC;
@@ -68,7 +59,7 @@ class FaultyIo : public FileIo {
     int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
 #ifdef O_TMPFILE
         if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
-            errno = EOPNOTSUPP;
+            errno = EOPNOTSUPP;  // as a file system without unnamed files answers
             return -1;
         }
 #endif

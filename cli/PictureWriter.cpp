@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "PictureWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+void PictureWriter::Row(const OutputRow& row) {
+    m_tree.Add(row.path, row.tally, row.counted);
+}
+
+void PictureWriter::Total(const FileTally& totals, std::int64_t files) {
+    m_tree.Finish();
+    Draw(m_tree, totals, files, nullptr);
+}
+
+void PictureWriter::Cut(std::string_view entry, const std::string& message,
+                        const FileTally& totalsSoFar, std::int64_t files) {
+    m_tree.Finish();
+    const std::string stop = std::string(entry) + ": " + message;
+    Draw(m_tree, totalsSoFar, files, &stop);
+}
+
+std::string PictureWriter::ShareColour(double share, bool dark) {
+    const double t = std::clamp(share / 0.5, 0.0, 1.0);
+    const int hue = static_cast<int>(std::lround(210 - 180 * t));
+    char text[40];
+    std::snprintf(text, sizeof text, "hsl(%d,55%%,%d%%)", hue, dark ? 38 : 64);
+    return text;
+}
+
+std::string PictureWriter::Tooltip(const std::string& path, const FileTally& tally,
+                                   std::int64_t files, bool folder) {
+    std::string text = path;
+    if (folder) {
+        text += "\nfiles: " + std::to_string(files);
+    }
+    text += "\nlines: " + std::to_string(tally.lines) + "\ncode: " + std::to_string(tally.code) +
+            "\ncomment: " + std::to_string(tally.comment) +
+            "\nblank: " + std::to_string(tally.blank) + "\nboth: " + std::to_string(tally.both()) +
+            "\nlanguage: C and C++ (kelmora's three-token rule)";
+    return text;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// PictureWriter: what the picture formats (html, svg) share: they keep every row of a run in
+// a CountTree and draw the whole when the run ends (or stops on a read error), since a
+// treemap cannot be drawn row by row. It also gives a tile's colour and tooltip. The drawing
+// itself is each format's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/CountTree.h"
+#include "cli/OutputFile.h"
+#include "cli/ReportWriter.h"
+
+class PictureWriter : public ReportWriter {
+  public:
+    explicit PictureWriter(OutputFile& out) : m_out(out) {}
+    void Begin(GroupBy) override {}
+    void Row(const OutputRow& row) override;
+    void Group(const GroupRow&) override {}  // --by is refused with the pictures
+    void Total(const FileTally& totals, std::int64_t files) override;
+    void Cut(std::string_view entry, const std::string& message, const FileTally& totalsSoFar,
+             std::int64_t files) override;
+    void Empty(GroupBy) override { Total(FileTally{}, 0); }
+    bool WantsNativePath() const override { return false; }
+
+    // The colour of a file whose comment lines are `share` of its lines (0 to 1): from blue
+    // (none) to orange (half or more), lighter or darker for a light or a dark page.
+    static std::string ShareColour(double share, bool dark = false);
+    // The tooltip of a tile: path, lines, code, comment, blank, both and how it was counted.
+    static std::string Tooltip(const std::string& path, const FileTally& tally, std::int64_t files,
+                               bool folder);
+
+  protected:
+    // Writes the picture of `tree`; `stop` says where a read error stopped the run.
+    virtual void Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
+                      const std::string* stop) = 0;
+    OutputFile& m_out;
+
+  private:
+    CountTree m_tree;
+};

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "SvgReport.h"
+
+#include <cstdio>
+
+#include "cli/TextFields.h"
+#include "cli/Treemap.h"
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (s.back() == '0') {
+        s.pop_back();
+    }
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    return s;
+}
+
+constexpr double kTop = 30;     // the heading above the map
+constexpr double kBottom = 40;  // the legend below it
+
+}  // namespace
+
+void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
+                     const std::string* stop) {
+    const double height = kTop + kMapHeight + kBottom;
+    std::string heading = (tree.rootPath().empty() ? std::string("(no files)") : tree.rootPath()) +
+                          ": " + std::to_string(files) + (files == 1 ? " file, " : " files, ") +
+                          std::to_string(totals.lines) + " lines, " + std::to_string(totals.code) +
+                          " code, " + std::to_string(totals.comment) + " comment";
+    if (stop != nullptr) {
+        heading += " (stopped at " + *stop + ")";
+    }
+    m_out.Write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        Number(kWidth) + "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(kWidth) +
+        " " + Number(height) +
+        "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"11\">\n");
+    m_out.Write("<title>" + XmlEscape(heading) + "</title>\n");
+    m_out.Write("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    m_out.Write("<text x=\"6\" y=\"20\" font-size=\"15\" fill=\"#1a1a1a\">" + XmlEscape(heading) +
+                "</text>\n");
+    m_out.Write("<g id=\"map\" transform=\"translate(0," + Number(kTop) + ")\">\n");
+    std::string piece;
+    for (const Treemap::Tile& t :
+         Treemap::Layout(tree, tree.root(), kWidth, kMapHeight, /*byCode=*/false)) {
+        const CountTree::Node& node = tree.node(t.node);
+        const std::string box = "x=\"" + Number(t.x) + "\" y=\"" + Number(t.y) + "\" width=\"" +
+                                Number(t.width) + "\" height=\"" + Number(t.height) + "\"";
+        const std::string tip =
+            "<title>" + XmlEscape(Tooltip(tree.Path(t.node), node.tally, node.files, node.folder)) +
+            "</title>";
+        if (node.folder) {
+            piece = "<g class=\"folder\"><rect " + box +
+                    " fill=\"#e4e4e4\" stroke=\"#8a8a8a\" stroke-width=\"0.6\">" + tip + "</rect>";
+            if (t.labelled) {
+                piece += "<text x=\"" + Number(t.x + 3) + "\" y=\"" + Number(t.y + 11) +
+                         "\" fill=\"#1a1a1a\">" + XmlEscape(node.name) + "</text>";
+            }
+            piece += "</g>\n";
+        } else {
+            const double share = node.tally.lines > 0 ? static_cast<double>(node.tally.comment) /
+                                                            static_cast<double>(node.tally.lines)
+                                                      : 0;
+            piece = "<rect class=\"file\" " + box + " fill=\"" + ShareColour(share) +
+                    "\" stroke=\"#ffffff\" stroke-width=\"0.5\">" + tip + "</rect>\n";
+            if (t.width > 48 && t.height > 16) {
+                // The name, cut to what the tile's width holds (about 6.5 units a character).
+                const auto fits = static_cast<std::size_t>((t.width - 6) / 6.5);
+                std::string name = node.name.size() > fits ? node.name.substr(0, fits) : node.name;
+                piece += "<text x=\"" + Number(t.x + 3) + "\" y=\"" + Number(t.y + 12) +
+                         "\" fill=\"#111111\">" + XmlEscape(name) + "</text>\n";
+            }
+        }
+        m_out.Write(piece);
+    }
+    m_out.Write("</g>\n");
+    // The legend: the colour of a comment share.
+    const double y = kTop + kMapHeight + 8;
+    m_out.Write("<g id=\"legend\"><text x=\"6\" y=\"" + Number(y + 11) +
+                "\" fill=\"#1a1a1a\">comment share</text>");
+    for (int i = 0; i <= 10; ++i) {
+        m_out.Write("<rect x=\"" + Number(110 + i * 24) + "\" y=\"" + Number(y) +
+                    "\" width=\"24\" height=\"14\" fill=\"" + ShareColour(i * 0.05) + "\"/>");
+    }
+    m_out.Write("<text x=\"110\" y=\"" + Number(y + 26) + "\" font-size=\"9\">0%</text><text x=\"" +
+                Number(110 + 10 * 24) + "\" y=\"" + Number(y + 26) +
+                "\" font-size=\"9\">50% or more</text><text x=\"420\" y=\"" + Number(y + 11) +
+                "\" fill=\"#1a1a1a\">area: lines</text></g>\n</svg>\n");
+}
