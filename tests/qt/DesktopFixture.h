@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -37,6 +36,7 @@
 #include "backends/qt/QtMainWindow.h"
 #include "backends/qt/QtPrintHost.h"
 #include "backends/qt/QtPrinterTarget.h"
+#include "backends/qt/QtResultsView.h"
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
 #include "platform/commands/CommandIds.h"
@@ -134,7 +134,7 @@ class Desktop {
     }
     QString Results() const {
         Settle();
-        return control<QPlainTextEdit>(IDC_RESULTS)->toPlainText();
+        return control<QtResultsView>(IDC_RESULTS)->ShownText();
     }
     QStringList Items(int id) const {
         QStringList items;
