@@ -40,12 +40,15 @@ class RevisionCount {
     // Adds the entries that `operand` names (a folder of the tree is walked under the
     // collector's rules). False, with a message, when it lies outside the repository or the
     // store cannot be read.
+    // `excludes` are the collector's --exclude patterns.
     bool AddOperand(const std::string& operand, const EntryCollector& collector,
-                    const CountOptions& options, const DriveMap& drives, const std::string& cwd,
-                    std::string& error);
+                    const std::vector<std::string>& excludes, const DriveMap& drives,
+                    const std::string& cwd, std::string& error);
 
     // Counts every entry's blob, each distinct one once; `progress` hears how far it is.
-    bool CountAll(unsigned jobs, const BlobTallies::ProgressFn& progress, std::string& error);
+    // Under the language syntax each file counts by the language its name gives.
+    bool CountAll(unsigned jobs, const FileCounter::Syntax& syntax,
+                  const BlobTallies::ProgressFn& progress, std::string& error);
 
     // Writes the rows through `summary` (and `copy`) as a count of the files would; the exit
     // status of a count (0, or 1 when a file could not be counted or was left out).
