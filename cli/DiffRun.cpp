@@ -17,6 +17,10 @@
 #ifdef KELMORA_HAVE_GIT
 #include "cli/RevisionCount.h"
 #include "repo/LineDiff.h"
+#else
+// Built without git's library no side is a revision, but a side's pointer to one must still
+// be destroyed here.
+class RevisionCount {};
 #endif
 
 std::string DiffRun::Check(const CountOptions& options) const {
