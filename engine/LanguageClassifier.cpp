@@ -102,8 +102,9 @@ struct LanguageClassifier::Lex {
     bool multiLine = false;
     bool escapes = false;
     bool doubled = false;
-    bool escapedLf = false;  // String: an escaped LF lets a one-line string go on
-    bool continued = false;  // LineComment: goes on to the next line
+    bool escapedLf = false;            // String: an escaped LF lets a one-line string go on
+    bool continued = false;            // LineComment: goes on to the next line
+    std::size_t blockLine = SIZE_MAX;  // LineBlock: where its opening line starts
     // HTML: an opening script or style tag not yet closed by its ">".
     int tag = 0;  // 1 script, 2 style
     std::size_t tagStart = 0;
@@ -407,6 +408,7 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
             if (opens) {
                 lx.mode = Mode::LineBlock;
                 lx.close = b.close;
+                lx.blockLine = pos;
                 return pos;
             }
         }
@@ -960,7 +962,9 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
     if (AnyText(m_data, pos, lf)) {
         Mark(lx, kComment, pos);
     }
-    const bool closes = pos == m_line.start && StartsWith(m_data, pos, lf, lx.close) &&
+    // The opening line never closes, even where opener and closer are alike ("////").
+    const bool closes = pos == m_line.start && pos != lx.blockLine &&
+                        StartsWith(m_data, pos, lf, lx.close) &&
                         (pos + lx.close.size() >= lf || !IsNameChar(m_data[pos + lx.close.size()]));
     if (closes) {
         lx.mode = Mode::Code;
