@@ -3,9 +3,15 @@
 
 #include <string>
 
+#include "cli/HistoryChart.h"
+
 void WriteHistory(const std::vector<HistoryRow>& rows, OutputFormat format, OutputFile& out) {
     const char* const columns[] = {"commit", "date",    "files", "lines",
                                    "code",   "comment", "blank", "both"};
+    if (IsPicture(format)) {
+        HistoryChart::Write(rows, format, out);
+        return;
+    }
     std::string text;
     if (format == OutputFormat::Json) {
         text = "{\"version\": 1, \"commits\": [";

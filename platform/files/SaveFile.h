@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // CSaveFile: the one way the programs write a file (a project, a PDF, the settings file,
 // kelmora-count's -o). A regular file is replaced whole or not at all: the bytes go into a
-// temporary file in its folder, which Close flushes and renames over it, keeping its mode
-// bits and, where the process may, its owner. A link is followed and stays a link; a FIFO
-// or a device is written as it is, never unlinked; a folder is refused ("Is a directory");
-// a file in a folder that takes no new file is written in place. Nothing reaches the target
+// temporary file in its folder, which Close flushes and renames over it, keeping its owner,
+// mode bits and extended attributes (its ACL among them), and only while its name still
+// names the file Open found (else Close refuses and changes nothing). A link is followed
+// and stays a link; a FIFO or a device is written as it is, never unlinked; a folder is
+// refused ("Is a directory"); a file in a folder that takes no new file, or whose owner or
+// attributes a replacement could not keep, is written in place. Nothing reaches the target
 // before Close. Abort (and the destructor, unless Close ran) leaves the target as it was and
 // no temporary file behind. How each system does it is SaveTarget's; what is written is the
 // caller's; a failure raises CFileException naming the target, with the system's errno.

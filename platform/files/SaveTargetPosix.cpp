@@ -482,6 +482,9 @@ int SaveTarget::OpenOnSystem(const std::string& path) {
             }
             char buffer[PATH_MAX];
             const ssize_t n = ::readlinkat(s.folder, s.name.c_str(), buffer, sizeof buffer);
+            if (n < 0 && (errno == ENOENT || errno == EINVAL)) {
+                return kNameChanged;  // the link went, or became a file, since the look
+            }
             if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
                 return n < 0 ? errno : ENAMETOOLONG;
             }

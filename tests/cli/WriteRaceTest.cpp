@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The writer against a hostile neighbour: in a sticky world-writable folder (as /tmp is),
-// another user owns the file root is told to write and a link to a file only root may read,
-// and swaps the two names as fast as the system lets them. Whatever root's save follows, no
-// file of root's may end up with the neighbour's owner or mode, and nothing is left behind.
-// The neighbour runs as "nobody" in a child process; the tests need root to set that up.
+// The writer against a hostile neighbour in a sticky world-writable folder (as /tmp is):
+// another user who swaps their own file, the one root is told to write, with a link to a
+// file only root may read, or who makes and removes such a link under the name root's save
+// is to make, as fast as the system lets them. Whatever root's save follows, no file of
+// root's may end up with another owner or mode, no name of the neighbour's becomes root's,
+// and nothing is left behind. The neighbour runs as "nobody" in a child process; the tests
+// need root to set that up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "WriteUses.h"
@@ -39,22 +42,6 @@ bool SymlinksProtected() {
     return setting >> value && value != 0;
 }
 
-// The neighbour: swaps `one` and `two` until it is killed.
-pid_t StartSwapping(const fs::path& one, const fs::path& two) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(126);
-        }
-        for (;;) {
-            if (::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, two.c_str(), RENAME_EXCHANGE) != 0) {
-                ::_exit(125);
-            }
-        }
-    }
-    return pid;
-}
-
 struct RacePlace {
     TempDir dir;
     fs::path sticky;
@@ -70,7 +57,7 @@ struct RacePlace {
         ::chmod(sticky.c_str(), 01777);
         dir.Write("a.c", "x;\n");
     }
-    // The neighbour's file and link, and root's file, as each try begins.
+    // Root's file as each try begins, and an empty sticky folder.
     void Reset() const {
         for (const auto& entry : fs::directory_iterator(sticky)) {
             fs::remove(entry.path());
@@ -78,12 +65,8 @@ struct RacePlace {
         dir.Write("root-only", kRootBytes);
         ::chown(rootOnly.c_str(), 0, 0);
         ::chmod(rootOnly.c_str(), 0600);
-        dir.Write("sticky/out", kTheirBytes);
-        ::chmod((sticky / "out").c_str(), 0666);
-        ::chown((sticky / "out").c_str(), kNobody, kNobody);
-        fs::create_symlink(rootOnly, sticky / "alt");
-        ::lchown((sticky / "alt").c_str(), kNobody, kNobody);
     }
+    fs::path Out() const { return sticky / "out"; }
 };
 
 // What a name of the neighbour's may be after a try: their link, or a file of theirs with
@@ -94,13 +77,76 @@ bool StillTheirs(const fs::path& name) {
            (S_ISREG(st.st_mode) && st.st_uid == kNobody && (st.st_mode & 07777) == 0666);
 }
 
-class WriteRaceTest : public testing::TestWithParam<Use> {};
+// The neighbour: what they put in the sticky folder before each try, what they do as
+// "nobody" until they are killed, and whether their names are as they may be afterwards.
+struct Neighbour {
+    const char* name;
+    void (*setUp)(const RacePlace&);
+    void (*run)(const RacePlace&);
+    bool (*namesFine)(const RacePlace&);
+};
 
-TEST_P(WriteRaceTest, ANeighbourSwappingNamesGetsNoFileOfRoots) {
+void TheirOwn(const fs::path& path) {
+    ::lchown(path.c_str(), kNobody, kNobody);
+}
+
+const Neighbour kNeighbours[] = {
+    // Their file `out` and their link `alt` to root's file, swapped as fast as can be.
+    {"SwapsTheirFileAndALink",
+     [](const RacePlace& p) {
+         p.dir.Write("sticky/out", kTheirBytes);
+         ::chmod(p.Out().c_str(), 0666);
+         TheirOwn(p.Out());
+         fs::create_symlink(p.rootOnly, p.sticky / "alt");
+         TheirOwn(p.sticky / "alt");
+     },
+     [](const RacePlace& p) {
+         const fs::path alt = p.sticky / "alt";
+         while (::renameat2(AT_FDCWD, p.Out().c_str(), AT_FDCWD, alt.c_str(), RENAME_EXCHANGE) ==
+                0) {
+         }
+         ::_exit(125);  // a name of theirs is no longer theirs
+     },
+     [](const RacePlace& p) {
+         return NamesIn(p.sticky) == std::vector<std::string>{"alt", "out"} &&
+                StillTheirs(p.Out()) && StillTheirs(p.sticky / "alt");
+     }},
+    // No `out` at first: a link of theirs to root's file comes and goes under that name, so
+    // that root's save of a new file meets it.
+    {"MakesAndRemovesALink", [](const RacePlace&) {},
+     [](const RacePlace& p) {
+         for (;;) {
+             ::symlink(p.rootOnly.c_str(), p.Out().c_str());
+             ::unlink(p.Out().c_str());
+         }
+     },
+     [](const RacePlace& p) {
+         // Their link, root's new file (made when the name was free), or nothing.
+         const auto names = NamesIn(p.sticky);
+         return names.empty() || names == std::vector<std::string>{"out"};
+     }},
+};
+
+pid_t StartNeighbour(const Neighbour& neighbour, const RacePlace& place) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(126);
+        }
+        neighbour.run(place);
+        ::_exit(125);
+    }
+    return pid;
+}
+
+class WriteRaceTest : public testing::TestWithParam<std::tuple<const Neighbour*, Use>> {};
+
+TEST_P(WriteRaceTest, GetsNoFileOfRoots) {
     if (!IsRoot()) {
         GTEST_SKIP() << "the neighbour is another user: root sets the race up";
     }
-    const Use use = GetParam();
+    const Neighbour& neighbourKind = *std::get<0>(GetParam());
+    const Use use = std::get<1>(GetParam());
     const RacePlace place;
     const bool isProtected = SymlinksProtected();
     int refused = 0;
@@ -108,7 +154,8 @@ TEST_P(WriteRaceTest, ANeighbourSwappingNamesGetsNoFileOfRoots) {
     for (int attempt = 0; attempt < kTries && failures < 5; ++attempt) {
         // A fresh set-up each time: a lost race can leave the neighbour without their link.
         place.Reset();
-        const pid_t neighbour = StartSwapping(place.sticky / "out", place.sticky / "alt");
+        neighbourKind.setUp(place);
+        const pid_t neighbour = StartNeighbour(neighbourKind, place);
         ASSERT_GT(neighbour, 0);
         const Outcome outcome = Write(use, (place.sticky / "out").string(), place.source,
                                       /*asUser=*/false, /*fullDisk=*/false);
@@ -122,14 +169,16 @@ TEST_P(WriteRaceTest, ANeighbourSwappingNamesGetsNoFileOfRoots) {
         // Off: the link may be followed and root's file written, never anything else.
         // On: the system refuses the link, and root's file keeps its bytes.
         const bool bytesFine = bytes == kRootBytes || (!isProtected && LooksWritten(use, bytes));
-        const bool theirsKept =
-            StillTheirs(place.sticky / "out") && StillTheirs(place.sticky / "alt");
+        const bool theirsKept = neighbourKind.namesFine(place);
         if (!rootFileKept || !bytesFine || !theirsKept) {
             ++failures;
             ADD_FAILURE() << "try " << attempt << ": root's file is now " << st.st_uid << ":"
                           << st.st_gid << " " << std::oct << (st.st_mode & 07777) << std::dec
                           << (bytesFine ? "" : " with other bytes")
-                          << (theirsKept ? "" : "; a name of the neighbour's is root's now");
+                          << (theirsKept ? ""
+                                         : "; the sticky folder holds " +
+                                               testing::PrintToString(NamesIn(place.sticky)) +
+                                               ", or a name of the neighbour's is root's");
         }
         if (!outcome.written) {
             ++refused;
@@ -142,20 +191,29 @@ TEST_P(WriteRaceTest, ANeighbourSwappingNamesGetsNoFileOfRoots) {
             const bool denied = outcome.message.find("Permission denied") != std::string::npos;
             EXPECT_TRUE(changed || (isProtected && denied)) << outcome.message;
         }
-        EXPECT_TRUE(WIFSIGNALED(status)) << "the neighbour stopped swapping: " << status;
-        // The temporary files went with each save, in the sticky folder and in root's.
-        const auto names = NamesIn(place.sticky);
-        EXPECT_EQ(names, (std::vector<std::string>{"alt", "out"}));
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the neighbour stopped: " << status;
+        // The temporary files went with each save, in the sticky folder (namesFine) and in
+        // root's.
         EXPECT_EQ(NamesIn(place.dir.path()),
                   (std::vector<std::string>{"a.c", "root-only", "sticky"}));
     }
     EXPECT_LT(refused, kTries) << "no save went through";
 }
 
-INSTANTIATE_TEST_SUITE_P(Uses, WriteRaceTest,
-                         testing::Values(Use::output, Use::pdf, Use::desktopSave, Use::settings),
-                         [](const testing::TestParamInfo<Use>& info) {
-                             return std::string(UseName(info.param));
+std::vector<std::tuple<const Neighbour*, Use>> AllRaces() {
+    std::vector<std::tuple<const Neighbour*, Use>> races;
+    for (const Neighbour& neighbour : kNeighbours) {
+        for (const Use use : {Use::output, Use::pdf, Use::desktopSave, Use::settings}) {
+            races.emplace_back(&neighbour, use);
+        }
+    }
+    return races;
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, WriteRaceTest, testing::ValuesIn(AllRaces()),
+                         [](const testing::TestParamInfo<std::tuple<const Neighbour*, Use>>& info) {
+                             return std::string(std::get<0>(info.param)->name) +
+                                    UseName(std::get<1>(info.param));
                          });
 
 }  // namespace

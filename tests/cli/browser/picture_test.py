@@ -207,6 +207,87 @@ class Pictures(unittest.TestCase):
             self.assertGreater(distinct_colours(f.read()), 6)
 
 
+class HistoryChart(unittest.TestCase):
+    """--history drawn, over a repository of four commits made here."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="kelmora-history-")
+        env = dict(os.environ, HOME=cls.dir, GIT_CONFIG_NOSYSTEM="1",
+                   XDG_CONFIG_HOME=os.path.join(cls.dir, "none"))
+        cls.env = env
+
+        def git(*args, date=None):
+            extra = {"GIT_COMMITTER_DATE": date, "GIT_AUTHOR_DATE": date} if date else {}
+            return subprocess.run(["git", "-c", "user.name=K", "-c", "user.email=k@example.org"]
+                                  + list(args), cwd=cls.dir, env=dict(env, **extra),
+                                  check=True, capture_output=True, text=True).stdout.strip()
+
+        git("init", "-q")
+        text = ""
+        for month in range(1, 5):
+            text += "int x%d;\n// note\n" % month * month
+            with open(os.path.join(cls.dir, "a.c"), "w") as f:
+                f.write(text)
+            git("add", "a.c")
+            git("commit", "-qm", "c%d" % month, date="2024-0%d-01T12:00:00Z" % month)
+        cls.first = git("rev-list", "--max-parents=0", "HEAD")
+        cls.last = git("rev-parse", "HEAD")
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def draw(self, form):
+        result = subprocess.run([COUNTER, "--history", "--format", form], cwd=self.dir,
+                                env=self.env, capture_output=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
+
+    def test_svg_is_one_chart_without_script(self):
+        root = ET.fromstring(self.draw("svg"))
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        self.assertEqual(len(root.findall(".//s:polyline", ns)), 3)
+        points = root.findall(".//s:circle", ns)
+        self.assertEqual(len(points), 4)
+        titles = [p.find("s:title", ns).text for p in points]
+        self.assertTrue(titles[0].startswith(self.first + "\n2024-01-01"))
+        self.assertTrue(titles[-1].startswith(self.last + "\n2024-04-01"))
+        self.assertEqual(root.findall(".//s:script", ns), [])
+        svg = os.path.join(self.dir, "history.svg")
+        with open(svg, "wb") as f:
+            f.write(self.draw("svg"))
+        png = os.path.join(ARTIFACTS, "history-svg.png")
+        subprocess.run(["rsvg-convert", svg, "-o", png], check=True)
+        with open(png, "rb") as f:
+            self.assertGreater(distinct_colours(f.read(), step=3), 4)
+
+    def test_the_pointer_and_the_keys_read_a_commit(self):
+        page = os.path.join(self.dir, "history.html")
+        with open(page, "wb") as f:
+            f.write(self.draw("html"))
+        b = self.browser
+        b.open("file://" + page)
+        self.assertEqual(b.eval("document.querySelectorAll('#chart circle.commit').length"), 4)
+        b.eval("""(function () {
+            var p = document.querySelectorAll('#chart circle.commit')[3].getBoundingClientRect();
+            document.getElementById('chart').dispatchEvent(new MouseEvent('mousemove',
+              {bubbles: true, clientX: p.left + p.width / 2, clientY: p.top}));
+          })()""")
+        readout = b.eval("document.getElementById('readout').textContent")
+        self.assertIn(self.last, readout)
+        self.assertIn("2024-04-01", readout)
+        b.eval("document.getElementById('chart').focus()")
+        b.key("Home", "Home", 36)
+        self.assertIn(self.first, b.eval("document.getElementById('readout').textContent"))
+        b.key("ArrowRight", "ArrowRight", 39)
+        self.assertIn("2024-02-01", b.eval("document.getElementById('readout').textContent"))
+        with open(os.path.join(ARTIFACTS, "history.png"), "wb") as f:
+            f.write(b.screenshot())
+
+
 if __name__ == "__main__":
     COUNTER = os.path.abspath(sys.argv[1])
     ARTIFACTS = os.path.abspath(sys.argv[2])
