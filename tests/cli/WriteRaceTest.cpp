@@ -216,4 +216,52 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, WriteRaceTest, testing::ValuesIn(AllRaces()
                                     UseName(std::get<1>(info.param));
                          });
 
+// Twenty saves of one file at once: the file ends as one of them wrote it, whole; a save
+// refused is refused because another took the name first, and no temporary file is left.
+TEST(ConcurrentSaves, OfOneFileLeaveOneWholeAndRefuseTheOthers) {
+    TempDir dir;
+    const fs::path target = dir.Write("p.kmr", kOld);
+    constexpr int kWriters = 20;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            SaveTarget save;
+            if (save.Open(target.string()) != 0) {
+                ::_exit(3);
+            }
+            const std::string bytes(100000, static_cast<char>('a' + i));
+            if (save.Write(bytes.data(), bytes.size()) != 0) {
+                ::_exit(3);
+            }
+            char c;
+            static_cast<void>(::read(go[0], &c, 1));  // all commit together
+            const int reason = save.Commit();
+            ::_exit(reason == 0 ? 0 : reason == SaveTarget::kNameChanged ? 1 : 2);
+        }
+        writers.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // the end of the pipe lets every writer go
+    std::string written;
+    for (int i = 0; i < kWriters; ++i) {
+        int status = 0;
+        ::waitpid(writers[static_cast<std::size_t>(i)], &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_LE(WEXITSTATUS(status), 1) << "writer " << i;
+        if (WEXITSTATUS(status) == 0) {
+            written += static_cast<char>('a' + i);
+        }
+    }
+    ASSERT_FALSE(written.empty()) << "every save was refused";
+    const std::string bytes = Slurp(target);
+    ASSERT_EQ(bytes.size(), 100000u);
+    EXPECT_EQ(bytes, std::string(100000, bytes[0]));
+    EXPECT_NE(written.find(bytes[0]), std::string::npos) << "the file is a refused save's";
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"p.kmr"}));
+}
+
 }  // namespace
