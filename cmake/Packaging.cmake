@@ -89,8 +89,27 @@ foreach(entry IN LISTS kelmora_man_pages)
 endforeach()
 add_custom_target(kelmora_docs ALL DEPENDS ${kelmora_doc_files})
 
+# A stripped program still holds the compiler's .comment and .note sections, which it does
+# not need: when installing stripped (as cpack does), they go too, as Debian's own packaging
+# strips them.
+function(kelmora_install_program component)
+    install(TARGETS ${ARGN} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+    if(WIN32 OR NOT CMAKE_STRIP)
+        return()
+    endif()
+    foreach(program IN LISTS ARGN)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                    --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()" COMPONENT ${component})
+    endforeach()
+endfunction()
+
 # The counter, its completions, and the copyright and changelogs every package carries.
-install(TARGETS kelmora-count RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT kelmora-count)
+kelmora_install_program(kelmora-count kelmora-count)
 install(FILES ${PROJECT_SOURCE_DIR}/cli/completions/kelmora-count.bash
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
     RENAME kelmora-count COMPONENT kelmora-count)
@@ -102,8 +121,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/cli/completions/kelmora-count.fish
 set(kelmora_components kelmora-count)
 if(TARGET kelmora)
     list(APPEND kelmora_components kelmora)
-    install(TARGETS kelmora kelmora16 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT kelmora)
+    kelmora_install_program(kelmora kelmora kelmora16)
 endif()
 # The desktop's files: the entry, the metadata and the icon theme.
 if(TARGET kelmora AND NOT WIN32)
@@ -121,6 +139,10 @@ foreach(component IN LISTS kelmora_components)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
         ${kelmora_doc_out}/changelog.Debian.gz ${kelmora_doc_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component})
+    # What lintian is told to accept in this package, each with its reason.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/${component}.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${component}
+        COMPONENT ${component})
 endforeach()
 
 # The Debian packages, one per component: kelmora-count_1.0.0.1-1_amd64.deb and

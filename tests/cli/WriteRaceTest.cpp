@@ -63,7 +63,7 @@ struct RacePlace {
             fs::remove(entry.path());
         }
         dir.Write("root-only", kRootBytes);
-        ::chown(rootOnly.c_str(), 0, 0);
+        EXPECT_EQ(::chown(rootOnly.c_str(), 0, 0), 0);
         ::chmod(rootOnly.c_str(), 0600);
     }
     fs::path Out() const { return sticky / "out"; }
@@ -87,7 +87,7 @@ struct Neighbour {
 };
 
 void TheirOwn(const fs::path& path) {
-    ::lchown(path.c_str(), kNobody, kNobody);
+    EXPECT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0) << path;
 }
 
 const Neighbour kNeighbours[] = {
@@ -116,7 +116,9 @@ const Neighbour kNeighbours[] = {
     {"MakesAndRemovesALink", [](const RacePlace&) {},
      [](const RacePlace& p) {
          for (;;) {
-             ::symlink(p.rootOnly.c_str(), p.Out().c_str());
+             // Made or not (root's file may hold the name), the name is let go again.
+             const int made = ::symlink(p.rootOnly.c_str(), p.Out().c_str());
+             static_cast<void>(made);
              ::unlink(p.Out().c_str());
          }
      },
@@ -238,7 +240,8 @@ TEST(ConcurrentSaves, OfOneFileLeaveOneWholeAndRefuseTheOthers) {
                 ::_exit(3);
             }
             char c;
-            static_cast<void>(::read(go[0], &c, 1));  // all commit together
+            const ssize_t ended = ::read(go[0], &c, 1);  // all commit together
+            static_cast<void>(ended);
             const int reason = save.Commit();
             ::_exit(reason == 0 ? 0 : reason == SaveTarget::kNameChanged ? 1 : 2);
         }

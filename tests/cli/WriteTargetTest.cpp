@@ -49,7 +49,7 @@ struct Place {
     void Own(const fs::path& path, uid_t owner = static_cast<uid_t>(-1)) const {
         if (IsRoot()) {
             const uid_t uid = owner == static_cast<uid_t>(-1) ? user : owner;
-            ::lchown(path.c_str(), uid, uid);
+            EXPECT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
         }
     }
     fs::path File(const std::string& name, const std::string& bytes, mode_t mode) const {
@@ -91,8 +91,8 @@ std::string StickyFile(const Place& p, mode_t mode) {
     p.dir.Write("w/sticky/g.txt", kOld);
     ::chmod((folder / "g.txt").c_str(), 0664);
     if (IsRoot()) {
-        ::chown((folder / "g.txt").c_str(), 4321, p.user);
-        ::chown(folder.c_str(), 4321, p.user);
+        EXPECT_EQ(::chown((folder / "g.txt").c_str(), 4321, p.user), 0);
+        EXPECT_EQ(::chown(folder.c_str(), 4321, p.user), 0);
     }
     ::chmod(folder.c_str(), mode);
     return (folder / "g.txt").string();
@@ -347,7 +347,7 @@ const Kind kKinds[] = {
          if (!TakesAttributes(path)) {
              return std::string();
          }
-         std::system(("setfacl -m u:4321:rw '" + path.string() + "'").c_str());
+         EXPECT_EQ(std::system(("setfacl -m u:4321:rw '" + path.string() + "'").c_str()), 0);
          ::lsetxattr(path.c_str(), "user.note", "keep", 4, 0);
          return path.string();
      },
@@ -368,7 +368,8 @@ const Kind kKinds[] = {
          if (!TakesAttributes(path)) {
              return std::string();
          }
-         std::system(("setfacl -d -m u:4321:rwx '" + p.folder.string() + "'").c_str());
+         EXPECT_EQ(std::system(("setfacl -d -m u:4321:rwx '" + p.folder.string() + "'").c_str()),
+                   0);
          return path.string();
      },
      true, "",
@@ -595,7 +596,7 @@ TEST(DanglingLink, OfAnotherUserInAStickyFolderIsFollowedAsTheSystemWould) {
         fs::create_directory(sticky);
         ::chmod(sticky.c_str(), 01777);
         fs::create_symlink(dir.path() / (name + "-made"), sticky / "link");
-        ::lchown((sticky / "link").c_str(), kNobody, kNobody);
+        EXPECT_EQ(::lchown((sticky / "link").c_str(), kNobody, kNobody), 0);
         return sticky / "link";
     };
     const fs::path systemLink = makeSetUp("system");

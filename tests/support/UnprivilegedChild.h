@@ -47,20 +47,26 @@ class UnprivilegedChild {
 #endif
 
     // Gives `path`, and everything under a folder there, to the child's user, so that the
-    // child works on files of its own as a user does. Links are given, not followed.
+    // child works on files of its own as a user does (a failure fails the test). Links are
+    // given, not followed.
     static void GiveAway(const std::filesystem::path& path) {
 #ifndef _WIN32
         if (::geteuid() != 0) {
             return;
         }
-        ::lchown(path.c_str(), kNobody, kNogroup);
+        if (::lchown(path.c_str(), kNobody, kNogroup) != 0) {
+            ADD_FAILURE() << "cannot give " << path << " to user " << kNobody;
+            return;
+        }
         std::error_code ec;
         if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
             return;
         }
         for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            ::lchown(it->path().c_str(), kNobody, kNogroup);
+            if (::lchown(it->path().c_str(), kNobody, kNogroup) != 0) {
+                ADD_FAILURE() << "cannot give " << it->path() << " to user " << kNobody;
+            }
         }
 #else
         static_cast<void>(path);
