@@ -2,8 +2,8 @@
 // Go over 10,000 selected files against the counting that kelmora-count --jobs 1 does over
 // the same files (FileCounter and the report pieces), so that the two can be compared: the
 // form's run goes through the line buffer and the Results box, append by append. With
-// KELMORA_BENCH_QT the Results box is the desktop program's (a QPlainTextEdit, shown once
-// the command has ended); otherwise it is the in-memory control.
+// KELMORA_BENCH_QT the Results box is the desktop program's (a QtResultsView, which takes the
+// text once the command has ended); otherwise it is the in-memory control.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,6 @@
 
 #ifdef KELMORA_BENCH_QT
 #include <QApplication>
-#include <QPlainTextEdit>
 
 #include "backends/qt/QtEdit.h"
 #endif
@@ -73,7 +72,7 @@ void BM_Go(benchmark::State& state) {
         selected.AddString(e);
     }
 #ifdef KELMORA_BENCH_QT
-    QPlainTextEdit widget;
+    QtResultsView widget;
     QtEdit results(&widget, nullptr);
 #else
     MemoryEdit results;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "document/ProjectEntryReader.h"
 #include "engine/Edition.h"
 #include "engine/Report.h"
 #include "platform/commands/CommandIds.h"
@@ -86,15 +87,14 @@ void CFileSerial::Serialize(CArchive& ar) {
 
 bool CFileSerial::Load(CArchive& ar, CEdit& results, CListBox& selected, bool* cut) {
     bool wasCut = false;
-    {
-        std::string text;
-        ReadText(ar, text, wasCut);
-        results.SetWindowText(text);
-    }  // the file's bytes are let go before the selection is rebuilt
+    std::string text;
+    ReadText(ar, text, wasCut);
     if (cut != nullptr) {
         *cut = wasCut;
     }
+    results.SetWindowText(text);
 
+    // The header test on the box's first line, as the box hands it out.
     PrepareLineFetch(g_szLineBuffer);
     results.GetLine(0, g_szLineBuffer);
     g_szLineBuffer[report::kHeaderLine.size()] = '\0';
@@ -103,20 +103,13 @@ bool CFileSerial::Load(CArchive& ar, CEdit& results, CListBox& selected, bool* c
         selected.ResetContent();
         return false;
     }
-
+    // The selection from the lines of the box's text, each seen as the box's line fetch sees
+    // it (its first 2047 characters): the same reader as kelmora-count's, over the text in
+    // memory, so that a project of millions of lines takes no fetch per line.
     selected.SetRedraw(false);
     selected.ResetContent();
-    const int lineCount = results.GetLineCount();
-    for (int i = 0; i < lineCount; ++i) {
-        PrepareLineFetch(g_szLineBuffer);
-        results.GetLine(i, g_szLineBuffer);
-        const char* colon = std::strchr(g_szLineBuffer, ':');
-        // The entry begins at the drive letter before the first ':'. A line that begins
-        // with its ':' names no drive, and so no path: it adds nothing.
-        if (colon != nullptr && colon != g_szLineBuffer) {
-            selected.AddString(colon - 1);
-        }
-    }
+    ProjectEntryReader reader([&selected](std::string_view entry) { selected.AddString(entry); });
+    reader.ReadText(text);
     selected.SetRedraw(true);
     return true;
 }

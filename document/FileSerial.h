@@ -28,8 +28,8 @@ class CFileSerial {
 
     // Load over the two given controls: the file's text goes into `results`; if its first
     // line begins with the report header, `selected` is rebuilt from the lines holding a
-    // ':'. Otherwise both controls are emptied and false is returned; telling the user is
-    // the caller's.
+    // ':' (through ProjectEntryReader, over the text before it goes into the box). Otherwise
+    // both controls are emptied and false is returned; telling the user is the caller's.
     // `cut`, when given, tells whether the file went on beyond what could be read.
     static bool Load(CArchive& ar, CEdit& results, CListBox& selected, bool* cut = nullptr);
     // Store from the given Results box: its whole text, or the empty report (which then also

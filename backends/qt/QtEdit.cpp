@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "QtEdit.h"
 
-#include <QScrollBar>
-#include <QTextCursor>
-
-#include "backends/qt/QtText.h"
-
-QtEdit::QtEdit(QPlainTextEdit* widget, Clipboard* clipboard)
-    : QObject(widget), m_widget(widget), m_model(clipboard) {}
+QtEdit::QtEdit(QtResultsView* widget, Clipboard* clipboard)
+    : QObject(widget), m_widget(widget), m_model(clipboard) {
+    m_widget->SetModel(&m_model);
+}
 
 void QtEdit::Changed() {
     if (!m_pending) {
@@ -23,17 +20,9 @@ void QtEdit::SetWindowText(std::string_view text) {
 
 void QtEdit::SetSel(int start, int end, bool noScroll) {
     m_model.SetSel(start, end, noScroll);
-    if (start == -1 && !m_pending) {
-        // No selection left on screen either; the view does not move.
-        QScrollBar* h = m_widget->horizontalScrollBar();
-        QScrollBar* v = m_widget->verticalScrollBar();
-        const int x = h->value();
-        const int y = v->value();
-        QTextCursor cursor = m_widget->textCursor();
-        cursor.clearSelection();
-        m_widget->setTextCursor(cursor);
-        h->setValue(x);
-        v->setValue(y);
+    if (!m_pending) {
+        // The selection shows at once; the view does not move.
+        m_widget->SelectionChanged();
     }
 }
 
@@ -52,12 +41,7 @@ void QtEdit::Sync() {
         return;
     }
     m_pending = false;
-    QString shown = ToQt(m_model.text());
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_widget->setPlainText(shown);
-    if (m_scrollToCaret) {
-        m_scrollToCaret = false;
-        m_widget->moveCursor(QTextCursor::End);
-        m_widget->ensureCursorVisible();
-    }
+    // The view lays out only the lines it shows: nothing here grows with the text.
+    m_widget->ModelChanged(m_scrollToCaret);
+    m_scrollToCaret = false;
 }

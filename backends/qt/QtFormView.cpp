@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "backends/qt/QtListWidget.h"
@@ -124,13 +123,10 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
                 break;
             }
             case ControlKind::EditBox: {
-                auto* edit = new QPlainTextEdit(m_form);
+                // The form's one edit control is the Results box: read-only, not wrapping.
+                auto* edit = new QtResultsView(m_form);
                 edit->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                edit->setReadOnly(c.Has(style::EsReadOnly));
-                edit->setLineWrapMode(c.Has(style::EsAutoHScroll) ? QPlainTextEdit::NoWrap
-                                                                  : QPlainTextEdit::WidgetWidth);
-                edit->setTabChangesFocus(true);
-                edit->setTabStopDistance(DialogUnitsToPixelsX(kDefaultEditTabStop, base));
+                edit->SetTabStop(DialogUnitsToPixelsX(kDefaultEditTabStop, base));
                 edit->setHorizontalScrollBarPolicy(c.Has(style::WsHScroll) ? Qt::ScrollBarAlwaysOn
                                                                            : Qt::ScrollBarAsNeeded);
                 edit->setVerticalScrollBarPolicy(c.Has(style::WsVScroll) ? Qt::ScrollBarAlwaysOn

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -36,6 +35,7 @@
 #include "backends/qt/QtFramework.h"
 #include "backends/qt/QtMainWindow.h"
 #include "backends/qt/QtPrintHost.h"
+#include "backends/qt/QtResultsView.h"
 #include "engine/DriveMap.h"
 #include "form/FileView.h"
 #include "platform/commands/CommandIds.h"
@@ -132,7 +132,7 @@ class Desktop {
     }
     QString Results() const {
         Settle();
-        return control<QPlainTextEdit>(IDC_RESULTS)->toPlainText();
+        return control<QtResultsView>(IDC_RESULTS)->ShownText();
     }
     QStringList Items(int id) const {
         QStringList items;

@@ -18,8 +18,8 @@ TEST_F(DesktopTest, StartsUntitledWithDriveCListed) {
     EXPECT_EQ(d.control<QComboBox>(IDC_FILTERS)->currentText(), "Source *.cpp;*.c");
     EXPECT_EQ(d.Items(IDC_DIRECTORIES), QStringList{"[src]"});
     EXPECT_EQ(d.Items(IDC_AVAILABLE_FILES), QStringList{"top.c"});
-    EXPECT_TRUE(d.control<QPlainTextEdit>(IDC_RESULTS)->isReadOnly());
-    EXPECT_EQ(d.control<QPlainTextEdit>(IDC_RESULTS)->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The Results box is the read-only view of the report's lines.
+    EXPECT_NE(d.control<QtResultsView>(IDC_RESULTS), nullptr);
     // The Available Files list scrolls sideways over 640 pixels.
     auto* available = d.control<QListWidget>(IDC_AVAILABLE_FILES);
     d.Settle();
@@ -97,11 +97,11 @@ TEST_F(DesktopTest, FullUseRoundTrip) {
     EXPECT_EQ(d.Results(), shown);
 
     // Copy through the accelerator while the Results box has the focus.
-    auto* results = d.control<QPlainTextEdit>(IDC_RESULTS);
+    auto* results = d.control<QtResultsView>(IDC_RESULTS);
     results->setFocus();
     QTest::keyClick(results, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), report);
-    EXPECT_FALSE(results->textCursor().hasSelection());
+    EXPECT_FALSE(results->HasSelection());
 
     // Save: the untitled project goes through Save As.
     const std::string project = (root.path() / "count.kmr").string();

@@ -163,6 +163,29 @@ TEST(MemoryEdit, AppendingAtTheCaretKeepsTheLineIndexTrue) {
     EXPECT_STREQ(buffer, "d");
 }
 
+TEST(MemoryEdit, AFetchIndexesOnlyAsFarAsItsLineAndAppendsStillCount) {
+    // The first line is fetched before the rest is indexed; text appended then is found
+    // when the index goes on, and lines addressed by size_t agree with the fetches.
+    MemoryEdit edit;
+    edit.SetWindowText("head\r\nx\r");
+    char buffer[2048];
+    EXPECT_EQ(FetchLine(edit, 0, buffer, 2047), 4);
+    edit.SetSel(-1, -1, false);
+    edit.SetSel(static_cast<int>(edit.text().size()), -1, false);
+    edit.ReplaceSel("\ny\r\n", false);
+    EXPECT_EQ(edit.GetLineCount(), 4);
+    EXPECT_EQ(edit.LineCount(), 4u);
+    EXPECT_EQ(edit.LineText(1), "x");
+    EXPECT_EQ(edit.LineText(2), "y");
+    EXPECT_EQ(edit.LineText(3), "");
+    EXPECT_EQ(edit.LineStart(2), 9u);
+    EXPECT_EQ(edit.LineOf(9), 2u);
+    EXPECT_EQ(edit.LineOf(8), 1u);
+    EXPECT_EQ(edit.LineOf(100), 3u);
+    FetchLine(edit, 2, buffer, 2047);
+    EXPECT_STREQ(buffer, "y");
+}
+
 TEST(MemoryEdit, CopyPutsTheSelectionOnTheClipboard) {
     MemoryClipboard clipboard;
     MemoryEdit edit(&clipboard);
