@@ -73,8 +73,9 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
     const LanguageTable& languages = LanguageTable::Get();
     Progress progress(m_options.progress);
     ParallelCounter(m_drives, Jobs(m_options), Syntax(m_options))
-        .Run(produce, [&](std::size_t i, const std::string& entry,
+        .Run(produce, [&](std::size_t i, const CountEntry& item,
                           const FileCounter::Outcome& outcome) {
+            const std::string& entry = item.entry;
             if (outcome.status == FileCounter::Status::Binary ||
                 outcome.status == FileCounter::Status::NoLanguage ||
                 outcome.status == FileCounter::Status::NotChosen) {
@@ -97,7 +98,7 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
             }
             std::optional<std::string> native;
             if (wantNative || outcome.status == FileCounter::Status::OpenFailed) {
-                native = NativePath(m_drives, entry);
+                native = item.native.empty() ? NativePath(m_drives, entry) : item.native;
             }
             OutputRow row{entry, native ? &*native : nullptr, true, outcome.tally, {}};
             if (m_options.syntax == Syntax::Language && outcome.language >= 0) {
@@ -115,6 +116,12 @@ CountPass::Result CountPass::Run(const ParallelCounter::Produce& produce, Summar
                     // device) with ENXIO.
                     row.reason = outcome.error == ENXIO ? "not a regular file"
                                                         : std::strerror(outcome.error);
+#ifdef ESTALE
+                    // Its folder's path no longer leads to the folder the walk read.
+                    if (outcome.error == ESTALE) {
+                        row.reason = "its folder was replaced";
+                    }
+#endif
                     Diagnostics::Say((native ? *native : entry) + ": " + std::string(row.reason));
                     result.someFailed = true;
                     break;

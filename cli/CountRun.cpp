@@ -7,6 +7,7 @@
 #include "cli/CountPass.h"
 #include "cli/Diagnostics.h"
 #include "cli/EntryCollector.h"
+#include "cli/OperandSources.h"
 #include "document/ProjectFile.h"
 
 std::string CountRun::Check(const CountOptions& options) const {
@@ -31,44 +32,68 @@ int CountRun::Run(RunContext& context) {
     // Every operand is checked before anything is counted: one on the command line that
     // cannot stand is a usage error, with nothing written; a name from a list of files is
     // left out and named, as a walk leaves out such a name.
+    OperandLists* lists = context.lists;
     bool listLeftOut = false;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        std::string error;
-        if (operands[i] != "-" && !collector.CheckOperand(operands[i], error)) {
-            if (i < options.operands.size()) {
-                Diagnostics::Usage(error);
-                return kTrouble;
+    const auto keep = [&](std::vector<std::string>& batch, std::size_t fromCommandLine) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::string error;
+            if (i >= fromCommandLine && batch[i] == "-" && lists != nullptr &&
+                lists->ReadsStandardInput()) {
+                error = "'-': standard input is a list of files";
+            } else if (batch[i] != "-" && !collector.CheckOperand(batch[i], error)) {
+                if (i < fromCommandLine) {
+                    Diagnostics::Usage(error);
+                    return false;
+                }
+            } else {
+                if (kept != i) {
+                    batch[kept] = std::move(batch[i]);
+                }
+                ++kept;
+                continue;
             }
             Diagnostics::Say("left out " + error);
             listLeftOut = true;
-            continue;
         }
-        if (kept != i) {
-            operands[kept] = std::move(operands[i]);
-        }
-        ++kept;
+        batch.resize(kept);
+        return true;
+    };
+    if (!keep(operands, options.operands.size())) {
+        return kTrouble;
     }
-    operands.resize(kept);
     // The walk hands its entries on as it finds them: counting starts at once and the
-    // entries are not kept.
+    // entries are not kept. The rest of the lists is read as the count goes on; their
+    // entries are all remembered, as a list may name a file again anywhere.
     const bool probe = CountPass::ProbeWalked(options);
     const auto produce = [&](const ParallelCounter::Emit& emit) {
         if (options.project) {
+            CountEntry item;
             for (const std::string& entry : projectEntries) {
-                if (!emit(entry, false)) {
+                item.entry = entry;
+                if (!emit(item, false)) {
                     return;
                 }
             }
             return;
         }
-        collector.HandTo([&emit, probe](std::string_view entry, bool walked) {
-            return emit(entry, probe && walked);
-        });
+        collector.HandTo(
+            [&emit, probe](const CountEntry& entry) { return emit(entry, probe && entry.walked); });
         if (CountPass::Jobs(options) > 1) {
             collector.ReadAhead(8);
         }
-        collector.AddOperands(operands);  // checked above
+        bool more = context.moreListed;
+        collector.AddOperands(operands, more);  // checked above
+        std::vector<std::string> batch;
+        while (more && !collector.stopped()) {
+            // The list may make us wait: what was found so far is counted meanwhile.
+            if (!emit(CountEntry{}, false)) {
+                return;
+            }
+            more = lists->Next(batch, OperandSources::kBatch);
+            keep(batch, 0);
+            collector.AddOperands(batch, true);
+        }
     };
     RunOutput& output = context.output;
     const CountPass::Result run =
@@ -79,6 +104,11 @@ int CountRun::Run(RunContext& context) {
     // does.
     for (const EntryCollector::LeftOut& left : collector.leftOut()) {
         Diagnostics::Say("left out '" + EntryCollector::Shown(left.path) + "': " + left.reason);
+    }
+    if (lists != nullptr && !lists->error().empty()) {
+        // A list that fails on the way leaves the report incomplete.
+        Diagnostics::Say(lists->error());
+        return kTrouble;
     }
     if (run.cut) {
         output.Abandon();

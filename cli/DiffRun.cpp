@@ -65,17 +65,16 @@ bool DiffRun::LoadSide(const std::string& operand, const RunContext& context, Sa
     SavedCountsWriter keep(side);
     Summary rows(keep, GroupBy::None, SortKey::None, std::nullopt);
     const bool probe = CountPass::ProbeWalked(options);
-    const CountPass::Result run =
-        CountPass(drives, options)
-            .Run(
-                [&](const ParallelCounter::Emit& emit) {
-                    for (std::size_t i = 0; i < collector.entries().size(); ++i) {
-                        if (!emit(collector.entries()[i], probe && collector.walked()[i])) {
-                            return;
-                        }
-                    }
-                },
-                rows, nullptr, true);
+    const CountPass::Result run = CountPass(drives, options)
+                                      .Run(
+                                          [&](const ParallelCounter::Emit& emit) {
+                                              for (const CountEntry& entry : collector.entries()) {
+                                                  if (!emit(entry, probe && entry.walked)) {
+                                                      return;
+                                                  }
+                                              }
+                                          },
+                                          rows, nullptr, true);
     // What the walk left out is named, and stands in the comparison as a file that could
     // not be counted: neither added nor removed.
     for (const EntryCollector::LeftOut& left : collector.leftOut()) {

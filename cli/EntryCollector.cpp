@@ -39,7 +39,8 @@ constexpr const char* kCxxExtensions[] = {"c",   "cc",  "cp",   "cpp", "cxx",  "
 // A folder to be listed ahead of the walk.
 struct EntryCollector::ListingTask {
     enum class State { Waiting, Reading, Taken, Done };
-    std::string path;
+    Folder parent;  // holds the parent's descriptor while the task may use it
+    std::string name;
     std::size_t rootLength = 0;
     State state = State::Waiting;
     Listing listing;
@@ -76,9 +77,11 @@ class EntryCollector::ListingHelpers {
     ListingHelpers(const ListingHelpers&) = delete;
     ListingHelpers& operator=(const ListingHelpers&) = delete;
 
-    std::shared_ptr<ListingTask> Ask(std::string path, std::size_t rootLength) {
+    std::shared_ptr<ListingTask> Ask(const Folder& parent, std::string name,
+                                     std::size_t rootLength) {
         auto task = std::make_shared<ListingTask>();
-        task->path = std::move(path);
+        task->parent = parent;
+        task->name = std::move(name);
         task->rootLength = rootLength;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -97,7 +100,7 @@ class EntryCollector::ListingHelpers {
         }
         task.state = ListingTask::State::Taken;
         lock.unlock();
-        return m_collector.List(task.path, task.rootLength);
+        return m_collector.ListChild(task.parent, task.name, task.rootLength);
     }
 
   private:
@@ -115,11 +118,12 @@ class EntryCollector::ListingHelpers {
             }
             task->state = ListingTask::State::Reading;
             lock.unlock();
-            Listing listing = m_collector.List(task->path, task->rootLength);
+            Listing listing = m_collector.ListChild(task->parent, task->name, task->rootLength);
             lock.lock();
             if (task->state == ListingTask::State::Reading) {
                 task->listing = std::move(listing);
                 task->state = ListingTask::State::Done;
+                task->parent = {};  // a done task holds no descriptor of its parent
             }
         }
     }
@@ -156,15 +160,15 @@ class EntryCollector::OperandProbes {
     // The walk is at operand `index`: those before it need no answer.
     void Reached(std::size_t index) { m_reached.store(index, std::memory_order_relaxed); }
 
-    // Whether operand `index`, at `absolute`, is a folder.
-    bool IsFolder(std::size_t index, const std::string& absolute) const {
+    // Whether operand `index`, opened as `path`, is a folder.
+    bool IsFolder(std::size_t index, const std::string& path) const {
         switch (m_answers[index].load(std::memory_order_acquire)) {
             case Answer::folder:
                 return true;
             case Answer::other:
                 return false;
             default:
-                return EntryCollector::IsFolder(absolute);
+                return EntryCollector::IsFolder(path);
         }
     }
 
@@ -184,8 +188,8 @@ class EntryCollector::OperandProbes {
             if (operand == "-" || IsDriveForm(operand)) {
                 continue;
             }
-            const std::string absolute = MakeAbsolute(operand, m_collector.m_cwd);
-            const bool folder = EntryCollector::IsFolder(absolute);
+            const bool folder = EntryCollector::IsFolder(
+                m_collector.OpenPath(operand, MakeAbsolute(operand, m_collector.m_cwd)));
             m_answers[i].store(folder ? Answer::folder : Answer::other, std::memory_order_release);
         }
     }
@@ -200,6 +204,11 @@ class EntryCollector::OperandProbes {
 
 EntryCollector::EntryCollector(const DriveMap& drives, int filter, std::string workingDirectory)
     : m_drives(drives), m_filter(filter), m_cwd(std::move(workingDirectory)) {
+    // A working folder too deep for its path is the process's own: no other can be named.
+    struct stat given {};
+    struct stat own {};
+    m_cwdIsOwn = ::stat(m_cwd.c_str(), &given) != 0 || ::stat(".", &own) != 0 ||
+                 (given.st_dev == own.st_dev && given.st_ino == own.st_ino);
     if (m_filter == kFilterCxx) {
         for (const char* ext : kCxxExtensions) {
             m_extensions.insert(ext);
@@ -257,24 +266,34 @@ std::string EntryCollector::Shown(std::string_view path) {
 }
 
 void EntryCollector::AddEntry(std::string_view entry) {
-    Add(entry, false);
+    m_item.entry.assign(entry);
+    m_item.native.clear();
+    m_item.open.clear();
+    m_item.folder.reset();
+    m_item.walked = false;
+#ifndef _WIN32
+    if (std::optional<std::string> native = m_drives.ToLinuxPath(entry)) {
+        m_item.native = std::move(*native);
+        m_item.open = m_item.native;
+    }
+#endif
+    Add(m_item);
 }
 
-void EntryCollector::Add(std::string_view entry, bool walked) {
+void EntryCollector::Add(const CountEntry& item) {
     if (m_stopped) {
         return;
     }
     if (m_remember) {
-        if (!m_seen.Insert(PathKey(entry))) {
+        if (!m_seen.Insert(PathKey(item.entry))) {
             return;
         }
-    } else if (m_seen.size() != 0 && m_seen.Contains(PathKey(entry))) {
+    } else if (m_seen.size() != 0 && m_seen.Contains(PathKey(item.entry))) {
         return;
     }
     if (!m_sink) {
-        m_entries.emplace_back(entry);
-        m_walked.push_back(walked);
-    } else if (!m_sink(entry, walked)) {
+        m_entries.push_back(item);
+    } else if (!m_sink(item)) {
         m_stopped = true;
     }
 }
@@ -325,9 +344,9 @@ bool EntryCollector::Resolve(const std::string& operand, std::string& absolute, 
     return true;
 }
 
-bool EntryCollector::IsFolder(const std::string& absolute) {
+bool EntryCollector::IsFolder(const std::string& path) {
     struct stat st {};
-    return ::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool EntryCollector::AddOperand(const std::string& operand, std::string& error) {
@@ -347,7 +366,7 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error,
         if (IsFolder(operand)) {
             absolute = MakeAbsolute(operand, m_cwd);
             entry = *m_drives.ToDriveForm(absolute);
-            WalkOperand(absolute, std::move(entry));
+            WalkOperand(absolute, absolute, std::move(entry));
             return true;
         }
 #else
@@ -355,23 +374,33 @@ bool EntryCollector::AddOperand(const std::string& operand, std::string& error,
         // native form would be.
         if (const std::optional<std::string> native = m_drives.ToLinuxPath(operand);
             native && IsFolder(*native)) {
-            WalkOperand(*native, std::move(entry));
+            WalkOperand(*native, *native, std::move(entry));
             return true;
         }
 #endif
         AddEntry(entry);
         return true;
     }
-    const bool folder = probes != nullptr ? probes->IsFolder(index, absolute) : IsFolder(absolute);
+    // The operand is opened as the system resolves it ("link/../a.c" is what cat reads, and
+    // a relative name works below a working folder deeper than a path can reach); the
+    // report names it in drive form, from its text.
+    std::string open = OpenPath(operand, absolute);
+    const bool folder = probes != nullptr ? probes->IsFolder(index, open) : IsFolder(open);
     if (folder) {
-        WalkOperand(absolute, std::move(entry));
-    } else {
-        AddEntry(entry);
+        WalkOperand(absolute, open, std::move(entry));
+        return true;
     }
+    m_item.entry = std::move(entry);
+    m_item.native = std::move(absolute);
+    m_item.open = std::move(open);
+    m_item.folder.reset();
+    m_item.walked = false;
+    Add(m_item);
     return true;
 }
 
-void EntryCollector::WalkOperand(const std::string& absolute, std::string entryDir) {
+void EntryCollector::WalkOperand(const std::string& absolute, const std::string& open,
+                                 std::string entryDir) {
     if (entryDir.back() != '\\') {
         entryDir += '\\';
     }
@@ -379,10 +408,18 @@ void EntryCollector::WalkOperand(const std::string& absolute, std::string entryD
     if (m_rules.ignoreFiles) {
         m_ignore.Start(absolute);
     }
-    Walk(absolute, entryDir);
+    Listing root;
+    root.folder.native = absolute;
+    root.folder.entryDir = std::move(entryDir);
+    if (!OpenRoot(open, root)) {
+        m_leftOut.insert(m_leftOut.end(), std::make_move_iterator(root.leftOut.begin()),
+                         std::make_move_iterator(root.leftOut.end()));
+        return;
+    }
+    Walk(std::move(root));
 }
 
-void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
+void EntryCollector::AddOperands(const std::vector<std::string>& operands, bool moreFollow) {
     // With helpers allowed and many operands, whether each is a folder is asked ahead of
     // the walk, on threads of their own.
     std::unique_ptr<OperandProbes> probes;
@@ -397,7 +434,7 @@ void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
         if (probes) {
             probes->Reached(i);
         }
-        RememberForLater(i + 1 < operands.size());
+        RememberForLater(moreFollow || i + 1 < operands.size());
         if (operand == "-") {
             AddEntry(operand);
             continue;
@@ -407,9 +444,9 @@ void EntryCollector::AddOperands(const std::vector<std::string>& operands) {
     }
 }
 
-EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
-                                             std::size_t rootLength) const {
-    Listing listing;
+void EntryCollector::List(Listing& listing, std::size_t rootLength) const {
+    const Folder& folder = listing.folder;
+    const std::string& linuxDir = folder.native;
     std::vector<std::string>& files = listing.files;
     std::vector<std::string>& subdirs = listing.subdirs;
     const auto wanted = [](const char* name) { return name[0] != '.'; };
@@ -417,29 +454,28 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
         const std::string_view name = entry.name;
         // A link counts as the file it points to; a linked directory is not followed.
         const bool file = entry.kind == FolderEntry::Kind::regular && Matches(name);
-        const bool folder = entry.kind == FolderEntry::Kind::directory && !entry.link;
+        const bool isFolder = entry.kind == FolderEntry::Kind::directory && !entry.link;
         // A name the filter takes that is no file to count (a FIFO, a device, a link that
         // leads nowhere) is left out with its reason, not in silence.
         const bool other = entry.kind == FolderEntry::Kind::other && Matches(name);
-        if (!file && !folder && !other) {
+        if (!file && !isFolder && !other) {
             return;
         }
         const bool ignoring = m_rules.ignoreFiles && m_ignore.Active();
         if (!m_rules.excludes.empty() || ignoring) {
             const std::string path = JoinPath(linuxDir, name);
             if (Excluded(std::string_view(path).substr(std::min(rootLength, path.size())),
-                         folder) ||
-                (ignoring && m_ignore.Ignored(path, folder))) {
+                         isFolder) ||
+                (ignoring && m_ignore.Ignored(path, isFolder))) {
                 return;
             }
         }
         if (const char* why = WhyNameCannotStand(name)) {
             listing.leftOut.push_back({JoinPath(linuxDir, name), why});
         } else if (other) {
-            std::string path = JoinPath(linuxDir, name);
-            struct stat st {};
-            const bool leadsNowhere = entry.link && ::stat(path.c_str(), &st) != 0;
-            listing.leftOut.push_back({std::move(path), leadsNowhere ? "a link that leads nowhere"
+            const bool leadsNowhere = entry.link && LeadsNowhere(folder, entry.name);
+            listing.leftOut.push_back({JoinPath(linuxDir, name), leadsNowhere
+                                                                     ? "a link that leads nowhere"
                                                                      : "not a regular file"});
         } else if (file) {
             files.emplace_back(name);
@@ -447,10 +483,14 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
             subdirs.emplace_back(name);
         }
     };
-    if (!ReadFolder(linuxDir, wanted, take)) {
+    bool ok = true;
+    ReadEntries(folder, wanted, take, ok);
+    if (!ok) {
         listing.leftOut.push_back(
             {linuxDir, std::string("cannot read folder: ") + std::strerror(errno)});
-        return listing;
+        files.clear();
+        subdirs.clear();
+        return;
     }
     // NameLess orders every name, so a name that a changing folder gave twice stands twice
     // in a row and is taken once: the entries of one walk never repeat each other.
@@ -458,6 +498,14 @@ EntryCollector::Listing EntryCollector::List(const std::string& linuxDir,
     files.erase(std::unique(files.begin(), files.end()), files.end());
     std::sort(subdirs.begin(), subdirs.end(), NameLess);
     subdirs.erase(std::unique(subdirs.begin(), subdirs.end()), subdirs.end());
+}
+
+EntryCollector::Listing EntryCollector::ListChild(const Folder& parent, const std::string& name,
+                                                  std::size_t rootLength) const {
+    Listing listing;
+    if (OpenChild(parent, name, listing)) {
+        List(listing, rootLength);
+    }
     return listing;
 }
 
@@ -470,37 +518,60 @@ std::size_t EntryCollector::RootLength() const {
     return m_walkRoot.size() + (separatorLast ? 0 : 1);
 }
 
-void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir) {
+void EntryCollector::Walk(Listing listing) {
     if (m_stopped) {
         return;
     }
     if (m_rules.ignoreFiles) {
-        m_ignore.Enter(linuxDir);
+        m_ignore.Enter(listing.folder.native, Handle(listing.folder));
     }
-    Walk(linuxDir, entryDir, List(linuxDir, RootLength()));
+    List(listing, RootLength());
+    WalkListed(std::move(listing));
     if (m_rules.ignoreFiles) {
         m_ignore.Leave();
     }
 }
 
-void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryDir,
-                          Listing listing) {
+void EntryCollector::WalkListed(Listing listing) {
     m_leftOut.insert(m_leftOut.end(), std::make_move_iterator(listing.leftOut.begin()),
                      std::make_move_iterator(listing.leftOut.end()));
-    for (const std::string& name : listing.files) {
-        m_path.assign(entryDir);
-        m_path += name;
-        Add(m_path, true);
+    if (!listing.opened) {
+        return;
     }
+    Folder& folder = listing.folder;
+    m_item.folder = folder.record;
+    m_item.walked = true;
+    for (const std::string& name : listing.files) {
+        m_item.entry.assign(folder.entryDir);
+        m_item.entry += name;
+        m_item.native = JoinPath(folder.native, name);
+        // Without a folder opened by the walk (on Windows), the path itself is opened.
+        if (folder.record) {
+            m_item.open.assign(name);
+        } else {
+            m_item.open = m_item.native;
+        }
+        Add(m_item);
+    }
+    m_item.folder.reset();
     const std::vector<std::string>& subdirs = listing.subdirs;
     // Ignore files are read as the walk enters each folder, so their listings are not read
-    // ahead.
-    if (m_readAhead == 0 || m_rules.ignoreFiles) {
+    // ahead; nor are those of a deep walk, which holds few folders open.
+    if (m_readAhead == 0 || m_rules.ignoreFiles || folder.depth >= kReadAheadDepth) {
         for (const std::string& name : subdirs) {
-            if (m_stopped) {
+            if (m_stopped || !Reopen(folder)) {
                 return;
             }
-            Walk(JoinPath(linuxDir, name), entryDir + name + "\\");
+            Listing child;
+            const bool opened = OpenChild(folder, name, child);
+            if (folder.depth >= kHeldDepth) {
+                folder.fd.reset();  // opened again for the next sub-folder
+            }
+            if (opened) {
+                Walk(std::move(child));
+            } else {
+                WalkListed(std::move(child));  // names what was left out
+            }
         }
         return;
     }
@@ -513,13 +584,13 @@ void EntryCollector::Walk(const std::string& linuxDir, const std::string& entryD
     std::size_t asked = 0;
     for (std::size_t i = 0; i < subdirs.size(); ++i) {
         for (; asked < subdirs.size() && asked < i + m_readAhead; ++asked) {
-            ahead.push_back(m_helpers->Ask(JoinPath(linuxDir, subdirs[asked]), RootLength()));
+            ahead.push_back(m_helpers->Ask(folder, subdirs[asked], RootLength()));
         }
         if (m_stopped) {
             return;
         }
         Listing next = m_helpers->Take(*ahead.front());
         ahead.pop_front();
-        Walk(JoinPath(linuxDir, subdirs[i]), entryDir + subdirs[i] + "\\", std::move(next));
+        WalkListed(std::move(next));
     }
 }

@@ -10,8 +10,11 @@
 // .gitignore, .ignore and .git/info/exclude leave out (IgnoreRules) and names that match
 // --exclude globs, as the filter leaves files out. The entries are kept for the caller, or
 // handed on as they are found, so that counting can start while a walk goes on; either way
-// only a compact record of the paths listed is kept to find duplicates (PathSet). Counting
-// the entries is left to others.
+// only a compact record of the paths listed is kept to find duplicates (PathSet). On POSIX
+// systems the walk goes by descriptors: each folder is opened in the one above it without
+// following a link, what an entry is comes from the folder that was opened, and each entry
+// carries the folder it was found in (CountEntry), so that nothing a neighbour swaps in
+// between is taken for it. Counting the entries is left to others.
 #pragma once
 
 #include <functional>
@@ -21,9 +24,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cli/CountEntry.h"
 #include "cli/IgnoreRules.h"
 #include "cli/PathSet.h"
 #include "engine/DriveMap.h"
+#include "engine/FolderReader.h"
 
 class EntryCollector {
   public:
@@ -35,7 +40,7 @@ class EntryCollector {
 
     // Hands every entry found from now on to `sink` (with whether a walk found it) instead
     // of keeping it; when the sink returns false, the walk stops and nothing more is added.
-    using Sink = std::function<bool(std::string_view entry, bool walked)>;
+    using Sink = std::function<bool(const CountEntry& entry)>;
     void HandTo(Sink sink) { m_sink = std::move(sink); }
 
     // The checks of AddOperand that need no file system: false, with a message in `error`,
@@ -62,8 +67,9 @@ class EntryCollector {
     bool AddOperand(const std::string& operand, std::string& error);
 
     // Adds what each operand names, in order, "-" standing for standard input; each is
-    // checked already (CheckOperand). Only the entries of the last need not be remembered.
-    void AddOperands(const std::vector<std::string>& operands);
+    // checked already (CheckOperand). Only the entries of the last need not be remembered,
+    // unless `moreFollow`.
+    void AddOperands(const std::vector<std::string>& operands, bool moreFollow = false);
 
     // Adds one entry that is already in drive form, unless it is there.
     void AddEntry(std::string_view entry);
@@ -81,9 +87,7 @@ class EntryCollector {
     void ReadAhead(std::size_t folders) { m_readAhead = folders; }
 
     // The entries kept (none when they are handed to a sink).
-    const std::vector<std::string>& entries() const { return m_entries; }
-    // For each entry kept, whether a walk found it (rather than an operand naming it).
-    const std::vector<bool>& walked() const { return m_walked; }
+    const std::vector<CountEntry>& entries() const { return m_entries; }
     // True once a sink has asked for no more entries.
     bool stopped() const { return m_stopped; }
     // What was left out, beyond the filter and the hidden names: a folder that could not be
@@ -109,8 +113,31 @@ class EntryCollector {
     static const char* WhyPathCannotStand(std::string_view path);
 
   private:
+    // An open folder, closed when the last holder lets it go (POSIX systems only).
+    class Descriptor {
+      public:
+        explicit Descriptor(int fd) : m_fd(fd) {}
+        ~Descriptor();
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int get() const { return m_fd; }
+
+      private:
+        int m_fd;
+    };
+    // A folder on the walk: its path as text (what messages show and the rules match), its
+    // entries' start in drive form, and (on POSIX systems) how the walk opened it.
+    struct Folder {
+        std::string native;
+        std::string entryDir;  // ends in a backslash
+        std::shared_ptr<WalkFolder> record;
+        std::shared_ptr<Descriptor> fd;  // while the walk needs it
+        std::size_t depth = 0;
+    };
     // One folder's matching files and sub-folders, sorted, and what it left out.
     struct Listing {
+        Folder folder;
+        bool opened = false;  // false: nothing to walk (left out, or no longer a folder)
         std::vector<std::string> files;
         std::vector<std::string> subdirs;
         std::vector<LeftOut> leftOut;
@@ -118,6 +145,12 @@ class EntryCollector {
     struct ListingTask;
     class ListingHelpers;
     class OperandProbes;
+    // A walk deeper than this lets go of each folder's descriptor while it walks below it,
+    // and opens the folder again by its path for the next sub-folder, so that a deep tree
+    // holds few descriptors; below this depth no listing is read ahead.
+    static constexpr std::size_t kHeldDepth = 64;
+    static constexpr std::size_t kReadAheadDepth = 16;
+    static int Handle(const Folder& folder) { return folder.fd ? folder.fd->get() : -1; }
     // From this many operands on, AddOperands asks ahead which are folders.
     static constexpr std::size_t kProbedOperands = 64;
 
@@ -127,24 +160,43 @@ class EntryCollector {
                  std::string& error) const;
     bool AddOperand(const std::string& operand, std::string& error, OperandProbes* probes,
                     std::size_t index = 0);
-    static bool IsFolder(const std::string& absolute);
-    // Walks the folder operand at `absolute`, whose entries start with `entryDir`.
-    void WalkOperand(const std::string& absolute, std::string entryDir);
+    // What the system opens for an operand (`absolute`: the same as text): the operand as
+    // written, from the working folder the collector was given.
+    std::string OpenPath(const std::string& operand, const std::string& absolute) const;
+    static bool IsFolder(const std::string& path);
+    // Walks the folder operand opened as `open`, at `absolute`, whose entries start with
+    // `entryDir`.
+    void WalkOperand(const std::string& absolute, const std::string& open, std::string entryDir);
 
-    // Reads one folder (`rootLength`: of the walked folder's path and its slash). Without
-    // ignore files it touches nothing of the collector that changes, so it may run on any
-    // thread.
-    Listing List(const std::string& linuxDir, std::size_t rootLength) const;
+    // Opens the folder an operand names, following links as the system does.
+    bool OpenRoot(const std::string& open, Listing& listing) const;
+    // Opens the sub-folder `name` of `parent`, not through a link; false when it cannot be
+    // opened (left out, with its reason) or is no longer a folder.
+    bool OpenChild(const Folder& parent, const std::string& name, Listing& listing) const;
+    // The parent's descriptor again, after a deep walk let it go; false (left out) when its
+    // path no longer reaches the folder the walk read.
+    bool Reopen(Folder& folder);
+    // Reads the open folder of `listing` (`rootLength`: of the walked folder's path and its
+    // slash). Without ignore files it touches nothing of the collector that changes, so it
+    // may run on any thread.
+    void List(Listing& listing, std::size_t rootLength) const;
+    // Opens and reads the sub-folder `name` of `parent`.
+    Listing ListChild(const Folder& parent, const std::string& name, std::size_t rootLength) const;
+    static void ReadEntries(const Folder& folder,
+                            const std::function<bool(const char* name)>& wanted,
+                            const std::function<void(const FolderEntry& entry)>& take, bool& ok);
+    static bool LeadsNowhere(const Folder& folder, const std::string& name);
     std::size_t RootLength() const;
-    void Walk(const std::string& linuxDir, const std::string& entryDir);
-    void Walk(const std::string& linuxDir, const std::string& entryDir, Listing listing);
-    void Add(std::string_view entry, bool walked);
+    // Enters, lists and walks the folder `listing` has opened.
+    void Walk(Listing listing);
+    void WalkListed(Listing listing);
+    void Add(const CountEntry& entry);
 
     const DriveMap& m_drives;
     int m_filter;
     std::string m_cwd;
-    std::vector<std::string> m_entries;
-    std::vector<bool> m_walked;
+    bool m_cwdIsOwn = true;  // m_cwd is this process's working folder
+    std::vector<CountEntry> m_entries;
     WalkRules m_rules;
     std::unordered_set<std::string> m_extensions;  // folded
     IgnoreRules m_ignore;
@@ -153,7 +205,7 @@ class EntryCollector {
     PathSet m_seen;          // PathKey of every entry that a later operand might add again
     bool m_remember = true;
     std::size_t m_readAhead = 0;
-    std::string m_path;  // the entry being added, its capacity kept from file to file
+    CountEntry m_item;  // the entry being added, its capacity kept from file to file
     Sink m_sink;
     bool m_stopped = false;
     std::vector<LeftOut> m_leftOut;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Paths on Windows: either slash separates, an absolute path starts with a drive ("C:\"),
 // and a path that names no drive ("\src" or "src") takes it from the working directory.
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "EntryCollector.h"
@@ -75,4 +77,46 @@ std::string EntryCollector::JoinPath(const std::string& folder, std::string_view
 const char* EntryCollector::WhyPathCannotStand(std::string_view path) {
     return path.find_first_of("\r\n") != std::string_view::npos ? WhyNameCannotStand("\n")
                                                                 : nullptr;
+}
+
+// Windows has no links of the same kind to guard against here: folders are read by path,
+// and no descriptor is held.
+EntryCollector::Descriptor::~Descriptor() = default;
+
+std::string EntryCollector::OpenPath(const std::string& operand,
+                                     const std::string& absolute) const {
+    (void)operand;
+    return absolute;
+}
+
+bool EntryCollector::OpenRoot(const std::string& open, Listing& listing) const {
+    (void)open;
+    listing.opened = true;
+    return true;
+}
+
+bool EntryCollector::OpenChild(const Folder& parent, const std::string& name,
+                               Listing& listing) const {
+    listing.folder.native = JoinPath(parent.native, name);
+    listing.folder.entryDir = parent.entryDir + name + "\\";
+    listing.folder.depth = parent.depth + 1;
+    listing.opened = true;
+    return true;
+}
+
+bool EntryCollector::Reopen(Folder& folder) {
+    (void)folder;
+    return true;
+}
+
+void EntryCollector::ReadEntries(const Folder& folder,
+                                 const std::function<bool(const char* name)>& wanted,
+                                 const std::function<void(const FolderEntry& entry)>& take,
+                                 bool& ok) {
+    ok = ReadFolder(folder.native, wanted, take);
+}
+
+bool EntryCollector::LeadsNowhere(const Folder& folder, const std::string& name) {
+    struct stat st {};
+    return ::stat(JoinPath(folder.native, name).c_str(), &st) != 0;
 }

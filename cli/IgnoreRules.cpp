@@ -2,10 +2,21 @@
 #include "IgnoreRules.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
+
+#include "engine/RegularFile.h"
+#ifdef KELMORA_HAVE_GIT
+#include "repo/WorkingTree.h"
+#endif
 
 namespace {
 
@@ -20,14 +31,30 @@ bool ReadText(const std::string& file, std::string& text) {
     return true;
 }
 
-bool Exists(const std::string& path, bool& isFolder) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+#ifndef _WIN32
+// The text of the regular file `name` in an open folder; a FIFO or a device there is not
+// waited for, and without `followLink` a symbolic link is not read (git applies nothing from
+// a .gitignore that is a link).
+bool ReadTextAt(int folderFd, const char* name, bool followLink, std::string& text) {
+    const int fd = OpenRegularFileAt(folderFd, name, nullptr, followLink);
+    if (fd < 0) {
         return false;
     }
-    isFolder = S_ISDIR(st.st_mode);
-    return true;
+    text.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ::close(fd);
+            return got == 0;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
+#endif
 
 std::string Parent(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -228,8 +255,24 @@ bool IgnoreRules::WildMatch(std::string_view pattern, std::string_view text) {
     return ComponentsMatch(p, p.size(), t, t.size());
 }
 
-void IgnoreRules::AddPatterns(std::string_view text) {
-    Frame& frame = m_frames.empty() ? m_exclude : m_frames.back();
+struct IgnoreRules::Repository {
+    std::string root;  // its working folder
+    Frame exclude;     // info/exclude
+    Frame excludesFile;
+#ifdef KELMORA_HAVE_GIT
+    std::unique_ptr<WorkingTree> tree;
+#endif
+};
+
+IgnoreRules::IgnoreRules() = default;
+IgnoreRules::~IgnoreRules() = default;
+
+std::size_t IgnoreRules::AddPatternsTo(Frame& frame, std::string_view text) {
+    // A byte-order mark is no part of the first pattern.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    std::size_t added = 0;
     while (!text.empty()) {
         const auto lf = text.find('\n');
         std::string line(text.substr(0, lf));
@@ -265,77 +308,158 @@ void IgnoreRules::AddPatterns(std::string_view text) {
         }
         pattern.glob = std::move(line);
         frame.patterns.push_back(std::move(pattern));
-        ++m_active;
+        ++added;
     }
+    m_active += added;
+    return added;
+}
+
+void IgnoreRules::AddPatterns(std::string_view text) {
+    AddPatternsTo(m_frames.empty() ? m_loose : m_frames.back(), text);
 }
 
 void IgnoreRules::PushFrame(const std::string& base) {
-    m_frames.push_back({base, {}});
+    Frame frame;
+    frame.base = base;
+    if (!m_frames.empty()) {
+        frame.repository = m_frames.back().repository;
+        frame.ignored = m_frames.back().ignored;
+    }
+    m_frames.push_back(std::move(frame));
 }
 
-void IgnoreRules::ReadInto(const std::string& file) {
+void IgnoreRules::ReadInto(const std::string& file, Frame& frame, bool followLink) {
     std::string text;
-    if (ReadText(file, text)) {
-        AddPatterns(text);
+#ifndef _WIN32
+    if (!followLink) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            return;
+        }
     }
+#else
+    (void)followLink;
+#endif
+    if (ReadText(file, text)) {
+        AddPatternsTo(frame, text);
+    }
+}
+
+void IgnoreRules::ReadInto(int folderFd, const char* name, bool followLink) {
+#ifndef _WIN32
+    std::string text;
+    if (ReadTextAt(folderFd, name, followLink, text)) {
+        AddPatternsTo(m_frames.back(), text);
+    }
+#else
+    (void)folderFd;
+    (void)name;
+    (void)followLink;
+#endif
+}
+
+void IgnoreRules::StartRepository(const std::string& folder, const std::string& dotGit,
+                                  bool isFolder) {
+    auto repository = std::make_unique<Repository>();
+    repository->root = folder;
+    repository->exclude.base = folder;
+    repository->excludesFile.base = folder;
+    const std::string common = CommonGitFolder(dotGit, isFolder);
+    if (!common.empty()) {
+        ReadInto(common + "/info/exclude", repository->exclude);
+    }
+#ifdef KELMORA_HAVE_GIT
+    repository->tree = WorkingTree::Open(folder);
+    if (repository->tree && !repository->tree->ExcludesFile().empty()) {
+        ReadInto(repository->tree->ExcludesFile(), repository->excludesFile);
+    }
+#endif
+    m_repositories.push_back(std::move(repository));
+    Frame& frame = m_frames.back();
+    frame.repository = static_cast<int>(m_repositories.size()) - 1;
+    frame.ownsRepository = true;
+    frame.ignored = false;  // a repository of its own starts afresh
 }
 
 void IgnoreRules::Start(const std::string& folder) {
     m_frames.clear();
-    m_exclude = {};
+    m_repositories.clear();
+    m_loose = {};
     m_active = 0;
-    m_inRepository = false;
-    // The repository: the nearest folder at or above `folder` that holds ".git".
+    m_named = 0;
+    // The folders above `folder`, from the root down: each may hold a repository, whose
+    // ignore files apply from there, and a .ignore.
     std::vector<std::string> above;
-    std::string root;
-    for (std::string at = folder;; at = Parent(at)) {
-        bool isFolder = false;
-        if (Exists(Join(at, ".git"), isFolder)) {
-            root = at;
-            const std::string common = CommonGitFolder(Join(at, ".git"), isFolder);
-            if (!common.empty()) {
-                m_exclude.base = at;
-                ReadInto(common + "/info/exclude");
-            }
-            break;
-        }
-        if (at == "/") {
-            break;
-        }
-        above.push_back(Parent(at));
+    for (std::string at = folder; at != "/";) {
+        at = Parent(at);
+        above.push_back(at);
     }
-    if (root.empty()) {
-        return;  // outside a repository: only the walked folders' own .ignore files
-    }
-    m_inRepository = true;
-    // The folders from the repository's root down to the one above `folder`.
+    m_named = above.size() + 1;
     for (auto it = above.rbegin(); it != above.rend(); ++it) {
-        if (it->size() >= root.size()) {
-            Enter(*it);
-        }
+        Enter(*it);
     }
 }
 
-void IgnoreRules::Enter(const std::string& folder) {
+void IgnoreRules::Enter(const std::string& folder, int folderFd) {
+    // A folder the patterns leave out is walked only for the files the index tracks in it;
+    // the rest of it stays left out.
+    // The walked folder itself, and those above it, are taken as named.
+    const bool ignored = !m_frames.empty() && m_frames.size() >= m_named &&
+                         !m_frames.back().ignored && m_active != 0 &&
+                         Matched(folder, true, m_frames.back().repository);
     PushFrame(folder);
-    if (m_inRepository) {
-        ReadInto(Join(folder, ".gitignore"));  // git reads it only inside a repository
+    if (ignored) {
+        m_frames.back().ignored = true;
     }
-    ReadInto(Join(folder, ".ignore"));
+    // A ".git" folder or file makes the folder a repository's working folder.
+    struct stat st {};
+    const std::string dotGit = Join(folder, ".git");
+#ifndef _WIN32
+    const bool found = folderFd >= 0 ? ::fstatat(folderFd, ".git", &st, AT_SYMLINK_NOFOLLOW) == 0
+                                     : ::lstat(dotGit.c_str(), &st) == 0;
+#else
+    const bool found = ::stat(dotGit.c_str(), &st) == 0;
+#endif
+    if (found && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
+        StartRepository(folder, dotGit, S_ISDIR(st.st_mode));
+    }
+    Frame& frame = m_frames.back();
+    const bool inRepository = frame.repository >= 0;
+    if (folderFd >= 0) {
+        if (inRepository) {
+            ReadInto(folderFd, ".gitignore", /*followLink=*/false);
+        }
+        frame.gitPatterns = frame.patterns.size();
+        ReadInto(folderFd, ".ignore", /*followLink=*/true);
+        return;
+    }
+    if (inRepository) {  // git reads it only inside a repository
+        ReadInto(Join(folder, ".gitignore"), frame, /*followLink=*/false);
+    }
+    frame.gitPatterns = frame.patterns.size();
+    ReadInto(Join(folder, ".ignore"), frame);
 }
 
 void IgnoreRules::Leave() {
-    if (!m_frames.empty()) {
-        m_active -= m_frames.back().patterns.size();
-        m_frames.pop_back();
+    if (m_frames.empty()) {
+        return;
     }
+    Frame& frame = m_frames.back();
+    m_active -= frame.patterns.size();
+    if (frame.ownsRepository && !m_repositories.empty()) {
+        m_active -= m_repositories.back()->exclude.patterns.size() +
+                    m_repositories.back()->excludesFile.patterns.size();
+        m_repositories.pop_back();
+    }
+    m_frames.pop_back();
 }
 
-bool IgnoreRules::Ignored(std::string_view path, bool isFolder) const {
+bool IgnoreRules::Matched(std::string_view path, bool isFolder, int repository) const {
     const auto slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const auto decide = [&](const Frame& frame, bool& ignored) {
-        if (frame.patterns.empty() || path.size() <= frame.base.size() ||
+    // From the last pattern to `from`: true when one matches, with `ignored` set.
+    const auto decide = [&](const Frame& frame, std::size_t from, bool& ignored) {
+        if (frame.patterns.size() <= from || path.size() <= frame.base.size() ||
             path.substr(0, frame.base.size()) != frame.base) {
             return false;
         }
@@ -343,12 +467,13 @@ bool IgnoreRules::Ignored(std::string_view path, bool isFolder) const {
         if (!below.empty() && below[0] == '/') {
             below.remove_prefix(1);
         }
-        for (auto it = frame.patterns.rbegin(); it != frame.patterns.rend(); ++it) {
-            if (it->folderOnly && !isFolder) {
+        for (std::size_t i = frame.patterns.size(); i-- > from;) {
+            const Pattern& pattern = frame.patterns[i];
+            if (pattern.folderOnly && !isFolder) {
                 continue;
             }
-            if (WildMatch(it->glob, it->anchored ? below : name)) {
-                ignored = !it->negated;
+            if (WildMatch(pattern.glob, pattern.anchored ? below : name)) {
+                ignored = !pattern.negated;
                 return true;
             }
         }
@@ -356,9 +481,42 @@ bool IgnoreRules::Ignored(std::string_view path, bool isFolder) const {
     };
     bool ignored = false;
     for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
-        if (decide(*it, ignored)) {
+        // A .gitignore speaks only inside its own repository.
+        if (decide(*it, it->repository == repository ? 0 : it->gitPatterns, ignored)) {
             return ignored;
         }
     }
-    return decide(m_exclude, ignored) && ignored;
+    if (decide(m_loose, 0, ignored)) {
+        return ignored;
+    }
+    if (repository < 0) {
+        return false;
+    }
+    const Repository& owner = *m_repositories[static_cast<std::size_t>(repository)];
+    if (decide(owner.exclude, 0, ignored)) {
+        return ignored;
+    }
+    return decide(owner.excludesFile, 0, ignored) && ignored;
+}
+
+bool IgnoreRules::Ignored(std::string_view path, bool isFolder) const {
+    const int repository = m_frames.empty() ? -1 : m_frames.back().repository;
+#ifdef KELMORA_HAVE_GIT
+    // What the index tracks is never left out, nor a folder that holds some of it.
+    if (repository >= 0) {
+        const Repository& owner = *m_repositories[static_cast<std::size_t>(repository)];
+        if (owner.tree && path.size() > owner.root.size() + 1 &&
+            path.substr(0, owner.root.size()) == owner.root) {
+            std::string_view below = path.substr(owner.root.size());
+            below.remove_prefix(below[0] == '/' ? 1 : 0);
+            if (owner.tree->Tracked(below) || (isFolder && owner.tree->TracksBelow(below))) {
+                return false;
+            }
+        }
+    }
+#endif
+    if (!m_frames.empty() && m_frames.back().ignored) {
+        return true;
+    }
+    return Matched(path, isFolder, repository);
 }

@@ -1,27 +1,40 @@
 // SPDX-License-Identifier: MIT
-// IgnoreRules: the patterns of .gitignore, .ignore and .git/info/exclude, applied to the
-// names a walk meets as git applies them (.gitignore and info/exclude only inside a
-// repository, .ignore everywhere): the deepest folder's file speaks first, and
-// within one folder the last matching pattern wins (.ignore after .gitignore, so it wins);
-// info/exclude speaks last. A pattern may be negated (!), anchored by a slash, limited to
-// folders by a trailing slash, and use *, ?, [...] and ** as wildmatch does. A folder that
-// is left out is not walked, so nothing below it comes back. Walking is the caller's.
+// IgnoreRules: the patterns of .gitignore, .ignore, info/exclude and the user's excludes
+// file, applied to the names a walk meets as git applies them. Each repository the walk
+// meets (a ".git" folder or file: a nested repository or a submodule too) has rules of its
+// own: its .gitignore files, its info/exclude and the excludes file its configuration names
+// apply inside it only, never across into a repository within it or from one around it, and
+// a file its index tracks is never left out (nor a folder holding one). .ignore files apply
+// everywhere below their folder, outside repositories too, those of the folders above the
+// walked one included. The deepest folder's file speaks first, and within one folder the
+// last matching pattern wins (.ignore after .gitignore, so it wins); info/exclude, then the
+// excludes file, speak last. A byte-order mark starts no pattern; a .gitignore that is a
+// symbolic link is not read, as git reads none. A pattern may be negated (!), anchored by a
+// slash, limited to folders by a trailing slash, and use *, ?, [...] and ** as wildmatch
+// does. A folder that is left out is not walked, so nothing below it comes back, unless the
+// index tracks a file in it. Walking is the caller's.
 //
-// A library was not taken for this: libgit2's ignore API needs a repository, and these
-// rules also serve .ignore files and folders outside any repository.
+// A library was not taken for the matching: libgit2's ignore API needs a repository, and
+// these rules also serve .ignore files and folders outside any repository. What the index
+// tracks is read with libgit2 (WorkingTree), once per repository.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class WorkingTree;
+
 class IgnoreRules {
   public:
-    // Before a walk of `folder` (absolute, normalised): the rules of the repository that
-    // holds it, if any (its info/exclude and the ignore files of the folders above).
+    // Before a walk of `folder` (absolute, normalised): the rules of the folders above it (the
+    // repositories that hold it, their ignore files down to it, and every .ignore).
     void Start(const std::string& folder);
-    // The walk enters `folder`: its .gitignore and .ignore apply below it until Leave.
-    void Enter(const std::string& folder);
+    // The walk enters `folder`: its .gitignore and .ignore apply below it until Leave. With
+    // `folderFd` (the folder as the walk opened it, POSIX systems only) they are read in that
+    // folder, whatever its path now leads to.
+    void Enter(const std::string& folder, int folderFd = -1);
     void Leave();
 
     // Whether the rules leave out `path` (absolute, below the folder entered last).
@@ -38,6 +51,11 @@ class IgnoreRules {
     // lengths, so no pattern makes a walk hang.
     static bool WildMatch(std::string_view pattern, std::string_view text);
 
+    IgnoreRules();
+    ~IgnoreRules();
+    IgnoreRules(const IgnoreRules&) = delete;
+    IgnoreRules& operator=(const IgnoreRules&) = delete;
+
   private:
     struct Pattern {
         std::string glob;
@@ -48,14 +66,25 @@ class IgnoreRules {
     struct Frame {
         std::string base;  // the folder the patterns are relative to
         std::vector<Pattern> patterns;
+        std::size_t gitPatterns = 0;  // the first ones, from .gitignore
+        int repository = -1;          // the repository it is in, or -1
+        bool ownsRepository = false;  // the folder of that repository's ".git"
+        bool ignored = false;         // left out, but walked for the files the index tracks
     };
+    struct Repository;
     void PushFrame(const std::string& base);
-    void ReadInto(const std::string& file);
+    // The patterns of one file's text, into `frame`; how many.
+    std::size_t AddPatternsTo(Frame& frame, std::string_view text);
+    void ReadInto(const std::string& file, Frame& frame, bool followLink = true);
+    void ReadInto(int folderFd, const char* name, bool followLink);
+    // The walk is at the working folder `folder` of a repository (`dotGit` its ".git").
+    void StartRepository(const std::string& folder, const std::string& dotGit, bool isFolder);
+    // What the patterns alone say of `path`, in the repository `repository` (or -1).
+    bool Matched(std::string_view path, bool isFolder, int repository) const;
 
-    std::vector<Frame> m_frames;  // outermost first
-    std::size_t m_active = 0;     // patterns in m_frames and m_exclude
-    Frame m_exclude;              // the repository's info/exclude
-    // Whether the walk is inside a repository (a ".git" at or above its folder): only there
-    // are .gitignore files read, as git reads them; .ignore files apply everywhere.
-    bool m_inRepository = true;
+    std::vector<Frame> m_frames;                              // outermost first
+    std::vector<std::unique_ptr<Repository>> m_repositories;  // outermost first
+    std::size_t m_active = 0;  // patterns in m_frames and the repositories
+    Frame m_loose;             // patterns added with no folder entered
+    std::size_t m_named = 0;   // frames of the walked folder and those above it
 };

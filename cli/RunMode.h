@@ -11,6 +11,7 @@
 
 #include "cli/CountOptions.h"
 #include "cli/EntryCollector.h"
+#include "cli/OperandLists.h"
 #include "cli/RunOutput.h"
 #include "engine/DriveMap.h"
 
@@ -26,6 +27,9 @@ struct RunContext {
     std::string cwd;                    // the working folder, as a Linux path
     std::vector<std::string> operands;  // the command line's, then those of --files-from
     RunOutput& output;
+    // The rest of the lists of --files-from and --files0-from, when `moreListed`.
+    OperandLists* lists = nullptr;
+    bool moreListed = false;
 };
 
 class RunMode {

@@ -249,6 +249,8 @@ int CountMain(int argc, char** argv) {
     }
 
     RunContext context{options, drives, WorkingDirectory(), std::move(gathered.operands), output};
+    context.lists = gathered.lists.get();
+    context.moreListed = gathered.moreListed;
     const int status = mode->Run(context);
     if (status == kTrouble) {
         output.Abandon();

@@ -21,3 +21,11 @@ struct FolderEntry {
 // count). False, with errno set, when the folder cannot be read; nothing is taken then.
 bool ReadFolder(const std::string& folder, const std::function<bool(const char* name)>& wanted,
                 const std::function<void(const FolderEntry& entry)>& take);
+
+#ifndef _WIN32
+// The same for a folder the caller has open (POSIX systems only): what each entry is, is
+// looked up in that folder, whatever its path now leads to. The descriptor stays the
+// caller's.
+bool ReadOpenFolder(int folderFd, const std::function<bool(const char* name)>& wanted,
+                    const std::function<void(const FolderEntry& entry)>& take);
+#endif

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -30,9 +33,11 @@ FolderEntry::Kind Followed(int folder, const char* name) {
 
 }  // namespace
 
-bool ReadFolder(const std::string& folder, const std::function<bool(const char* name)>& wanted,
+namespace {
+
+bool ReadStream(DIR* opened, const std::function<bool(const char* name)>& wanted,
                 const std::function<void(const FolderEntry& entry)>& take) {
-    std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.c_str()), ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> stream(opened, ::closedir);
     if (!stream) {
         return false;
     }
@@ -69,4 +74,30 @@ bool ReadFolder(const std::string& folder, const std::function<bool(const char* 
         take(found);
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadFolder(const std::string& folder, const std::function<bool(const char* name)>& wanted,
+                const std::function<void(const FolderEntry& entry)>& take) {
+    return ReadStream(::opendir(folder.c_str()), wanted, take);
+}
+
+bool ReadOpenFolder(int folderFd, const std::function<bool(const char* name)>& wanted,
+                    const std::function<void(const FolderEntry& entry)>& take) {
+    // The stream owns a copy of the descriptor; both share one position, which starts at
+    // the beginning for a folder opened for this.
+    const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        return false;
+    }
+    DIR* stream = ::fdopendir(copy);
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(copy);
+        errno = error;
+        return false;
+    }
+    ::rewinddir(stream);
+    return ReadStream(stream, wanted, take);
 }

@@ -10,5 +10,7 @@
 // of file that is not a regular one). `size`, when given, receives the file's size at the
 // open, which a reader may take as a hint of where the end is.
 int OpenRegularFile(const char* linuxPath, std::int64_t* size = nullptr);
-// The same for a path relative to an open folder (POSIX systems only).
-int OpenRegularFileAt(int folderFd, const char* path, std::int64_t* size = nullptr);
+// The same for a path relative to an open folder (POSIX systems only); without
+// `followLink`, a symbolic link at `path` fails with ELOOP.
+int OpenRegularFileAt(int folderFd, const char* path, std::int64_t* size = nullptr,
+                      bool followLink = true);

@@ -17,9 +17,11 @@ int OpenRegularFile(const char* linuxPath, std::int64_t* size) {
     return OpenRegularFileAt(AT_FDCWD, linuxPath, size);
 }
 
-int OpenRegularFileAt(int folderFd, const char* path, std::int64_t* size) {
+int OpenRegularFileAt(int folderFd, const char* path, std::int64_t* size, bool followLink) {
     // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
-    const int fd = ::openat(folderFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::openat(folderFd, path,
+                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         return -1;
     }

@@ -55,15 +55,17 @@ TEST_F(StreamingTest, OutcomesComeBackInOrderForAnyNumberOfJobs) {
         ParallelCounter(m_drives, jobs)
             .Run(
                 [](const ParallelCounter::Emit& emit) {
+                    CountEntry item;
                     for (int i = 0; i < kEntries; ++i) {
-                        if (!emit(Entry(i % 8), false)) {
+                        item.entry = Entry(i % 8);
+                        if (!emit(item, false)) {
                             return;
                         }
                     }
                 },
-                [&](std::size_t i, const std::string& entry, const FileCounter::Outcome& o) {
+                [&](std::size_t i, const CountEntry& entry, const FileCounter::Outcome& o) {
                     const int file = static_cast<int>(i % 8);
-                    inOrder = inOrder && i == expected && entry == Entry(file) &&
+                    inOrder = inOrder && i == expected && entry.entry == Entry(file) &&
                               (file < 7 ? o.status == FileCounter::Status::Counted &&
                                               o.tally.lines == file + 1
                                         : o.status == FileCounter::Status::OpenFailed);
@@ -85,14 +87,16 @@ TEST_F(StreamingTest, StoppingEndsTheProducerToo) {
         ParallelCounter(m_drives, jobs)
             .Run(
                 [&](const ParallelCounter::Emit& emit) {
+                    CountEntry item;
                     for (int i = 0; i < 100000; ++i, ++emitted) {
-                        if (!emit(Entry(i % 7), false)) {
+                        item.entry = Entry(i % 7);
+                        if (!emit(item, false)) {
                             refused = true;
                             return;
                         }
                     }
                 },
-                [&](std::size_t, const std::string&, const FileCounter::Outcome&) {
+                [&](std::size_t, const CountEntry&, const FileCounter::Outcome&) {
                     return ++delivered < 1500;
                 });
         EXPECT_EQ(delivered, 1500u);
@@ -106,7 +110,7 @@ TEST_F(StreamingTest, NoEntriesNoOutcomes) {
         std::size_t delivered = 0;
         ParallelCounter(m_drives, jobs)
             .Run([](const ParallelCounter::Emit&) {},
-                 [&](std::size_t, const std::string&, const FileCounter::Outcome&) {
+                 [&](std::size_t, const CountEntry&, const FileCounter::Outcome&) {
                      ++delivered;
                      return true;
                  });
@@ -131,8 +135,8 @@ class CollectorStreamingTest : public testing::Test {
         EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
         std::vector<std::string> handed;
         if (handOn) {
-            collector.HandTo([&handed](std::string_view entry, bool) {
-                handed.emplace_back(entry);
+            collector.HandTo([&handed](const CountEntry& entry) {
+                handed.push_back(entry.entry);
                 return true;
             });
         }
@@ -151,7 +155,11 @@ class CollectorStreamingTest : public testing::Test {
             EXPECT_TRUE(collector.entries().empty());
             return handed;
         }
-        return collector.entries();
+        std::vector<std::string> kept;
+        for (const CountEntry& entry : collector.entries()) {
+            kept.push_back(entry.entry);
+        }
+        return kept;
     }
 
     TempDir m_dir;
@@ -196,8 +204,8 @@ TEST_F(CollectorStreamingTest, ALongListAddedAtOnceGivesWhatOneByOneGives) {
     for (const std::size_t ahead : {0u, 8u}) {
         EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
         std::vector<std::string> handed;
-        collector.HandTo([&handed](std::string_view entry, bool) {
-            handed.emplace_back(entry);
+        collector.HandTo([&handed](const CountEntry& entry) {
+            handed.push_back(entry.entry);
             return true;
         });
         collector.ReadAhead(ahead);
@@ -209,8 +217,8 @@ TEST_F(CollectorStreamingTest, ALongListAddedAtOnceGivesWhatOneByOneGives) {
 TEST_F(CollectorStreamingTest, ASinkThatSaysStopEndsTheWalk) {
     EntryCollector collector(m_drives, kCodeFilter, m_dir.path().string());
     std::vector<std::string> handed;
-    collector.HandTo([&handed](std::string_view entry, bool) {
-        handed.emplace_back(entry);
+    collector.HandTo([&handed](const CountEntry& entry) {
+        handed.push_back(entry.entry);
         return handed.size() < 3;
     });
     collector.ReadAhead(2);
