@@ -24,10 +24,12 @@ class CountTree {
         std::int64_t files = 0;
         std::vector<std::size_t> children;  // by lines, most first; ties by name
         std::size_t parent = 0;
+        std::string language;  // a file's, under the language syntax
     };
 
     CountTree();
-    void Add(std::string_view path, const FileTally& tally, bool counted);
+    void Add(std::string_view path, const FileTally& tally, bool counted,
+             std::string_view language = {});
     // Sums the folders and orders the children; call once, after the last Add.
     void Finish();
 

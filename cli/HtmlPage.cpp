@@ -33,6 +33,7 @@ h2 { font-size: 16px; margin: 20px 0 6px; }
 #info { min-height: 1.4em; color: var(--muted); white-space: pre-wrap; font-size: 13px; }
 .legend { display: inline-flex; align-items: center; gap: 6px; color: var(--muted); }
 .legend .scale { width: 160px; height: 12px; border: 1px solid var(--line); }
+.legend .swatch { width: 12px; height: 12px; display: inline-block; margin-left: 6px; }
 table { border-collapse: collapse; width: 100%; font-size: 13px; }
 th, td { padding: 2px 8px; border-bottom: 1px solid var(--line); text-align: right; }
 th:first-child, td:first-child { text-align: left; word-break: break-all; }
@@ -45,9 +46,9 @@ tfoot td { font-weight: bold; border-top: 2px solid var(--line); }
 .more { margin: 4px 0; }
 @media print {
   body { padding: 0; font-size: 10pt; background: #fff; color: #000; }
-  .controls, .more, #info { display: none; }
+  #pathbar, .area, .more, #info { display: none; }
   #map { height: 15cm; break-inside: avoid; }
-  #map .tile, #map .dir, .legend .scale { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+  #map .tile, #map .dir, .legend .scale, .legend .swatch { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   table { font-size: 8pt; }
   tr { break-inside: avoid; }
 }
@@ -102,6 +103,7 @@ function build(item, parent) {
   } else if (item.length > 1) {
     node.lines = item[1]; node.code = item[2]; node.comment = item[3]; node.blank = item[4];
     node.files = 1;
+    node.language = item.length > 5 ? item[5] : '';
     files.push(node);
   } else {
     node.failed = true;
@@ -121,12 +123,29 @@ function colour(s) {
   var t = Math.max(0, Math.min(1, s / 0.5));
   return 'hsl(' + Math.round(210 - 180 * t) + ',55%,' + (dark ? 38 : 64) + '%)';
 }
+// Under the language syntax a tile's colour is its language's, by the language's rank in
+// lines; otherwise its comment share's.
+var byLanguage = data.syntax === 'language';
+var PALETTE = ['#4e79a7', '#f28e2b', '#e15759', '#76b7b2', '#59a14f', '#edc948', '#b07aa1',
+  '#ff9da7', '#9c755f', '#86bcb6', '#d37295', '#8cd17d'];
+var OTHER = '#bab0ac';
+var languageColour = {};
+var languageOrder = [];
+if (byLanguage) {
+  var lines = {};
+  files.forEach(function (n) { if (!n.failed) lines[n.language] = (lines[n.language] || 0) + n.lines; });
+  languageOrder = Object.keys(lines).sort(function (a, b) {
+    return lines[b] - lines[a] || (a < b ? -1 : a > b ? 1 : 0);
+  });
+  languageOrder.forEach(function (name, i) { languageColour[name] = i < PALETTE.length ? PALETTE[i] : OTHER; });
+}
+function tileColour(n) { return byLanguage ? languageColour[n.language] || OTHER : colour(share(n)); }
 function tip(n) {
   var text = pathOf(n) + (n.folder ? '\nfiles: ' + n.files : '');
   if (n.failed) return text + '\nFile Open Failed';
   return text + '\nlines: ' + n.lines + '\ncode: ' + n.code + '\ncomment: ' + n.comment +
     '\nblank: ' + n.blank + '\nboth: ' + both(n) +
-    '\nlanguage: C and C++ (kelmora\'s three-token rule)';
+    (n.folder ? '' : '\nlanguage: ' + (byLanguage ? n.language : 'C and C++ (kelmora\'s three-token rule)'));
 }
 
 // Heading and totals.
@@ -142,6 +161,17 @@ if (data.stop !== null) {
 }
 var scale = document.getElementById('scale');
 scale.style.background = 'linear-gradient(to right, ' + colour(0) + ', ' + colour(0.25) + ', ' + colour(0.5) + ')';
+if (byLanguage) {
+  var legend = document.querySelector('.legend');
+  legend.textContent = '';
+  languageOrder.slice(0, PALETTE.length + 1).forEach(function (name, i) {
+    var swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.background = i < PALETTE.length ? PALETTE[i] : OTHER;
+    legend.appendChild(swatch);
+    legend.appendChild(document.createTextNode(i < PALETTE.length ? name : 'other'));
+  });
+}
 
 // The treemap: the squarified layout, the same rule the SVG picture uses.
 var map = document.getElementById('map');
@@ -207,7 +237,7 @@ function layout(folder, r, out) {
       layout(node, { x: x + MARGIN, y: y + top, w: w - 2 * MARGIN, h: h - top - MARGIN }, out);
     } else {
       el.className = 'tile';
-      el.style.background = colour(share(node));
+      el.style.background = tileColour(node);
       el.dataset.lines = node.lines;
       el.dataset.code = node.code;
       if (w > 48 && h > 16) el.textContent = node.name;
@@ -348,14 +378,16 @@ table('files', [{ key: 'name', label: 'File' }].concat(numbers),
 table('folders', [{ key: 'name', label: 'Folder' }, { key: 'files', label: 'Files', num: true }].concat(numbers),
   folders.map(function (n) { return counts(n, pathOf(n)); }), totalRow);
 var groups = {};
+if (byLanguage) document.getElementById('groups-heading').textContent = 'Languages';
 files.forEach(function (n) {
   if (n.failed) return;
   var dot = n.name.lastIndexOf('.');
-  var ext = dot > 0 && dot + 1 < n.name.length ? n.name.slice(dot).toLowerCase() : '(none)';
+  var ext = byLanguage ? n.language :
+    dot > 0 && dot + 1 < n.name.length ? n.name.slice(dot).toLowerCase() : '(none)';
   var g = groups[ext] || (groups[ext] = { name: ext, files: 0, lines: 0, code: 0, comment: 0, blank: 0 });
   g.files++; g.lines += n.lines; g.code += n.code; g.comment += n.comment; g.blank += n.blank;
 });
-table('groups', [{ key: 'name', label: 'Extension' }, { key: 'files', label: 'Files', num: true }].concat(numbers),
+table('groups', [{ key: 'name', label: byLanguage ? 'Language' : 'Extension' }, { key: 'files', label: 'Files', num: true }].concat(numbers),
   Object.keys(groups).map(function (k) { var g = groups[k]; g.both = both(g); return g; }), totalRow);
 render();
 document.documentElement.dataset.ready = 'yes';

@@ -14,8 +14,9 @@ std::string JsonCountsArray(const FileTally& t) {
 }
 
 // The tree as nested arrays: a folder is ["name",[children]], a counted file
-// ["name",lines,code,comment,blank], a file that could not be opened ["name"].
-void WriteTree(const CountTree& tree, std::size_t root, OutputFile& out) {
+// ["name",lines,code,comment,blank] (and its language under the language syntax), a file
+// that could not be opened ["name"].
+void WriteTree(const CountTree& tree, std::size_t root, bool byLanguage, OutputFile& out) {
     // Depth first without recursion; `close` marks where a folder's children end.
     std::vector<std::pair<std::size_t, bool>> stack{{root, false}};
     std::string piece;
@@ -49,6 +50,9 @@ void WriteTree(const CountTree& tree, std::size_t root, OutputFile& out) {
         if (node.counted) {
             piece.push_back(',');
             piece.append(JsonCountsArray(node.tally));
+            if (byLanguage) {
+                piece.append(",\"").append(ScriptJsonEscape(node.language)).push_back('"');
+            }
         }
         piece.push_back(']');
         out.Write(piece);
@@ -76,7 +80,8 @@ void HtmlReport::Draw(const CountTree& tree, const FileTally& totals, std::int64
     if (tree.separator() == '\\') {
         head.push_back('\\');
     }
-    head.append("\",\"syntax\":\"kelmora\",\"files\":");
+    head.append(m_byLanguage ? "\",\"syntax\":\"language\",\"files\":"
+                             : "\",\"syntax\":\"kelmora\",\"files\":");
     head.append(std::to_string(files));
     head.append(",\"total\":[");
     head.append(JsonCountsArray(totals));
@@ -90,7 +95,7 @@ void HtmlReport::Draw(const CountTree& tree, const FileTally& totals, std::int64
     }
     head.append(",\"tree\":");
     m_out.Write(head);
-    WriteTree(tree, tree.root(), m_out);
+    WriteTree(tree, tree.root(), m_byLanguage, m_out);
     m_out.Write("}</script>\n<script>\n");
     m_out.Write(HtmlPage::kScript);
     m_out.Write("</script>\n</body>\n</html>\n");

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 void PictureWriter::Row(const OutputRow& row) {
-    m_tree.Add(row.path, row.tally, row.counted);
+    m_tree.Add(row.path, row.tally, row.counted, row.language);
 }
 
 void PictureWriter::Total(const FileTally& totals, std::int64_t files) {
@@ -30,7 +31,7 @@ std::string PictureWriter::ShareColour(double share, bool dark) {
 }
 
 std::string PictureWriter::Tooltip(const std::string& path, const FileTally& tally,
-                                   std::int64_t files, bool folder) {
+                                   std::int64_t files, bool folder, std::string_view language) {
     std::string text = path;
     if (folder) {
         text += "\nfiles: " + std::to_string(files);
@@ -38,6 +39,27 @@ std::string PictureWriter::Tooltip(const std::string& path, const FileTally& tal
     text += "\nlines: " + std::to_string(tally.lines) + "\ncode: " + std::to_string(tally.code) +
             "\ncomment: " + std::to_string(tally.comment) +
             "\nblank: " + std::to_string(tally.blank) + "\nboth: " + std::to_string(tally.both()) +
-            "\nlanguage: C and C++ (kelmora's three-token rule)";
+            "\nlanguage: ";
+    if (folder) {
+        text.resize(text.rfind('\n'));
+    } else if (language.empty()) {
+        text += "C and C++ (kelmora's three-token rule)";
+    } else {
+        text += language;
+    }
     return text;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> PictureWriter::Languages(const CountTree& tree) {
+    std::map<std::string, std::int64_t> lines;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const CountTree::Node& node = tree.node(i);
+        if (!node.folder && node.counted) {
+            lines[node.language] += node.tally.lines;
+        }
+    }
+    std::vector<std::pair<std::string, std::int64_t>> order(lines.begin(), lines.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return order;
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cli/CountTree.h"
 #include "cli/OutputFile.h"
@@ -15,7 +18,9 @@
 
 class PictureWriter : public ReportWriter {
   public:
-    explicit PictureWriter(OutputFile& out) : m_out(out) {}
+    // `byLanguage`: the run counts each file by its language's rules (--syntax language);
+    // tiles are coloured by language then, by their comment share otherwise.
+    PictureWriter(OutputFile& out, bool byLanguage) : m_out(out), m_byLanguage(byLanguage) {}
     void Begin(GroupBy) override {}
     void Row(const OutputRow& row) override;
     void Group(const GroupRow&) override {}  // --by is refused with the pictures
@@ -30,13 +35,22 @@ class PictureWriter : public ReportWriter {
     static std::string ShareColour(double share, bool dark = false);
     // The tooltip of a tile: path, lines, code, comment, blank, both and how it was counted.
     static std::string Tooltip(const std::string& path, const FileTally& tally, std::int64_t files,
-                               bool folder);
+                               bool folder, std::string_view language);
+    // The colours of the languages, in the order of their lines (most first); a language
+    // past the palette's end is drawn in kOtherColour.
+    static constexpr const char* kPalette[] = {"#4e79a7", "#f28e2b", "#e15759", "#76b7b2",
+                                               "#59a14f", "#edc948", "#b07aa1", "#ff9da7",
+                                               "#9c755f", "#86bcb6", "#d37295", "#8cd17d"};
+    static constexpr const char* kOtherColour = "#bab0ac";
+    // The languages of `tree`'s counted files, most lines first (ties by name).
+    static std::vector<std::pair<std::string, std::int64_t>> Languages(const CountTree& tree);
 
   protected:
     // Writes the picture of `tree`; `stop` says where a read error stopped the run.
     virtual void Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
                       const std::string* stop) = 0;
     OutputFile& m_out;
+    bool m_byLanguage;
 
   private:
     CountTree m_tree;

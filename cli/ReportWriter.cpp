@@ -333,9 +333,9 @@ std::unique_ptr<ReportWriter> ReportWriter::Make(OutputFormat format, OutputFile
         case OutputFormat::Tsv:
             return std::make_unique<TsvReport>(out, languageField);
         case OutputFormat::Html:
-            return std::make_unique<HtmlReport>(out);
+            return std::make_unique<HtmlReport>(out, languageField);
         case OutputFormat::Svg:
-            return std::make_unique<SvgReport>(out);
+            return std::make_unique<SvgReport>(out, languageField);
         case OutputFormat::Report:
             break;
     }

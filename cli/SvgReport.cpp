@@ -2,6 +2,8 @@
 #include "SvgReport.h"
 
 #include <cstdio>
+#include <iterator>
+#include <map>
 
 #include "cli/TextFields.h"
 #include "cli/Treemap.h"
@@ -47,15 +49,22 @@ void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_
     m_out.Write("<text x=\"6\" y=\"20\" font-size=\"15\" fill=\"#1a1a1a\">" + XmlEscape(heading) +
                 "</text>\n");
     m_out.Write("<g id=\"map\" transform=\"translate(0," + Number(kTop) + ")\">\n");
+    // Under the language syntax each language has its colour, by its rank in lines.
+    const std::vector<std::pair<std::string, std::int64_t>> languages = Languages(tree);
+    std::map<std::string, const char*> colours;
+    for (std::size_t i = 0; i < languages.size() && i < std::size(kPalette); ++i) {
+        colours[languages[i].first] = kPalette[i];
+    }
     std::string piece;
     for (const Treemap::Tile& t :
          Treemap::Layout(tree, tree.root(), kWidth, kMapHeight, /*byCode=*/false)) {
         const CountTree::Node& node = tree.node(t.node);
         const std::string box = "x=\"" + Number(t.x) + "\" y=\"" + Number(t.y) + "\" width=\"" +
                                 Number(t.width) + "\" height=\"" + Number(t.height) + "\"";
-        const std::string tip =
-            "<title>" + XmlEscape(Tooltip(tree.Path(t.node), node.tally, node.files, node.folder)) +
-            "</title>";
+        const std::string tip = "<title>" +
+                                XmlEscape(Tooltip(tree.Path(t.node), node.tally, node.files,
+                                                  node.folder, node.language)) +
+                                "</title>";
         if (node.folder) {
             piece = "<g class=\"folder\"><rect " + box +
                     " fill=\"#e4e4e4\" stroke=\"#8a8a8a\" stroke-width=\"0.6\">" + tip + "</rect>";
@@ -68,7 +77,11 @@ void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_
             const double share = node.tally.lines > 0 ? static_cast<double>(node.tally.comment) /
                                                             static_cast<double>(node.tally.lines)
                                                       : 0;
-            piece = "<rect class=\"file\" " + box + " fill=\"" + ShareColour(share) +
+            const auto colour = colours.find(node.language);
+            piece = "<rect class=\"file\" " + box + " fill=\"" +
+                    (!m_byLanguage             ? ShareColour(share)
+                     : colour != colours.end() ? std::string(colour->second)
+                                               : std::string(kOtherColour)) +
                     "\" stroke=\"#ffffff\" stroke-width=\"0.5\">" + tip + "</rect>\n";
             if (t.width > 48 && t.height > 16) {
                 // The name, cut to what the tile's width holds (about 6.5 units a character).
@@ -81,8 +94,24 @@ void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_
         m_out.Write(piece);
     }
     m_out.Write("</g>\n");
-    // The legend: the colour of a comment share.
+    // The legend: the colour of a comment share, or of each language.
     const double y = kTop + kMapHeight + 8;
+    if (m_byLanguage) {
+        m_out.Write("<g id=\"legend\">");
+        double x = 6;
+        for (std::size_t i = 0; i < languages.size() && i <= std::size(kPalette); ++i) {
+            const bool other = i == std::size(kPalette);
+            const std::string name = other ? "other" : languages[i].first;
+            m_out.Write("<rect x=\"" + Number(x) + "\" y=\"" + Number(y) +
+                        "\" width=\"12\" height=\"12\" fill=\"" +
+                        (other ? kOtherColour : kPalette[i]) + "\"/><text x=\"" + Number(x + 16) +
+                        "\" y=\"" + Number(y + 10) + "\" fill=\"#1a1a1a\">" + XmlEscape(name) +
+                        "</text>");
+            x += 24 + 6.5 * static_cast<double>(name.size());
+        }
+        m_out.Write("</g>\n</svg>\n");
+        return;
+    }
     m_out.Write("<g id=\"legend\"><text x=\"6\" y=\"" + Number(y + 11) +
                 "\" fill=\"#1a1a1a\">comment share</text>");
     for (int i = 0; i <= 10; ++i) {

@@ -178,8 +178,11 @@ class Pictures(unittest.TestCase):
         self.assertEqual(light, "rgb(255, 255, 255)")
         self.assertEqual(dark, "rgb(22, 23, 25)")
         b.call("Emulation.setEmulatedMedia", {"media": "print"})
-        self.assertEqual(b.eval("getComputedStyle(document.querySelector('.controls')).display"),
+        # The buttons go; the legend stays.
+        self.assertEqual(b.eval("getComputedStyle(document.querySelector('.area')).display"),
                          "none")
+        self.assertNotEqual(b.eval("getComputedStyle(document.querySelector('.legend')).display"),
+                            "none")
         self.assertEqual(b.eval("getComputedStyle(document.body).color"), "rgb(0, 0, 0)")
 
     def test_screenshot_shows_the_treemap(self):
@@ -205,6 +208,60 @@ class Pictures(unittest.TestCase):
         subprocess.run(["rsvg-convert", svg, "-o", png], check=True)
         with open(png, "rb") as f:
             self.assertGreater(distinct_colours(f.read()), 6)
+
+
+class LanguagePictures(unittest.TestCase):
+    """Under --syntax language a tile's colour is its language's, and the third table is the
+    languages'."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="kelmora-languages-")
+        for name, text in {"t/a.py": "# c\nx = 1\n", "t/b.py": "y = 2\n" * 3,
+                           "t/c.c": "int c; /* d */\n" * 4, "t/d.sh": "echo hi\n"}.items():
+            os.makedirs(os.path.join(cls.dir, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(cls.dir, name), "w") as f:
+                f.write(text)
+        cls.args = ["--syntax", "language", "--filter", "all", "t"]
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def test_tiles_take_their_languages_colour(self):
+        page = os.path.join(self.dir, "lang.html")
+        result = run(["--format", "html", "-o", page] + self.args, self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        b = self.browser
+        b.open("file://" + page)
+        tiles = b.eval("""[...document.querySelectorAll('#map .tile')].map(function (el) {
+              el.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));
+              var lines = el.title.split('\\n');
+              return [lines[0].replace(/^.*[\\\\]/, ''), lines[lines.length - 1],
+                      getComputedStyle(el).backgroundColor]; })""")
+        by_name = {name: (language, colour) for name, language, colour in tiles}
+        self.assertEqual(sorted(by_name), ["a.py", "b.py", "c.c", "d.sh"])
+        self.assertEqual(by_name["a.py"][1], by_name["b.py"][1])
+        self.assertEqual(len({by_name[n][1] for n in ("a.py", "c.c", "d.sh")}), 3)
+        self.assertTrue(by_name["a.py"][0].startswith("language: "))
+        self.assertNotEqual(by_name["a.py"][0], by_name["c.c"][0])
+        self.assertEqual(b.eval("document.getElementById('groups-heading').textContent"),
+                         "Languages")
+        self.assertEqual(b.eval("document.querySelectorAll('#groups tbody tr').length"), 3)
+
+    def test_svg_colours_by_language(self):
+        result = run(["--format", "svg"] + self.args, self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        root = ET.fromstring(result.stdout)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        fills = {r.find("s:title", ns).text.split("\n")[0].rsplit("\\", 1)[-1]: r.get("fill")
+                 for r in root.findall(".//s:rect[@class='file']", ns)}
+        self.assertEqual(fills["a.py"], fills["b.py"])
+        self.assertEqual(len({fills["a.py"], fills["c.c"], fills["d.sh"]}), 3)
+        legend = [t.text for t in root.findall(".//s:g[@id='legend']/s:text", ns)]
+        self.assertEqual(len(legend), 3)
 
 
 class HistoryChart(unittest.TestCase):
