@@ -65,4 +65,14 @@ int ChooseFontHeight(int printableHeight) {
     return static_cast<int>(low);
 }
 
+int FitFontSize(int printableHeight, const std::function<TEXTMETRIC(int size)>& measure) {
+    int size = std::max(1, ChooseFontHeight(printableHeight));
+    for (; size > 1; --size) {
+        if (PageBottom(measure(size)) <= printableHeight) {
+            break;
+        }
+    }
+    return size;
+}
+
 }  // namespace page_layout

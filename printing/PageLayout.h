@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
@@ -60,5 +61,11 @@ long long PageBottom(const TEXTMETRIC& metrics);
 // H = 1 fits. The printer's default font would leave the rows below the printable area off
 // the paper, so each device sizes its fixed-pitch font by this (and may go smaller).
 int ChooseFontHeight(int printableHeight);
+
+// The report's font size on a device, the same choice on every system: the largest size, from
+// ChooseFontHeight(printableHeight) down, at which the font's own metrics (`measure` makes the
+// font at that size on the device and reads them) fit all 54 slots; a font is rarely as high
+// as the size asked for. 1 when none fits.
+int FitFontSize(int printableHeight, const std::function<TEXTMETRIC(int size)>& measure);
 
 }  // namespace page_layout

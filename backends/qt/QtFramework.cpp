@@ -15,7 +15,6 @@
 #include "backends/qt/QtPrintHost.h"
 #include "backends/qt/QtPrompts.h"
 #include "platform/commands/CommandIds.h"
-#include "platform/commands/CommandQueue.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/FormView.h"
 #include "platform/framework/FrameWnd.h"
@@ -47,7 +46,11 @@ QColor FromRgb(unsigned rgb) {
 
 }  // namespace
 
-QtFramework::QtFramework(CWinApp& app) : m_app(app), m_readLockKeys(ReadLockKeys) {
+QtFramework::QtFramework(CWinApp& app)
+    : m_app(app),
+      m_readLockKeys(ReadLockKeys),
+      m_pump(app, {[this] { QTimer::singleShot(0, this, [this] { m_pump.RunPosted(); }); },
+                   [this] { AfterCommand(); }}) {
     m_app.SetWindowFactory(this);
     qApp->installEventFilter(this);
 }
@@ -73,11 +76,7 @@ int QtFramework::Run() {
 }
 
 bool QtFramework::CreateFrameWindow(CFrameWnd& frame) {
-    QtMainWindow::Hooks hooks;
-    hooks.command = [this](unsigned id) { Command(id); };
-    hooks.enabled = [this](unsigned id) { return m_app.IsCommandEnabled(id); };
-    hooks.checked = [this](unsigned id) { return m_app.IsCommandChecked(id); };
-    hooks.recentFiles = [this] { return m_app.GetRecentFileList().GetMenuEntries(); };
+    FrameHooks hooks = FrameHooks::For(m_app, m_pump);
     hooks.close = [this] {
         if (!m_app.CanCloseFrame()) {
             return false;
@@ -161,27 +160,19 @@ void QtFramework::SetDialogColors(unsigned background, unsigned text) {
 }
 
 void QtFramework::Command(unsigned id) {
-    m_app.RouteCommand(id);
-    AfterCommand();
+    m_pump.Command(id);
 }
 
 void QtFramework::Notify(unsigned id, unsigned code) {
-    m_app.RouteNotify(id, code);
-    AfterCommand();
+    m_pump.Notify(id, code);
 }
 
 void QtFramework::AfterCommand() {
+    if (m_formView != nullptr) {
+        m_formView->SyncEdits();
+    }
     if (m_mainWindow != nullptr) {
         m_mainWindow->UpdateCommandStates();
-    }
-    if (!CCommandQueue::Process().IsEmpty() && !m_pumpQueued) {
-        // A posted command runs once the command that posted it has ended.
-        m_pumpQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pumpQueued = false;
-            m_app.PumpPostedCommands();
-            AfterCommand();
-        });
     }
 }
 

@@ -3,7 +3,8 @@
 // view's windows for the application object, answers the framework's questions with Qt's
 // dialogs, puts the clipboard, the wait cursor and the printer behind their interfaces,
 // translates the accelerators before a control sees the key, keeps the lock-key indicators
-// and runs posted commands once the command that posted them has ended.
+// and runs commands through the framework's pump (posted ones once the command that posted
+// them has ended).
 #pragma once
 
 #include <QObject>
@@ -15,6 +16,7 @@
 
 #include "backends/qt/QtClipboard.h"
 #include "backends/qt/QtLockKeys.h"
+#include "platform/framework/CommandPump.h"
 #include "platform/framework/WinApp.h"
 
 class QtCursorHost;
@@ -58,8 +60,7 @@ class QtFramework : public QObject, public WindowFactory {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // After a command: the Results box shown, posted commands run, the menus brought up to
-    // date.
+    // After a command: the Results box shown, the menus brought up to date.
     void AfterCommand();
     bool TranslateAccelerator(class QKeyEvent* key);
     void TrackLockKeys(class QKeyEvent* key);
@@ -74,7 +75,7 @@ class QtFramework : public QObject, public WindowFactory {
     std::unique_ptr<QtPrompts> m_prompts;
     std::unique_ptr<QtDialogHost> m_dialogs;
     std::unique_ptr<QtPrintHost> m_printer;
-    bool m_pumpQueued = false;
+    CCommandPump m_pump;
     const QEvent* m_lastKeyEvent = nullptr;
     QPointer<QWidget> m_lastKeyReceiver;
 };

@@ -30,7 +30,7 @@ class GrayedItemsHighlight : public QProxyStyle {
 
 }  // namespace
 
-QtMainWindow::QtMainWindow(Hooks hooks) : m_hooks(std::move(hooks)) {
+QtMainWindow::QtMainWindow(FrameHooks hooks) : m_hooks(std::move(hooks)) {
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIconImage())));
     BuildMenu();
 }

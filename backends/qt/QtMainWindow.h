@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // QtMainWindow: the main frame's window: the menu bar of menu 2 (with the recent files in the
 // placeholder's place), the toolbar and the status bar as the frame creates them, the
-// title, and the icon. Every menu item and button issues its command by number through
-// `command`; whether an item is enabled or checked is asked of `state` when its menu opens.
+// title, and the icon. Every menu item and button issues its command by number through the
+// frame's hooks; whether an item is enabled or checked is asked of them when its menu opens.
 // Closing the window asks `close` first.
 #pragma once
 
@@ -14,24 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FrameHooks.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/settings/RecentFileList.h"
 
 class QtMainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
   public:
-    struct Hooks {
-        std::function<void(unsigned id)> command;
-        std::function<bool(unsigned id)> enabled;
-        std::function<bool(unsigned id)> checked;
-        // The recent files' menu entries, most recent first (a grayed placeholder alone
-        // while the list is empty).
-        std::function<std::vector<CRecentFileList::MenuEntry>()> recentFiles;
-        // True when the window may close.
-        std::function<bool()> close;
-    };
-
-    explicit QtMainWindow(Hooks hooks);
+    explicit QtMainWindow(FrameHooks hooks);
 
     bool CreateToolBar(unsigned id, unsigned style) override;
     bool LoadToolBarBitmap(unsigned resource) override;
@@ -60,7 +50,7 @@ class QtMainWindow : public QMainWindow, public FrameHost {
     void BuildMenu();
     void FillRecentFiles();
 
-    Hooks m_hooks;
+    FrameHooks m_hooks;
     class QStyle* m_menuStyle = nullptr;
     std::map<unsigned, QAction*> m_menuActions;
     QMenu* m_fileMenu = nullptr;

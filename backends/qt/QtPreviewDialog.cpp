@@ -3,70 +3,46 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <algorithm>
 
-QtPreviewDialog::QtPreviewDialog(QPrinter& printer, unsigned pageCount, int pagesShown,
-                                 Render render, QWidget* parent)
+#include "backends/qt/QtPrinterTarget.h"
+#include "backends/qt/QtText.h"
+
+using Command = CPreviewPager::Command;
+
+QtPreviewDialog::QtPreviewDialog(QPrinter& printer, CPreviewPager& pager,
+                                 CPrintHostBase::RenderPages render, QWidget* parent)
     : QDialog(parent),
-      m_preview(new QPrintPreviewWidget(&printer, this)),
+      m_pager(pager),
       m_render(std::move(render)),
-      m_pageCount(std::max(pageCount, 1u)),
-      m_shown(pagesShown == 2 ? 2 : 1) {
+      m_preview(new QPrintPreviewWidget(&printer, this)),
+      m_pageNumber(new QLabel(this)) {
     setWindowTitle(tr("Print Preview"));
-    // A row of push buttons, one for each command: each takes the focus, answers its
-    // mnemonic and is pressed by Return when it has the focus; Escape closes the window.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
-    const auto addButton = [this, bar](const QString& text) {
-        auto* action = new QAction(text, this);
+    for (const Command command : CPreviewPager::kCommands) {
+        auto* action = new QAction(this);
         addAction(action);  // its shortcut works anywhere in the window
-        auto* button = new QPushButton(text, this);
+        auto* button = new QPushButton(this);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::changed, button, [action, button] {
-            button->setText(action->text());
-            button->setEnabled(action->isEnabled());
-        });
+        connect(action, &QAction::triggered, this, [this, command] { Do(command); });
         bar->addWidget(button);
-        return action;
-    };
-    m_print = addButton(tr("&Print..."));
-    m_next = addButton(tr("&Next Page"));
-    m_prev = addButton(tr("Pre&v Page"));
-    m_pages = addButton(QString());
-    QAction* zoomIn = addButton(tr("Zoom &In"));
-    QAction* zoomOut = addButton(tr("Zoom &Out"));
-    QAction* close = addButton(tr("&Close"));
+        m_actions[command] = action;
+        m_buttons[command] = button;
+    }
+    bar->addSpacing(12);
+    bar->addWidget(m_pageNumber);
     bar->addStretch(1);
-    m_next->setShortcut(QKeySequence::MoveToNextPage);
-    m_prev->setShortcut(QKeySequence::MoveToPreviousPage);
-    zoomIn->setShortcut(QKeySequence::ZoomIn);
-    zoomOut->setShortcut(QKeySequence::ZoomOut);
-
-    connect(m_print, &QAction::triggered, this, [this] {
-        m_printRequested = true;
-        accept();
+    action(Command::next)->setShortcut(QKeySequence::MoveToNextPage);
+    action(Command::prev)->setShortcut(QKeySequence::MoveToPreviousPage);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) {
+        QtPrinterTarget pages(*target);
+        m_render(pages, m_pager.FirstPage(), m_pager.LastPage());
     });
-    connect(m_next, &QAction::triggered, this, [this] {
-        ++m_first;
-        ShowPages();
-    });
-    connect(m_prev, &QAction::triggered, this, [this] {
-        --m_first;
-        ShowPages();
-    });
-    connect(m_pages, &QAction::triggered, this, [this] {
-        m_shown = m_shown == 1 ? 2 : 1;
-        ShowPages();
-    });
-    connect(zoomIn, &QAction::triggered, m_preview, [this] { m_preview->zoomIn(); });
-    connect(zoomOut, &QAction::triggered, m_preview, [this] { m_preview->zoomOut(); });
-    connect(close, &QAction::triggered, this, &QDialog::reject);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* target) { m_render(target, m_first, LastShown()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,18 +53,36 @@ QtPreviewDialog::QtPreviewDialog(QPrinter& printer, unsigned pageCount, int page
     ShowPages();
 }
 
-unsigned QtPreviewDialog::LastShown() const {
-    return std::min(m_pageCount, m_first + static_cast<unsigned>(m_shown) - 1);
+void QtPreviewDialog::Do(Command command) {
+    if (!m_pager.Do(command)) {
+        return;
+    }
+    if (m_pager.HasEnded()) {
+        if (m_pager.PrintRequested()) {
+            accept();
+        } else {
+            reject();
+        }
+        return;
+    }
+    ShowPages();
 }
 
 void QtPreviewDialog::ShowPages() {
+    for (const Command command : CPreviewPager::kCommands) {
+        const QString caption = ToQt(m_pager.Caption(command));
+        m_actions[command]->setText(caption);
+        m_actions[command]->setEnabled(m_pager.IsEnabled(command));
+        m_buttons[command]->setText(caption);
+        m_buttons[command]->setEnabled(m_pager.IsEnabled(command));
+    }
+    m_pageNumber->setText(ToQt(m_pager.PageNumber()));
     // Two pages stand side by side in one row; one page stands alone.
-    m_first = std::clamp(m_first, 1u, m_pageCount);
-    m_preview->setViewMode(m_shown == 2 ? QPrintPreviewWidget::AllPagesView
-                                        : QPrintPreviewWidget::SinglePageView);
-    m_pages->setText(m_shown == 2 ? tr("&One Page") : tr("&Two Page"));
-    m_prev->setEnabled(m_first > 1);
-    m_next->setEnabled(LastShown() < m_pageCount);
+    m_preview->setViewMode(m_pager.PagesOnScreen() == 2 ? QPrintPreviewWidget::AllPagesView
+                                                        : QPrintPreviewWidget::SinglePageView);
     m_preview->updatePreview();
     m_preview->fitInView();
+    if (m_pager.ZoomStep() > 0) {
+        m_preview->setZoomFactor(m_preview->zoomFactor() * m_pager.ZoomScale());
+    }
 }

@@ -1,52 +1,53 @@
 // SPDX-License-Identifier: MIT
-// QtPreviewDialog: the print preview window: one page, or two pages side by side in one
-// row, with Print..., Next Page, Prev Page, One Page / Two Page, Zoom In, Zoom Out and
-// Close. Only the pages shown are laid out (by `render`). Print ends the preview and leaves
-// printing to the caller, so that it goes through the print command, page range included.
+// QtPreviewDialog: the print preview window on Qt: a row of push buttons for the pager's
+// commands (each takes the focus, answers its mnemonic, is pressed by Return; PgDn, PgUp and
+// Escape act anywhere), the page number, and the pages the pager shows, laid out through
+// `render` alone, one or two side by side at the pager's zoom. What shows, what is enabled
+// and what each button says are the pager's (CPreviewPager).
 #pragma once
 
 #include <QDialog>
-#include <functional>
+#include <map>
+
+#include "platform/framework/PreviewPager.h"
+#include "platform/framework/PrintHostBase.h"
 
 class QAction;
+class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
+class QPushButton;
 
 class QtPreviewDialog : public QDialog {
     Q_OBJECT
   public:
-    // Lays out pages `from` to `to` (from 1) on the preview's printer.
-    using Render = std::function<void(QPrinter* printer, unsigned from, unsigned to)>;
-
-    // `pagesShown` is the setting: 2 shows two pages side by side, anything else one.
-    QtPreviewDialog(QPrinter& printer, unsigned pageCount, int pagesShown, Render render,
+    QtPreviewDialog(QPrinter& printer, CPreviewPager& pager, CPrintHostBase::RenderPages render,
                     QWidget* parent = nullptr);
 
+    const CPreviewPager& pager() const { return m_pager; }
     // One or two: what the settings keep at exit.
-    int pagesShown() const { return m_shown; }
-    unsigned firstPage() const { return m_first; }
+    int pagesShown() const { return m_pager.PagesSetting(); }
+    unsigned firstPage() const { return m_pager.FirstPage(); }
     // True when the preview was ended by its Print button.
-    bool printRequested() const { return m_printRequested; }
+    bool printRequested() const { return m_pager.PrintRequested(); }
 
     QPrintPreviewWidget* preview() const { return m_preview; }
-    QAction* printAction() const { return m_print; }
-    QAction* nextAction() const { return m_next; }
-    QAction* prevAction() const { return m_prev; }
-    QAction* pagesAction() const { return m_pages; }
+    QLabel* pageNumber() const { return m_pageNumber; }
+    QAction* action(CPreviewPager::Command command) const { return m_actions.at(command); }
+    QPushButton* button(CPreviewPager::Command command) const { return m_buttons.at(command); }
+    QAction* printAction() const { return action(CPreviewPager::Command::print); }
+    QAction* nextAction() const { return action(CPreviewPager::Command::next); }
+    QAction* prevAction() const { return action(CPreviewPager::Command::prev); }
+    QAction* pagesAction() const { return action(CPreviewPager::Command::pages); }
 
   private:
-    // The last page shown.
-    unsigned LastShown() const;
+    void Do(CPreviewPager::Command command);
     void ShowPages();
 
+    CPreviewPager& m_pager;
+    CPrintHostBase::RenderPages m_render;
     QPrintPreviewWidget* m_preview;
-    Render m_render;
-    unsigned m_pageCount;
-    unsigned m_first = 1;
-    int m_shown;
-    bool m_printRequested = false;
-    QAction* m_print = nullptr;
-    QAction* m_next = nullptr;
-    QAction* m_prev = nullptr;
-    QAction* m_pages = nullptr;
+    QLabel* m_pageNumber;
+    std::map<CPreviewPager::Command, QAction*> m_actions;
+    std::map<CPreviewPager::Command, QPushButton*> m_buttons;
 };

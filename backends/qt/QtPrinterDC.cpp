@@ -24,20 +24,15 @@ TEXTMETRIC Metrics(const QFont& font, QPaintDevice* device) {
 }  // namespace
 
 QtPrinterDC::QtPrinterDC(QPainter& painter, int printableHeight) : m_painter(painter) {
-    // Our choice of font: fixed pitch, at the largest size at which the 54 slots fit the
-    // printable height, so that no row of a page falls off the paper.
+    // Our choice of font: fixed pitch, at the size the report's pages choose (all 54 slots
+    // on the printable height, so that no row of a page falls off the paper).
     m_font = QFont(QStringLiteral("Monospace"));
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
-    const int wanted = page_layout::ChooseFontHeight(printableHeight);
-    int size = std::max(1, wanted);
-    for (; size > 1; --size) {
-        m_font.setPixelSize(size);
-        const TEXTMETRIC tm = Metrics(m_font, m_painter.device());
-        if (page_layout::PageBottom(tm) <= printableHeight) {
-            break;
-        }
-    }
+    const int size = page_layout::FitFontSize(printableHeight, [this](int pixels) {
+        m_font.setPixelSize(pixels);
+        return Metrics(m_font, m_painter.device());
+    });
     m_font.setPixelSize(size);
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);

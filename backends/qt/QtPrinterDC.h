@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // QtPrinterDC: a device context over a QPainter on a printer (or a preview of one), in the
-// printer's device units. Its current font is a fixed-pitch font sized so that a page's 54
-// line slots fit the printable height; TABs follow the shared tab rule.
+// printer's device units. Its current font is a fixed-pitch font at the size the report's
+// pages choose for the printable height (page_layout::FitFontSize); TABs follow the shared
+// tab rule.
 #pragma once
 
 #include <QFont>

@@ -47,6 +47,7 @@
 #undef MessageBox
 #undef PostMessage
 #undef SetWindowText
+#undef StartDoc
 #undef TabbedTextOut
 #undef TextOut
 #undef TranslateAccelerator

@@ -9,7 +9,6 @@
 #include "backends/win32/Win32MainWindow.h"
 #include "backends/win32/Win32PrintHost.h"
 #include "backends/win32/Win32Prompts.h"
-#include "platform/commands/CommandQueue.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/FormView.h"
 #include "platform/framework/FrameWnd.h"
@@ -37,7 +36,15 @@ HACCEL CreateAccelerators() {
 
 }  // namespace
 
-Win32Framework::Win32Framework(CWinApp& app) : m_app(app) {
+Win32Framework::Win32Framework(CWinApp& app)
+    : m_app(app),
+      m_pump(app, {[this] {
+                       if (m_mainWindow != nullptr && !m_mainWindow->IsGone()) {
+                           PostMessageA(m_mainWindow->hwnd(), Win32MainWindow::kPostedMessage, 0,
+                                        0);
+                       }
+                   },
+                   [this] { AfterCommand(); }}) {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_BAR_CLASSES;
@@ -111,14 +118,8 @@ bool Win32Framework::PreTranslateMessage(tagMSG& msg) {
 }
 
 bool Win32Framework::CreateFrameWindow(CFrameWnd& frame) {
-    Win32MainWindow::Hooks hooks;
-    hooks.command = [this](unsigned id) { Command(id); };
-    hooks.enabled = [this](unsigned id) { return m_app.IsCommandEnabled(id); };
-    hooks.checked = [this](unsigned id) { return m_app.IsCommandChecked(id); };
-    hooks.recentFiles = [this] { return m_app.GetRecentFileList().GetMenuEntries(); };
-    hooks.close = [this] { return m_app.CanCloseFrame(); };
-    hooks.posted = [this] { RunPostedCommands(); };
-    m_mainWindow = std::make_unique<Win32MainWindow>(std::move(hooks));
+    m_mainWindow = std::make_unique<Win32MainWindow>(FrameHooks::For(m_app, m_pump),
+                                                     [this] { m_pump.RunPosted(); });
     if (m_mainWindow->IsGone()) {
         return false;
     }
@@ -128,7 +129,9 @@ bool Win32Framework::CreateFrameWindow(CFrameWnd& frame) {
     UserPrompts::Install(m_prompts.get());
     m_dialogs = std::make_unique<Win32DialogHost>(owner, m_colors);
     DialogHost::Install(m_dialogs.get());
-    m_printer = std::make_unique<Win32PrintHost>(owner, [this] { return m_app.GetPreviewPages(); });
+    m_printer = std::make_unique<Win32PrintHost>(
+        owner, CPrintHostBase::PreviewPages{[this] { return m_app.GetPreviewPages(); },
+                                            [this](int pages) { m_app.SetPreviewPages(pages); }});
     PrintHost::Install(m_printer.get());
     return true;
 }
@@ -172,38 +175,15 @@ void Win32Framework::SetDialogColors(unsigned background, unsigned text) {
 }
 
 void Win32Framework::Command(unsigned id) {
-    ++m_depth;
-    m_app.RouteCommand(id);
-    --m_depth;
-    AfterCommand();
+    m_pump.Command(id);
 }
 
 void Win32Framework::Notify(unsigned id, unsigned code) {
-    ++m_depth;
-    m_app.RouteNotify(id, code);
-    --m_depth;
-    AfterCommand();
+    m_pump.Notify(id, code);
 }
 
 void Win32Framework::AfterCommand() {
     if (m_formView != nullptr) {
         m_formView->FlushEdits();
     }
-    if (m_depth == 0 && !m_postedPending && !CCommandQueue::Process().IsEmpty() &&
-        m_mainWindow != nullptr && !m_mainWindow->IsGone()) {
-        // A posted command runs once the command that posted it has ended.
-        m_postedPending = true;
-        PostMessageA(m_mainWindow->hwnd(), Win32MainWindow::kPostedMessage, 0, 0);
-    }
-}
-
-void Win32Framework::RunPostedCommands() {
-    m_postedPending = false;
-    if (m_depth > 0) {
-        return;  // a modal box of a running command passed it on; that command's end posts again
-    }
-    ++m_depth;
-    m_app.PumpPostedCommands();
-    --m_depth;
-    AfterCommand();
 }

@@ -5,7 +5,7 @@
 // and the printer behind their interfaces, and runs the message loop: the frame's
 // accelerators are translated before the form sees a key (then IsDialogMessage gives the
 // form Tab and the arrow keys), the lock panes follow the keys, and commands posted while
-// another ran are run once it has ended.
+// another ran are run once it has ended (the framework's pump).
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "backends/win32/Win32DialogColors.h"
 #include "backends/win32/Win32Handles.h"
+#include "platform/framework/CommandPump.h"
 #include "platform/framework/WinApp.h"
 
 class Win32CursorHost;
@@ -55,9 +56,8 @@ class Win32Framework : public WindowFactory {
     Win32FormView* formView() const { return m_formView.get(); }
 
   private:
-    // After a command: the Results box shown, posted commands run once nothing runs.
+    // After a command: the Results box shown.
     void AfterCommand();
-    void RunPostedCommands();
 
     CWinApp& m_app;
     Win32DialogColors m_colors;
@@ -68,6 +68,5 @@ class Win32Framework : public WindowFactory {
     std::unique_ptr<Win32DialogHost> m_dialogs;
     std::unique_ptr<Win32PrintHost> m_printer;
     HACCEL m_accelerators = nullptr;
-    int m_depth = 0;  // commands running now (a modal box inside one runs the loop too)
-    bool m_postedPending = false;
+    CCommandPump m_pump;
 };

@@ -8,14 +8,32 @@
 // After every header of the project (see Win32Api.h).
 #include "backends/win32/Win32Api.h"
 
+namespace {
+
+HFONT ReportFont(int height) {
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       FIXED_PITCH | FF_MODERN, "Courier New");
+}
+
+}  // namespace
+
 Win32GdiDC::Win32GdiDC(HDC dc, int printableHeight) : m_dc(dc) {
-    const int height = printableHeight > 0 ? page_layout::ChooseFontHeight(printableHeight) : 0;
-    if (height <= 0) {
+    if (printableHeight <= 0 || page_layout::ChooseFontHeight(printableHeight) <= 0) {
         return;
     }
-    m_font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         FIXED_PITCH | FF_MODERN, "Courier New");
+    // The size the report's pages choose, measured in the font the device really gives.
+    const int height = page_layout::FitFontSize(printableHeight, [this](int size) {
+        TEXTMETRIC metrics{};
+        if (HFONT trial = ReportFont(size)) {
+            HGDIOBJ previous = SelectObject(m_dc, trial);
+            GetTextMetrics(&metrics);
+            SelectObject(m_dc, previous);
+            DeleteObject(trial);
+        }
+        return metrics;
+    });
+    m_font = ReportFont(height);
     if (m_font != nullptr) {
         m_previousFont = SelectObject(m_dc, m_font);
     }

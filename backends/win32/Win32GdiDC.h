@@ -3,9 +3,9 @@
 // metafile's that records one): the metrics of its current font and the system's own
 // TabbedTextOut, in its device units; a TAB past the last stop goes to the next multiple of
 // eight average character widths, as the system's tabbed output does it. Given the
-// printable height, it draws in a fixed-pitch font sized so that a page's 54 slots fit it
-// (a printer's default font would leave the last rows off the paper), and puts the device's
-// own font back when it goes.
+// printable height, it draws in a fixed-pitch font at the size the report's pages choose
+// (page_layout::FitFontSize: a printer's default font would leave the last rows off the
+// paper), and puts the device's own font back when it goes.
 #pragma once
 
 #include "backends/win32/Win32Handles.h"

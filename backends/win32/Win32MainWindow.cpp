@@ -57,7 +57,8 @@ int WindowHeight(HWND hwnd) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(Hooks hooks) : m_hooks(std::move(hooks)) {
+Win32MainWindow::Win32MainWindow(FrameHooks hooks, std::function<void()> posted)
+    : m_hooks(std::move(hooks)), m_posted(std::move(posted)) {
     RegisterFrameClass();
     BuildMenu();
     m_hwnd = CreateWindowExA(0, kFrameClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -405,8 +406,8 @@ std::intptr_t Win32MainWindow::OnMessage(HWND hwnd, unsigned message, std::uintp
             }
             return 0;
         case kPostedMessage:
-            if (m_hooks.posted) {
-                m_hooks.posted();
+            if (m_posted) {
+                m_posted();
             }
             return 0;
         case WM_DESTROY:

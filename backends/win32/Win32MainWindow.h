@@ -4,7 +4,8 @@
 // as the frame creates them, the form in between, the title and the icon. Menu items,
 // accelerators and toolbar buttons issue their commands by number through `command`; a
 // popup's items are enabled and checked by asking `enabled` and `checked` as it opens, and a
-// highlighted item's prompt shows in the message pane. Closing asks `close` first.
+// highlighted item's prompt shows in the message pane. Closing asks `close` first. The
+// hooks are the frame's (FrameHooks).
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "backends/win32/Win32Handles.h"
+#include "platform/framework/FrameHooks.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/settings/RecentFileList.h"
 
@@ -19,22 +21,11 @@ class Win32FormView;
 
 class Win32MainWindow : public FrameHost {
   public:
-    struct Hooks {
-        std::function<void(unsigned id)> command;
-        std::function<bool(unsigned id)> enabled;
-        std::function<bool(unsigned id)> checked;
-        // The File menu's items in the recent-file placeholder's place.
-        std::function<std::vector<CRecentFileList::MenuEntry>()> recentFiles;
-        // True when the window may close.
-        std::function<bool()> close;
-        // The message that the framework posts to itself (kPostedMessage) has arrived.
-        std::function<void()> posted;
-    };
-
     // WM_APP + 1: the framework's note to itself that commands wait in the queue.
     static constexpr unsigned kPostedMessage = 0x8001;
 
-    explicit Win32MainWindow(Hooks hooks);
+    // `posted`: the message that the framework posts to itself (kPostedMessage) has arrived.
+    Win32MainWindow(FrameHooks hooks, std::function<void()> posted);
     ~Win32MainWindow() override;
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
@@ -74,7 +65,8 @@ class Win32MainWindow : public FrameHost {
     void Layout();
     void SetPaneParts();
 
-    Hooks m_hooks;
+    FrameHooks m_hooks;
+    std::function<void()> m_posted;
     HWND m_hwnd = nullptr;
     HMENU m_menu = nullptr;
     HMENU m_fileMenu = nullptr;

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "backends/win32/Win32GdiDC.h"
 #include "backends/win32/Win32PrintPreview.h"
-#include "platform/commands/CommandIds.h"
-#include "platform/commands/CommandQueue.h"
-#include "platform/framework/MessageBox.h"
+#include "backends/win32/Win32PrinterTarget.h"
+#include "platform/print/PrintInfo.h"
 
 // After every header of the project (see Win32Api.h).
 #include "backends/win32/Win32Api.h"
@@ -35,11 +33,11 @@ HDC CreatePrinterDC(HGLOBAL devNames, HGLOBAL devMode) {
 
 }  // namespace
 
-Win32PrintHost::Win32PrintHost(HWND owner, std::function<int()> previewPages)
-    : m_owner(owner), m_previewPages(std::move(previewPages)) {}
+Win32PrintHost::Win32PrintHost(HWND owner, PreviewPages previewPages)
+    : CPrintHostBase(std::move(previewPages)), m_owner(owner) {}
 
 Win32PrintHost::~Win32PrintHost() {
-    ReleaseDC();
+    ReleasePrinter();
     if (m_devMode != nullptr) {
         GlobalFree(m_devMode);
     }
@@ -48,17 +46,16 @@ Win32PrintHost::~Win32PrintHost() {
     }
 }
 
-void Win32PrintHost::ReleaseDC() {
+void Win32PrintHost::ReleasePrinter() {
     if (m_dc != nullptr) {
         DeleteDC(m_dc);
         m_dc = nullptr;
     }
 }
 
-bool Win32PrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
-    ReleaseDC();
-    m_fromPage = info.GetMinPage();
-    m_toPage = info.GetMaxPage();
+bool Win32PrintHost::ChoosePrinter(CPrintInfo& info, bool preview, const std::string&,
+                                   unsigned& from, unsigned& to) {
+    ReleasePrinter();
     if (preview && m_devNames != nullptr) {
         m_dc = CreatePrinterDC(m_devNames, m_devMode);  // the printer of Print Setup
         if (m_dc != nullptr) {
@@ -101,64 +98,22 @@ bool Win32PrintHost::DoPreparePrinting(CPrintInfo& info, bool preview) {
     }
     m_dc = pd.hDC;
     if (!preview && (pd.Flags & PD_PAGENUMS) != 0) {
-        m_fromPage = std::max<unsigned>(pd.nFromPage, info.GetMinPage());
-        m_toPage = std::max<unsigned>(pd.nToPage, m_fromPage);
+        from = pd.nFromPage;
+        to = pd.nToPage;
     }
     return true;
 }
 
-bool Win32PrintHost::PrintPages(CFormView& view, CPrintInfo& info, HDC dc, unsigned from,
-                                unsigned to) {
-    char title[256] = "Kelmora";
-    if (HWND frame = GetActiveWindow()) {
-        GetWindowTextA(frame, title, sizeof title);
+std::unique_ptr<PrintTarget> Win32PrintHost::OpenPrinter() {
+    if (m_dc == nullptr) {
+        return nullptr;
     }
-    DOCINFOA doc{};
-    doc.cbSize = sizeof doc;
-    doc.lpszDocName = title;
-    if (StartDocA(dc, &doc) <= 0) {
-        return false;
-    }
-    Win32GdiDC device(dc, GetDeviceCaps(dc, VERTRES));
-    view.OnBeginPrinting(&device, &info);
-    from = std::max(from, info.GetMinPage());
-    to = std::min(to, info.GetMaxPage());
-    for (unsigned page = from; page <= to; ++page) {
-        if (StartPage(dc) <= 0) {
-            break;
-        }
-        info.m_nCurPage = page;
-        view.OnPrint(&device, &info);
-        if (EndPage(dc) <= 0) {
-            break;
-        }
-    }
-    view.OnEndPrinting(&device, &info);
-    EndDoc(dc);
-    return true;
+    return std::make_unique<Win32PrinterTarget>(m_dc, GetDeviceCaps(m_dc, VERTRES));
 }
 
-void Win32PrintHost::Print(CFormView& view, bool preview) {
-    CPrintInfo info;
-    if (!view.OnPreparePrinting(&info)) {
-        ReleaseDC();
-        return;  // cancelled, or no printer
-    }
-    if (!preview) {
-        if (!PrintPages(view, info, m_dc, m_fromPage, m_toPage)) {
-            AfxMessageBox("Failed to start print job.");
-        }
-        ReleaseDC();
-        return;
-    }
-    const int pages = m_previewPages ? m_previewPages() : 0;
-    Win32PrintPreview window(m_owner, view, info, m_dc, pages);
-    const bool print = window.Run();
-    ReleaseDC();
-    if (print) {
-        // The preview's Print button ends the preview and issues the Print command.
-        CCommandQueue::Process().Post(ID_FILE_PRINT);
-    }
+void Win32PrintHost::RunPreview(CPreviewPager& pager, const RenderPages& render) {
+    Win32PrintPreview window(m_owner, pager, m_dc, render);
+    window.Run();
 }
 
 void Win32PrintHost::PrintSetup() {

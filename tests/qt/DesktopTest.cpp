@@ -224,7 +224,8 @@ TEST_F(DesktopTest, PrintedPagesCarryTheReport) {
     CPrintInfo info;
     CFormView& view = *d.app.GetView();
     PrepareForTest(view, info);
-    QtPrintHost::RenderPages(view, info, printer, 1, info.GetMaxPage());
+    QtPrinterTarget target(printer);
+    ASSERT_TRUE(CPrintJob::Run(view, info, target, 1, info.GetMaxPage()));
     const std::string text = (root.path() / "printed.txt").string();
     ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + text).c_str()), 0);
     const std::string pages = Slurp(text);

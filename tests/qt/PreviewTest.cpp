@@ -105,7 +105,7 @@ TEST_F(PreviewTest, EveryButtonIsReachedFromTheKeyboard) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &preview; }));
         const QStringList texts = {"&Print...", "&Next Page", "Pre&v Page", "&Two Page",
-                                   "Zoom &In",  "Zoom &Out",  "&Close"};
+                                   "Zoom &In",  "Zoom O&ut",  "&Close"};
         for (const QString& text : texts) {
             QPushButton* button = PreviewButton(preview, text);
             ASSERT_NE(button, nullptr) << text.toStdString();
@@ -121,6 +121,11 @@ TEST_F(PreviewTest, EveryButtonIsReachedFromTheKeyboard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return preview.pagesShown() == 2; }));
         ASSERT_NE(PreviewButton(preview, "&One Page"), nullptr);
+        // Alt+O is One Page's alone (Zoom Out takes Alt+U): one press goes back to one page.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.pagesShown() == 1; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_FALSE(preview.pager().IsEnabled(CPreviewPager::Command::zoomOut));
         // Return presses the focused button.
         QPushButton* prev = PreviewButton(preview, "Pre&v Page");
         prev->setFocus();
@@ -157,6 +162,20 @@ TEST_F(PreviewTest, ThePreviewsPrintGoesThroughThePrintCommandWithItsRange) {
     EXPECT_NE(pages.find("Kelmora Kelmor Page 2"), std::string::npos) << pages;
     EXPECT_EQ(pages.find("Page 1"), std::string::npos) << pages;
     EXPECT_EQ(pages.find("Page 3"), std::string::npos) << pages;
+}
+
+TEST_F(PreviewTest, AJobThatCannotStartIsReported) {
+    Desktop d(config, root);
+    FillThreePages(d);
+    const std::string pdf = (root.path() / "no such folder" / "report.pdf").string();
+    d.framework->printHost()->SetPrintDialog([&](QPrinter& printer, unsigned, unsigned) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    d.Command(ID_FILE_PRINT);
+    ASSERT_EQ(d.prompts.shown.size(), 1u);
+    EXPECT_EQ(d.prompts.shown[0], "Failed to start print job.");
 }
 
 }  // namespace

@@ -146,8 +146,10 @@ const std::string kReport =
 
 TEST_F(GdiDCTest, PageDrawsInAFixedPitchFontSizedToThePrintableHeight) {
     PrintPage(kReport, 6600);
-    ASSERT_EQ(m_recording.fonts.size(), 1u);
-    const LOGFONTW& font = m_recording.fonts.front();
+    // The size is tried on the device first (page_layout::FitFontSize); the last font made
+    // is the one drawn in.
+    ASSERT_FALSE(m_recording.fonts.empty());
+    const LOGFONTW& font = m_recording.fonts.back();
     EXPECT_EQ(FaceName(font), "Courier New");
     EXPECT_EQ(font.lfPitchAndFamily & 0x03, FIXED_PITCH);
     EXPECT_EQ(font.lfHeight, page_layout::ChooseFontHeight(6600));
