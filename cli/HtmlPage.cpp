@@ -23,7 +23,8 @@ h2 { font-size: 16px; margin: 20px 0 6px; }
 #pathbar button[aria-current] { color: var(--fg); font-weight: bold; }
 #map { position: relative; width: 100%; height: 62vh; min-height: 320px; overflow: hidden;
   border: 1px solid var(--line); background: var(--frame); }
-#map .dir, #map .tile { position: absolute; overflow: hidden; }
+#map .dir, #map .tile, #map canvas.tiles { position: absolute; overflow: hidden; }
+#map canvas.tiles { left: 0; top: 0; pointer-events: none; }
 #map .dir { background: var(--frame); border: 1px solid var(--line); cursor: zoom-in;
   font-size: 11px; line-height: 13px; padding: 0 3px; white-space: nowrap; color: var(--fg); }
 #map .dir.named { background: linear-gradient(var(--band) 13px, var(--frame) 13px); }
@@ -209,7 +210,8 @@ function squarify(items, r, place) {
   }
 }
 var hidden = 0;
-function layout(folder, r, out) {
+// The layout as boxes in painting order: [node, x, y, w, h, named].
+function layout(folder, r, boxes) {
   var items = [], totalSize = 0, i;
   for (i = 0; i < folder.children.length; i++) {
     var c = folder.children[i], size = c.failed ? 0 : c[measure];
@@ -221,34 +223,84 @@ function layout(folder, r, out) {
   for (i = 0; i < items.length; i++) items[i].area = items[i].size * k;
   squarify(items, r, function (node, x, y, w, h) {
     if (w < 1 || h < 1) { hidden += node.folder ? node.files : 1; return; }
-    var el = document.createElement('div');
-    el.style.left = x + 'px'; el.style.top = y + 'px';
-    el.style.width = w + 'px'; el.style.height = h + 'px';
-    el.node = node;
+    var named = node.folder && h > 2 * BAND && w > 3 * BAND;
+    boxes.push([node, x, y, w, h, named]);
     if (node.folder) {
-      el.className = 'dir';
-      el.tabIndex = 0;
-      el.setAttribute('role', 'button');
-      el.setAttribute('aria-label', 'folder ' + node.name + ', ' + node.files + ' files, ' + node.lines + ' lines');
-      var named = h > 2 * BAND && w > 3 * BAND;
-      if (named) { el.className = 'dir named'; el.textContent = node.name; }
-      out.appendChild(el);
       var top = named ? BAND : MARGIN;
-      layout(node, { x: x + MARGIN, y: y + top, w: w - 2 * MARGIN, h: h - top - MARGIN }, out);
-    } else {
-      el.className = 'tile';
-      el.style.background = tileColour(node);
-      el.dataset.lines = node.lines;
-      el.dataset.code = node.code;
-      if (w > 48 && h > 16) el.textContent = node.name;
-      out.appendChild(el);
+      layout(node, { x: x + MARGIN, y: y + top, w: w - 2 * MARGIN, h: h - top - MARGIN }, boxes);
     }
   });
 }
+// Up to this many file tiles are elements of their own; past it they are painted on one
+// canvas above the folders, and the pointer finds them by their boxes.
+var ELEMENTS_UP_TO = 3000;
+var painted = null;
+function box(b, cls) {
+  var el = document.createElement('div');
+  el.className = cls;
+  el.style.left = b[1] + 'px'; el.style.top = b[2] + 'px';
+  el.style.width = b[3] + 'px'; el.style.height = b[4] + 'px';
+  el.node = b[0];
+  return el;
+}
 function render() {
   hidden = 0;
+  var boxes = [];
+  layout(current, { x: 0, y: 0, w: map.clientWidth, h: map.clientHeight }, boxes);
+  var fileCount = 0, i;
+  for (i = 0; i < boxes.length; i++) if (!boxes[i][0].folder) fileCount++;
+  var onCanvas = fileCount > ELEMENTS_UP_TO;
+  painted = onCanvas ? [] : null;
   var out = document.createDocumentFragment();
-  layout(current, { x: 0, y: 0, w: map.clientWidth, h: map.clientHeight }, out);
+  for (i = 0; i < boxes.length; i++) {
+    var b = boxes[i], node = b[0], el;
+    if (node.folder) {
+      el = box(b, b[5] ? 'dir named' : 'dir');
+      el.tabIndex = 0;
+      el.setAttribute('role', 'button');
+      el.setAttribute('aria-label', 'folder ' + node.name + ', ' + node.files + ' files, ' + node.lines + ' lines');
+      if (b[5]) el.textContent = node.name;
+      out.appendChild(el);
+    } else if (onCanvas) {
+      painted.push(b);
+    } else {
+      el = box(b, 'tile');
+      el.style.background = tileColour(node);
+      el.dataset.lines = node.lines;
+      el.dataset.code = node.code;
+      if (b[3] > 48 && b[4] > 16) el.textContent = node.name;
+      out.appendChild(el);
+    }
+  }
+  if (onCanvas) {
+    var canvas = document.createElement('canvas');
+    var ratio = window.devicePixelRatio || 1;
+    canvas.className = 'tiles';
+    canvas.width = Math.round(map.clientWidth * ratio);
+    canvas.height = Math.round(map.clientHeight * ratio);
+    canvas.style.width = map.clientWidth + 'px';
+    canvas.style.height = map.clientHeight + 'px';
+    var g = canvas.getContext('2d');
+    g.scale(ratio, ratio);
+    var edge = getComputedStyle(document.body).backgroundColor;
+    g.font = '11px system-ui, sans-serif';
+    for (i = 0; i < painted.length; i++) {
+      var p = painted[i];
+      g.fillStyle = edge;
+      g.fillRect(p[1], p[2], p[3], p[4]);
+      g.fillStyle = tileColour(p[0]);
+      if (p[3] > 2 && p[4] > 2) g.fillRect(p[1] + 1, p[2] + 1, p[3] - 2, p[4] - 2);
+      else g.fillRect(p[1], p[2], p[3], p[4]);
+      if (p[3] > 48 && p[4] > 16) {
+        g.fillStyle = '#111';
+        g.save();
+        g.beginPath(); g.rect(p[1], p[2], p[3] - 2, p[4]); g.clip();
+        g.fillText(p[0].name, p[1] + 4, p[2] + 13);
+        g.restore();
+      }
+    }
+    out.appendChild(canvas);
+  }
   map.textContent = '';
   map.appendChild(out);
   map.dataset.shown = pathOf(current);
@@ -275,10 +327,20 @@ function zoom(node) {
 }
 // A click on a folder zooms into it; on a file, into the folder below the one shown that
 // holds it.
+// The painted file tile under the pointer, if any.
+function paintedAt(e) {
+  if (!painted) return null;
+  var r = map.getBoundingClientRect(), x = e.clientX - r.left, y = e.clientY - r.top;
+  for (var i = 0; i < painted.length; i++) {
+    var p = painted[i];
+    if (x >= p[1] && x < p[1] + p[3] && y >= p[2] && y < p[2] + p[4]) return p[0];
+  }
+  return null;
+}
 map.addEventListener('click', function (e) {
   var el = e.target.closest('.dir, .tile');
-  if (!el) return;
-  var node = el.node;
+  var node = paintedAt(e) || (el && el.node);
+  if (!node) return;
   if (!node.folder) {
     while (node.parent && node.parent !== current) node = node.parent;
     if (!node.folder) return;
@@ -292,10 +354,12 @@ map.addEventListener('keydown', function (e) {
 function show(e) {
   var el = e.target.closest && e.target.closest('.dir, .tile');
   if (!el || !el.node) return;
-  el.title = tip(el.node);
+  var node = (e.type === 'mousemove' && paintedAt(e)) || el.node;
+  el.title = tip(node);
   info.textContent = el.title.replace(/\n/g, '   ');
 }
 map.addEventListener('mouseover', show);
+map.addEventListener('mousemove', function (e) { if (painted) show(e); });
 map.addEventListener('focusin', show);
 document.querySelectorAll('input[name=area]').forEach(function (input) {
   input.addEventListener('change', function () { measure = input.value; render(); });

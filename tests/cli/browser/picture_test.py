@@ -264,6 +264,49 @@ class LanguagePictures(unittest.TestCase):
         self.assertEqual(len(legend), 3)
 
 
+class ManyFiles(unittest.TestCase):
+    """Past a few thousand tiles the files are painted on a canvas; the pointer still finds
+    each one, and a zoom into a smaller folder gives elements again."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="kelmora-many-")
+        for i in range(3200):
+            folder = os.path.join(cls.dir, "t", "f%d" % (i % 4))
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "x%04d.c" % i), "w") as f:
+                f.write("y;\n" * (1 + i % 5))
+        cls.page = os.path.join(cls.dir, "many.html")
+        result = run(["--format", "html", "-o", cls.page, "t"], cls.dir)
+        assert result.returncode == 0, result.stderr
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def test_painted_tiles_answer_the_pointer(self):
+        b = self.browser
+        b.open("file://" + self.page)
+        self.assertEqual(b.eval("document.querySelectorAll('#map canvas').length"), 1)
+        self.assertEqual(b.eval("document.querySelectorAll('#map .tile').length"), 0)
+        # The middle of the first folder's area holds a file's tile.
+        b.eval("""(function () {
+            var dir = document.querySelector('#map .dir').getBoundingClientRect();
+            var at = {bubbles: true, clientX: dir.left + dir.width / 2,
+                      clientY: dir.top + dir.height / 2};
+            var under = document.elementFromPoint(at.clientX, at.clientY);
+            under.dispatchEvent(new MouseEvent('mousemove', at));
+            window.clickAt = at; })()""")
+        info = b.eval("document.getElementById('info').textContent")
+        self.assertRegex(info, r"\\t\\f\d\\x\d{4}\.c   lines: \d")
+        b.eval("document.elementFromPoint(clickAt.clientX, clickAt.clientY)"
+               ".dispatchEvent(new MouseEvent('click', clickAt))")
+        self.assertRegex(b.eval("document.getElementById('map').dataset.shown"), r"\\f\d\\$")
+        self.assertEqual(b.eval("document.querySelectorAll('#map .tile').length"), 800)
+
+
 class HistoryChart(unittest.TestCase):
     """--history drawn, over a repository of four commits made here."""
 
