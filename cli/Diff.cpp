@@ -79,7 +79,8 @@ std::string JsonCountsOf(const std::optional<FileTally>& t, bool blankKnown) {
 
 }  // namespace
 
-DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after) {
+DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after,
+                         const ContentDiffers& differs) {
     DiffResult diff;
     diff.blankKnown = before.blankKnown && after.blankKnown;
     diff.before = before.total;
@@ -128,17 +129,20 @@ DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after) {
         d.path = row.path;
         d.nativePath = row.nativePath;
         d.after = row.tally;
+        d.afterRow = &row;
         auto it = old.find(Key(row, stripAfter));
         if (it != old.end() && !it->second.empty()) {
             const std::size_t i = it->second.back();
             it->second.pop_back();
             matched[i] = true;
             d.before = before.rows[i].tally;
+            d.beforeRow = &before.rows[i];
             const FileTally& a = *d.after;
             const FileTally& b = *d.before;
             const bool same = a.lines == b.lines && a.code == b.code && a.comment == b.comment &&
                               (!diff.blankKnown || a.blank == b.blank);
-            if (same) {
+            // An edit that keeps the counts is a change all the same.
+            if (same && (!differs || !differs(before.rows[i], row))) {
                 continue;
             }
             d.change = DiffRow::Change::Changed;
@@ -157,6 +161,7 @@ DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after) {
             d.path = row.path;
             d.nativePath = row.nativePath;
             d.before = row.tally;
+            d.beforeRow = &row;
             diff.rows.push_back(std::move(d));
         }
     }
@@ -177,18 +182,45 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
     DiffRow total;
     total.before = result.before;
     total.after = result.after;
+    if (result.linesKnown) {
+        total.added = result.added;
+        total.removed = result.removed;
+    }
     const bool blank = result.blankKnown;
+    const bool lines = result.linesKnown;
+    // Lines added and removed follow the deltas where both sides hold contents; a binary
+    // file has none, written "-" as git diff --numstat writes it.
+    const auto changed = [&](const DiffRow& r, char sep) {
+        std::string text;
+        if (lines) {
+            const auto one = [&](const std::optional<std::int64_t>& n, char sign) {
+                text += sep;
+                if (n) {
+                    if (*n != 0) {
+                        text += sign;
+                    }
+                    text += std::to_string(*n);
+                } else {
+                    text += '-';
+                }
+            };
+            one(r.added, '+');
+            one(r.removed, '-');
+        }
+        return text;
+    };
     const auto deltas = [&](const DiffRow& r, char sep) {
         return Signed(Delta(r, &FileTally::lines)) + sep + Signed(Delta(r, &FileTally::code)) +
                sep + Signed(Delta(r, &FileTally::comment)) + sep +
-               (blank ? Signed(Delta(r, &FileTally::blank)) : std::string());
+               (blank ? Signed(Delta(r, &FileTally::blank)) : std::string()) + changed(r, sep);
     };
     const auto native = [](const DiffRow& r) -> std::string_view {
         return r.nativePath ? std::string_view(*r.nativePath) : std::string_view(r.path);
     };
     switch (options.format) {
         case OutputFormat::Report:
-            out.Write("Lines\tCode\tComment\tBlank\tChange\t\tFile\r\n\r\n");
+            out.Write(lines ? "Lines\tCode\tComment\tBlank\tAdded\tRemoved\tChange\t\tFile\r\n\r\n"
+                            : "Lines\tCode\tComment\tBlank\tChange\t\tFile\r\n\r\n");
             for (const DiffRow* r : rows) {
                 out.Write(deltas(*r, '\t') + "\t" + ChangeName(r->change) + "\t\t" + r->path +
                           "\r\n");
@@ -196,7 +228,8 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
             out.Write("\r\n" + deltas(total, '\t') + "\t\t\tTotal\r\n");
             break;
         case OutputFormat::Tsv:
-            out.Write("change\tlines\tcode\tcomment\tblank\tpath\n");
+            out.Write(lines ? "change\tlines\tcode\tcomment\tblank\tadded\tremoved\tpath\n"
+                            : "change\tlines\tcode\tcomment\tblank\tpath\n");
             for (const DiffRow* r : rows) {
                 out.Write(std::string(ChangeName(r->change)) + "\t" + deltas(*r, '\t') + "\t" +
                           TsvField(native(*r)) + "\n");
@@ -204,7 +237,8 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
             out.Write("total\t" + deltas(total, '\t') + "\t\n");
             break;
         case OutputFormat::Csv:
-            out.Write("change,lines,code,comment,blank,path,native_path\r\n");
+            out.Write(lines ? "change,lines,code,comment,blank,added,removed,path,native_path\r\n"
+                            : "change,lines,code,comment,blank,path,native_path\r\n");
             for (const DiffRow* r : rows) {
                 out.Write(std::string(ChangeName(r->change)) + "," + deltas(*r, ',') + "," +
                           CsvField(r->path) + "," +
@@ -222,6 +256,11 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
                        ", \"comment\": " + std::to_string(Delta(r, &FileTally::comment)) +
                        ", \"blank\": " +
                        (blank ? std::to_string(Delta(r, &FileTally::blank)) : "null") +
+                       (lines ? ", \"added\": " +
+                                    (r.added ? std::to_string(*r.added) : std::string("null")) +
+                                    ", \"removed\": " +
+                                    (r.removed ? std::to_string(*r.removed) : std::string("null"))
+                              : std::string()) +
                        ", \"old\": " + JsonCountsOf(r.before, blank) +
                        ", \"new\": " + JsonCountsOf(r.after, blank);
             };

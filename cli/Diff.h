@@ -6,6 +6,8 @@
 // places), by their path below each side's folder. Getting the counts is left to others.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,15 +23,30 @@ struct DiffRow {
     std::optional<std::string> nativePath;
     std::optional<FileTally> before;
     std::optional<FileTally> after;
+    // The rows the two sides gave, while the sides live.
+    const SavedRow* beforeRow = nullptr;
+    const SavedRow* afterRow = nullptr;
+    // Lines added and removed as git diff --numstat counts them, when both sides hold the
+    // files' contents (folders counted now, revisions); nothing for a binary file.
+    std::optional<std::int64_t> added;
+    std::optional<std::int64_t> removed;
 };
 
 struct DiffResult {
     std::vector<DiffRow> rows;  // the new side's order, then the removed files in the old order
     FileTally before;
     FileTally after;
-    bool blankKnown = true;  // both sides carry blank counts
+    bool blankKnown = true;   // both sides carry blank counts
+    bool linesKnown = false;  // rows and total carry lines added and removed
+    std::int64_t added = 0;
+    std::int64_t removed = 0;
 };
 
-DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after);
+// Whether two files of equal counts differ in what they hold; without one, equal counts are
+// taken as no change (a side that is saved counts keeps no contents).
+using ContentDiffers = std::function<bool(const SavedRow& before, const SavedRow& after)>;
+
+DiffResult CompareCounts(const SavedCounts& before, const SavedCounts& after,
+                         const ContentDiffers& differs = {});
 
 void WriteDiff(const DiffResult& diff, const CountOptions& options, OutputFile& out);

@@ -2,6 +2,7 @@
 #include "DiffRun.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -10,7 +11,13 @@
 #include "cli/Diagnostics.h"
 #include "cli/Diff.h"
 #include "cli/EntryCollector.h"
+#include "cli/Progress.h"
 #include "cli/Summary.h"
+#include "engine/RegularFile.h"
+#ifdef KELMORA_HAVE_GIT
+#include "cli/RevisionCount.h"
+#include "repo/LineDiff.h"
+#endif
 
 std::string DiffRun::Check(const CountOptions& options) const {
     std::string error = TakesNoCountInputs(options, "--diff");
@@ -29,12 +36,56 @@ std::string DiffRun::Check(const CountOptions& options) const {
     return {};
 }
 
-bool DiffRun::LoadSide(const std::string& operand, const RunContext& context, SavedCounts& side) {
+DiffRun::DiffRun() = default;
+DiffRun::~DiffRun() = default;
+
+bool DiffRun::LoadSide(const std::string& operand, const std::string& folder,
+                       const RunContext& context, Side& whole) {
+    SavedCounts& side = whole.counts;
     const CountOptions& options = context.options;
     const DriveMap& drives = context.drives;
     const std::string absolute = EntryCollector::MakeAbsolute(operand, context.cwd);
     struct stat st {};
-    if (::stat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const bool exists = ::stat(absolute.c_str(), &st) == 0;
+#ifdef KELMORA_HAVE_GIT
+    if (!exists) {
+        // What names no file or folder is a revision of the repository the folder is in.
+        std::string error;
+        const std::string where = EntryCollector::MakeAbsolute(folder, context.cwd);
+        whole.revision = RevisionCount::Open(operand, where, error);
+        if (!whole.revision) {
+            Diagnostics::Say("'" + operand + "' is no file, no folder and no revision: " + error);
+            return false;
+        }
+        whole.kind = Side::Kind::Revision;
+        EntryCollector collector(drives, options.filter, context.cwd);
+        const EntryCollector::WalkRules rules = WalkRulesFor(options, {folder}, context.cwd);
+        collector.SetWalkRules(rules);
+        Progress progress(options.progress);
+        if (!whole.revision->AddOperand(folder, collector, rules.excludes, drives, context.cwd,
+                                        error) ||
+            !whole.revision->CountAll(
+                CountPass::Jobs(options),
+                [&](std::size_t done, std::size_t total) { progress.Step("files", done, total); },
+                error)) {
+            Diagnostics::Say(error);
+            return false;
+        }
+        const std::optional<std::string> root = drives.ToDriveForm(where);
+        side.root = root ? *root : std::string();
+        if (!side.root.empty() && side.root.back() != '\\') {
+            side.root += '\\';
+        }
+        whole.revision->Keep(CountPass::ProbeWalked(options), side, whole.blobs);
+        for (const EntryCollector::LeftOut& left : whole.revision->leftOut()) {
+            Diagnostics::Say("left out '" + EntryCollector::Shown(left.path) + "': " + left.reason);
+        }
+        return true;
+    }
+#else
+    (void)folder;
+#endif
+    if (!exists || !S_ISDIR(st.st_mode)) {
         std::string error;
         if (!ReadSavedCounts(operand, side, /*allowProject=*/true, error)) {
             Diagnostics::Say(error);
@@ -50,6 +101,7 @@ bool DiffRun::LoadSide(const std::string& operand, const RunContext& context, Sa
         }
         return true;
     }
+    whole.kind = Side::Kind::Folder;
     EntryCollector collector(drives, options.filter, context.cwd);
     collector.SetWalkRules(WalkRulesFor(options, {operand}, context.cwd));
     std::string error;
@@ -88,13 +140,98 @@ bool DiffRun::LoadSide(const std::string& operand, const RunContext& context, Sa
     return !run.cut;
 }
 
+bool DiffRun::Content(const Side& side, const SavedRow& row, std::string& bytes) {
+    if (side.kind == Side::Kind::Folder) {
+        if (!row.nativePath) {
+            return false;
+        }
+        const int fd = OpenRegularFile(row.nativePath->c_str(), nullptr);
+        if (fd < 0) {
+            return false;
+        }
+        bytes.clear();
+        char buffer[1 << 16];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return n == 0;
+    }
+#ifdef KELMORA_HAVE_GIT
+    if (side.kind == Side::Kind::Revision) {
+        const std::size_t i = static_cast<std::size_t>(&row - side.counts.rows.data());
+        std::string error;
+        return i < side.blobs.size() &&
+               side.revision->repository().ReadBlob(side.blobs[i], bytes, error);
+    }
+#endif
+    return false;
+}
+
 int DiffRun::Run(RunContext& context) {
-    SavedCounts before, after;
-    if (!LoadSide(context.operands[0], context, before) ||
-        !LoadSide(context.operands[1], context, after)) {
+    // A revision side counts the folder the other side names, or the current one.
+    const auto folderOf = [&](const std::string& other) -> std::string {
+        struct stat st {};
+        const std::string absolute = EntryCollector::MakeAbsolute(other, context.cwd);
+        return ::stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? other : ".";
+    };
+    Side beforeSide, afterSide;
+    if (!LoadSide(context.operands[0], folderOf(context.operands[1]), context, beforeSide) ||
+        !LoadSide(context.operands[1], folderOf(context.operands[0]), context, afterSide)) {
         return kTrouble;
     }
+    const SavedCounts& before = beforeSide.counts;
+    const SavedCounts& after = afterSide.counts;
+    // Lines added and removed need both sides' contents: folders and revisions hold them,
+    // saved counts do not.
+    const bool contents =
+        beforeSide.kind != Side::Kind::Saved && afterSide.kind != Side::Kind::Saved;
+#ifdef KELMORA_HAVE_GIT
+    const auto blobOf = [](const Side& side, const SavedRow& row) -> const ObjectId* {
+        if (side.kind != Side::Kind::Revision) {
+            return nullptr;
+        }
+        const std::size_t i = static_cast<std::size_t>(&row - side.counts.rows.data());
+        return i < side.blobs.size() ? &side.blobs[i] : nullptr;
+    };
+    std::string a, b;
+    const ContentDiffers differs = [&](const SavedRow& old, const SavedRow& now) {
+        const ObjectId* oldBlob = blobOf(beforeSide, old);
+        const ObjectId* newBlob = blobOf(afterSide, now);
+        if (oldBlob != nullptr && newBlob != nullptr) {
+            return *oldBlob != *newBlob;
+        }
+        return !Content(beforeSide, old, a) || !Content(afterSide, now, b) || a != b;
+    };
+    DiffResult diff = CompareCounts(before, after, contents ? differs : ContentDiffers());
+    if (contents) {
+        diff.linesKnown = true;
+        for (DiffRow& row : diff.rows) {
+            a.clear();
+            b.clear();
+            if ((row.beforeRow != nullptr && !Content(beforeSide, *row.beforeRow, a)) ||
+                (row.afterRow != nullptr && !Content(afterSide, *row.afterRow, b))) {
+                continue;  // unreadable now: no lines to tell
+            }
+            LineDiff::Stat stat;
+            std::string error;
+            if (!LineDiff::Count(a, b, stat, error)) {
+                Diagnostics::Say(row.path + ": " + error);
+                return kTrouble;
+            }
+            if (!stat.binary) {
+                row.added = stat.added;
+                row.removed = stat.removed;
+                diff.added += stat.added;
+                diff.removed += stat.removed;
+            }
+        }
+    }
+#else
+    (void)contents;
     const DiffResult diff = CompareCounts(before, after);
+#endif
     WriteDiff(diff, context.options, context.output.out());
     // A file that could not be counted on a side (named on standard error) leaves the
     // comparison incomplete: trouble, as diff says of a file it cannot read.

@@ -132,7 +132,7 @@ std::string HistoryCount::FormatDate(std::int64_t time) {
 }
 
 bool HistoryCount::Run(const std::string& where, const EntryCollector& collector,
-                       const CountOptions& options, const Settings& settings,
+                       const std::vector<std::string>& excludes, const Settings& settings,
                        const ProgressFn& progress, Result& result, std::string& error) {
     std::unique_ptr<GitRepository> repository = GitRepository::Open(where, error);
     if (!repository) {
@@ -173,14 +173,26 @@ bool HistoryCount::Run(const std::string& where, const EntryCollector& collector
     }
 
     const std::string nativeRoot = where;
-    const RevisionRules rules(collector, options.excludes, nativeRoot.size());
+    const RevisionRules rules(collector, excludes, nativeRoot.size());
     TreeCache trees(*repository);
     TreeTotals totals(trees, rules);
     // The tree of the folder at each commit; none where the commit has no such folder.
     std::vector<std::optional<ObjectId>> folderTree(thinned.size());
+    // Every distinct tree of the history is read first, on all cores.
+    std::vector<ObjectId> roots;
+    roots.reserve(thinned.size());
+    for (const GitRepository::Commit* commit : thinned) {
+        roots.push_back(commit->tree);
+    }
+    if (progress) {
+        progress("trees read", 0, thinned.size());
+    }
+    if (!trees.ReadAll(roots, settings.jobs, error)) {
+        return false;
+    }
     for (std::size_t i = 0; i < thinned.size(); ++i) {
         if (progress) {
-            progress("commits read", i, thinned.size());
+            progress("trees summed", i, thinned.size());
         }
         TreeCache::Index root = 0;
         if (!trees.Read(thinned[i]->tree, root, error)) {

@@ -46,8 +46,9 @@ class HistoryCount {
     // Counts the folder `where` (in the working folder, or a bare repository itself) at each
     // commit. False, with a message, for a folder in no repository, a bad range or a store
     // that cannot be read.
+    // `excludes` are the collector's --exclude patterns.
     static bool Run(const std::string& where, const EntryCollector& collector,
-                    const CountOptions& options, const Settings& settings,
+                    const std::vector<std::string>& excludes, const Settings& settings,
                     const ProgressFn& progress, Result& result, std::string& error);
 
     // An ISO 8601 date ("2024-01-31", "2024-01-31T12:00", "2024-01-31T12:00:00Z",

@@ -65,7 +65,8 @@ int HistoryRun::Run(RunContext& context) {
     }
     settings.jobs = CountPass::Jobs(options);
     EntryCollector collector(context.drives, options.filter, context.cwd);
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    const EntryCollector::WalkRules rules = WalkRulesFor(options, operands, context.cwd);
+    collector.SetWalkRules(rules);
 
     HistoryCount::Result result;
     std::string error;
@@ -74,7 +75,7 @@ int HistoryRun::Run(RunContext& context) {
         // A history takes long enough that progress shows on a terminal unasked.
         Progress progress(true);
         ok = HistoryCount::Run(
-            EntryCollector::MakeAbsolute(operands.front(), context.cwd), collector, options,
+            EntryCollector::MakeAbsolute(operands.front(), context.cwd), collector, rules.excludes,
             settings,
             [&](const char* what, std::size_t done, std::size_t total) {
                 progress.Step(what, done, total);

@@ -63,7 +63,7 @@ std::unique_ptr<RevisionCount> RevisionCount::Open(const std::string& revision,
 }
 
 bool RevisionCount::AddOperand(const std::string& operand, const EntryCollector& collector,
-                               const CountOptions& options, const DriveMap& drives,
+                               const std::vector<std::string>& excludes, const DriveMap& drives,
                                const std::string& cwd, std::string& error) {
     const std::string absolute = EntryCollector::MakeAbsolute(operand, cwd);
     const std::string real = RealPath(absolute);
@@ -101,7 +101,7 @@ bool RevisionCount::AddOperand(const std::string& operand, const EntryCollector&
         if (nativeDir.back() == '/') {
             nativeDir.pop_back();
         }
-        const RevisionRules rules(collector, options.excludes, nativeDir.size());
+        const RevisionRules rules(collector, excludes, nativeDir.size());
         WalkTree(found->target, std::string(), entryDir, nativeDir, &rules);
         if (!m_error.empty()) {
             error = m_error;

@@ -40,9 +40,10 @@ class RevisionCount {
     // Adds the entries that `operand` names (a folder of the tree is walked under the
     // collector's rules). False, with a message, when it lies outside the repository or the
     // store cannot be read.
+    // `excludes` are the collector's --exclude patterns.
     bool AddOperand(const std::string& operand, const EntryCollector& collector,
-                    const CountOptions& options, const DriveMap& drives, const std::string& cwd,
-                    std::string& error);
+                    const std::vector<std::string>& excludes, const DriveMap& drives,
+                    const std::string& cwd, std::string& error);
 
     // Counts every entry's blob, each distinct one once; `progress` hears how far it is.
     bool CountAll(unsigned jobs, const BlobTallies::ProgressFn& progress, std::string& error);

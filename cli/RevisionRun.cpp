@@ -17,7 +17,8 @@ std::string RevisionRun::Check(const CountOptions& options) const {
 int RevisionRun::Run(RunContext& context) {
     const CountOptions& options = context.options;
     EntryCollector collector(context.drives, options.filter, context.cwd);
-    collector.SetWalkRules({options.extensions, options.excludes, options.ignoreRules});
+    const EntryCollector::WalkRules rules = WalkRulesFor(options, context.operands, context.cwd);
+    collector.SetWalkRules(rules);
     for (std::size_t i = 0; i < context.operands.size(); ++i) {
         std::string error;
         if (context.operands[i] == "-") {
@@ -37,7 +38,8 @@ int RevisionRun::Run(RunContext& context) {
         return kTrouble;
     }
     for (const std::string& operand : context.operands) {
-        if (!count->AddOperand(operand, collector, options, context.drives, context.cwd, error)) {
+        if (!count->AddOperand(operand, collector, rules.excludes, context.drives, context.cwd,
+                               error)) {
             Diagnostics::Say(error);
             return kTrouble;
         }

@@ -8,8 +8,15 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "engine/FileCounter.h"
+
+namespace {
+
+constexpr std::size_t kRun = 64;
+
+}  // namespace
 
 BlobTallies::BlobTallies(const GitRepository& repository, unsigned jobs)
     : m_repository(repository), m_jobs(std::max(1u, jobs)) {}
@@ -21,15 +28,15 @@ const BlobTallies::Count* BlobTallies::Find(const ObjectId& blob) const {
 
 bool BlobTallies::CountAll(const std::vector<ObjectId>& blobs, std::string& error,
                            const ProgressFn& progress) {
+    // In the order given (the caller knows which blobs are deltas of each other), once each.
     std::vector<ObjectId> todo;
     todo.reserve(blobs.size());
+    std::unordered_set<ObjectId> taken;
     for (const ObjectId& blob : blobs) {
-        if (m_counts.count(blob) == 0) {
+        if (m_counts.count(blob) == 0 && taken.insert(blob).second) {
             todo.push_back(blob);
         }
     }
-    std::sort(todo.begin(), todo.end());
-    todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
     if (todo.empty()) {
         return true;
     }
@@ -47,10 +54,16 @@ bool BlobTallies::CountAll(const std::vector<ObjectId>& blobs, std::string& erro
         FileCounter counter;
         std::string content;
         bool ok = own != nullptr;
+        // Runs of neighbours go to one thread, so that its store's cache of delta bases
+        // serves the next of them.
+        std::size_t i = 0, end = 0;
         while (ok && !failed.load(std::memory_order_relaxed)) {
-            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= todo.size()) {
-                break;
+            if (i == end) {
+                i = next.fetch_add(kRun, std::memory_order_relaxed);
+                end = std::min(i + kRun, todo.size());
+                if (i >= todo.size()) {
+                    break;
+                }
             }
             Count& count = counts[i];
             std::uint64_t size = 0;
@@ -68,6 +81,7 @@ bool BlobTallies::CountAll(const std::vector<ObjectId>& blobs, std::string& erro
                 count.bytes = outcome.bytes;
             }
             done.fetch_add(1, std::memory_order_relaxed);
+            ++i;
         }
         if (!ok) {
             std::lock_guard<std::mutex> guard(lock);

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "TreeCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <unordered_set>
+
 TreeCache::Index TreeCache::InternName(std::string_view name) {
     const auto [it, added] = m_nameOf.try_emplace(std::string(name), 0);
     if (added) {
@@ -187,4 +193,124 @@ std::optional<TreeCache::Index> TreeCache::ResolveLink(Index root, std::string_v
         }
     }
     return std::nullopt;
+}
+
+TreeCache::Index TreeCache::AddNode(const ObjectId& id,
+                                    const std::vector<GitRepository::TreeEntry>& entries) {
+    const Index index = static_cast<Index>(m_nodes.size());
+    m_nodeOf.emplace(id, index);
+    Node fresh;
+    fresh.id = id;
+    fresh.entries.reserve(entries.size());
+    for (const GitRepository::TreeEntry& e : entries) {
+        Entry entry{InternName(e.name), 0, e.kind};
+        if (e.kind == GitRepository::EntryKind::Link) {
+            fresh.linksBelow = true;
+        }
+        if (e.kind != GitRepository::EntryKind::Submodule) {
+            entry.target = InternBlob(e.id);
+        }
+        fresh.entries.push_back(entry);
+    }
+    m_nodes.push_back(std::move(fresh));
+    return index;
+}
+
+void TreeCache::Settle(Index first) {
+    for (std::size_t n = first; n < m_nodes.size(); ++n) {
+        for (Entry& e : m_nodes[n].entries) {
+            if (e.kind == GitRepository::EntryKind::Folder) {
+                e.target = m_nodeOf.at(m_blobs[e.target]);
+            }
+        }
+    }
+    // A link below spreads up to every folder above it; a few passes settle any depth.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t n = m_nodes.size(); n-- > first;) {
+            if (m_nodes[n].linksBelow) {
+                continue;
+            }
+            for (const Entry& e : m_nodes[n].entries) {
+                if (e.kind == GitRepository::EntryKind::Folder && m_nodes[e.target].linksBelow) {
+                    m_nodes[n].linksBelow = true;
+                    changed = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool TreeCache::ReadAll(const std::vector<ObjectId>& roots, unsigned jobs, std::string& error) {
+    const Index first = static_cast<Index>(m_nodes.size());
+    std::vector<ObjectId> level;
+    std::unordered_set<ObjectId> asked;
+    for (const ObjectId& root : roots) {
+        if (m_nodeOf.count(root) == 0 && asked.insert(root).second) {
+            level.push_back(root);
+        }
+    }
+    // Each thread keeps its repository from level to level.
+    std::vector<std::unique_ptr<GitRepository>> repositories;
+    while (!level.empty()) {
+        std::vector<std::vector<GitRepository::TreeEntry>> read(level.size());
+        const unsigned threads =
+            static_cast<unsigned>(std::min<std::size_t>(std::max(1u, jobs), level.size()));
+        while (repositories.size() < threads) {
+            std::unique_ptr<GitRepository> own = m_repository.OpenAgain(error);
+            if (!own) {
+                return false;
+            }
+            repositories.push_back(std::move(own));
+        }
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        std::vector<std::string> errors(threads);
+        const auto work = [&](unsigned t) {
+            for (;;) {
+                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= level.size() || failed.load(std::memory_order_relaxed)) {
+                    return;
+                }
+                if (!repositories[t]->ReadTree(level[i], read[i], errors[t])) {
+                    failed = true;
+                    return;
+                }
+            }
+        };
+        if (threads == 1) {
+            work(0);
+        } else {
+            std::vector<std::thread> workers;
+            for (unsigned t = 0; t < threads; ++t) {
+                workers.emplace_back(work, t);
+            }
+            for (std::thread& worker : workers) {
+                worker.join();
+            }
+        }
+        if (failed) {
+            for (const std::string& e : errors) {
+                if (!e.empty()) {
+                    error = e;
+                    break;
+                }
+            }
+            return false;
+        }
+        std::vector<ObjectId> below;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            AddNode(level[i], read[i]);
+            for (const GitRepository::TreeEntry& e : read[i]) {
+                if (e.kind == GitRepository::EntryKind::Folder && m_nodeOf.count(e.id) == 0 &&
+                    asked.insert(e.id).second) {
+                    below.push_back(e.id);
+                }
+            }
+        }
+        level = std::move(below);
+    }
+    Settle(first);
+    return true;
 }

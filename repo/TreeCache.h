@@ -32,6 +32,9 @@ class TreeCache {
 
     // The node of a tree, read with every tree below it unless read before.
     bool Read(const ObjectId& tree, Index& node, std::string& error);
+    // Reads the trees `roots` and every tree below them that is not read yet, on `jobs`
+    // threads (each with a repository object of its own), a level of the trees at a time.
+    bool ReadAll(const std::vector<ObjectId>& roots, unsigned jobs, std::string& error);
 
     const Node& NodeAt(Index node) const { return m_nodes[node]; }
     const std::string& Name(Index name) const { return m_names[name]; }
@@ -50,6 +53,12 @@ class TreeCache {
 
   private:
     Index InternName(std::string_view name);
+    // Adds the node of a tree from its entries; a folder's target is its tree's id in
+    // m_blobs until Settle replaces it with the folder's node.
+    Index AddNode(const ObjectId& id, const std::vector<GitRepository::TreeEntry>& entries);
+    // The folder targets and the links below of the nodes from `first` on, once every tree
+    // they name is read.
+    void Settle(Index first);
     Index InternBlob(const ObjectId& blob);
 
     GitRepository& m_repository;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TreeTotals.h"
 
+#include <algorithm>
+#include <numeric>
+
 TreeTotals::Key TreeTotals::KeyOf(TreeCache::Index node, TreeCache::Index root,
                                   const std::string& path) const {
     const bool links = m_trees.NodeAt(node).linksBelow;
@@ -40,9 +43,10 @@ bool TreeTotals::Walk(TreeCache::Index node, TreeCache::Index root, const std::s
         return true;
     }
     Totals own;
-    const auto need = [&](const ObjectId& blob) {
+    const auto need = [&](const ObjectId& blob, TreeCache::Index name) {
         if (m_neededSet.emplace(blob, true).second) {
             m_needed.push_back(blob);
+            m_neededName.push_back(name);
         }
     };
     const auto add = [&](const ObjectId& blob) {
@@ -89,7 +93,7 @@ bool TreeTotals::Walk(TreeCache::Index node, TreeCache::Index root, const std::s
             blob = m_trees.Blob(*target);
         }
         if (totals == nullptr) {
-            need(blob);
+            need(blob, entry.name);
         } else {
             add(blob);
         }
@@ -101,4 +105,18 @@ bool TreeTotals::Walk(TreeCache::Index node, TreeCache::Index root, const std::s
         totals->tooLarge += own.tooLarge;
     }
     return true;
+}
+
+std::vector<ObjectId> TreeTotals::Blobs() const {
+    std::vector<std::size_t> order(m_needed.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return m_neededName[a] < m_neededName[b];
+    });
+    std::vector<ObjectId> blobs;
+    blobs.reserve(order.size());
+    for (const std::size_t i : order) {
+        blobs.push_back(m_needed[i]);
+    }
+    return blobs;
 }

@@ -29,8 +29,10 @@ class TreeTotals {
 
     // Reads the trees of the root tree `tree` and adds the blobs it needs to Blobs().
     bool Gather(const ObjectId& tree, std::string& error);
-    // Every blob a gathered tree needs, once each.
-    const std::vector<ObjectId>& Blobs() const { return m_needed; }
+    // Every blob a gathered tree needs, once each, the versions of one path together in the
+    // order they were met: the store keeps a file's versions as deltas of each other, so
+    // reading them in a row finds each one's base still in its cache.
+    std::vector<ObjectId> Blobs() const;
     // The totals of a gathered tree, once its blobs are counted.
     Totals Of(const ObjectId& tree, const BlobTallies& counts);
 
@@ -58,5 +60,6 @@ class TreeTotals {
     std::unordered_map<Key, bool, KeyHash> m_gathered;
     std::unordered_map<Key, Totals, KeyHash> m_totals;
     std::vector<ObjectId> m_needed;
+    std::vector<TreeCache::Index> m_neededName;  // the name each was first met under
     std::unordered_map<ObjectId, bool> m_neededSet;
 };

@@ -59,6 +59,7 @@ TEST_F(JsonSchemaTest, EveryShapeOfRealOutputHolds) {
         {"--rev", "HEAD", "p"},
         {"--history", "p"},
         {"--history=HEAD..HEAD", "p"},
+        {"--diff", "HEAD", "p"},
         {"--syntax", "language", "p", "gone.c"},
         {"--syntax", "language", "--by", "lang", "--sort", "code", "p"},
     };

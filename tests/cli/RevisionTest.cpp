@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -307,4 +309,165 @@ TEST_F(RevisionTest, ALockedRepositoryIsReadAsItIs) {
     EXPECT_EQ(locked.status, 0) << locked.err;
     EXPECT_EQ(locked.out, unlocked.out);
     EXPECT_TRUE(std::filesystem::exists(work / ".git/index.lock"));
+}
+
+namespace {
+
+// One commit of edits after another: each file's lines added and removed, as
+// git diff --numstat gives them, keyed by the path below the working folder.
+class RevisionDiffTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveGit()) {
+            GTEST_SKIP() << "git is not installed";
+        }
+        work = dir.path() / "work";
+        const struct {
+            const char* path;
+            std::string before;  // empty: the file comes with the edit
+            std::string after;   // empty: the edit removes it
+        } edits[] = {
+            {"same.c", "a;\n", "a;\n"},
+            {"same_counts.c", "int a; // x\n", "int b; // y\n"},
+            {"grown.c", "a;\n", "a;\n// b\n\nc;\n"},
+            {"shrunk.h", "a;\nb;\nc;\nd;\n", "a;\nd;\n"},
+            {"moved_lines.c", "1;\n2;\n3;\n4;\n", "3;\n4;\n1;\n2;\n"},
+            {"no_final_end.c", "a;\nb;", "a;\nb;\n"},
+            {"crlf.c", "a;\r\nb;\r\n", "a;\nb;\n"},
+            {"binary.c", "text;\n", std::string("bin\0ary\n", 8)},
+            {"src/deep/new.c", "", "n;\nn;\n"},
+            {"src/gone.c", "g;\ng;\ng;\n", ""},
+        };
+        for (const auto& e : edits) {
+            if (!e.before.empty()) {
+                Write(work / e.path, e.before);
+            }
+        }
+        ASSERT_EQ(RunGit(work, "init -q"), 0);
+        ASSERT_EQ(RunGit(work, "add -A"), 0);
+        ASSERT_EQ(RunGit(work, "commit -q -m before"), 0);
+        for (const auto& e : edits) {
+            if (e.after.empty()) {
+                std::filesystem::remove(work / e.path);
+            } else {
+                Write(work / e.path, e.after);
+            }
+        }
+        ASSERT_EQ(RunGit(work, "add -A"), 0);
+        ASSERT_EQ(RunGit(work, "commit -q -m after"), 0);
+        std::istringstream numstat(GitOutput(work, "diff --numstat --no-renames HEAD~1 HEAD"));
+        for (std::string line; std::getline(numstat, line);) {
+            const auto tab = line.find('\t'), tab2 = line.find('\t', tab + 1);
+            expected[line.substr(tab2 + 1)] = line.substr(0, tab2);
+        }
+    }
+    // What --diff says of each file, as "ADDED\tREMOVED" keyed like git's paths, from TSV.
+    std::map<std::string, std::string> Ours(const ToolResult& r, const std::string& below) {
+        std::map<std::string, std::string> ours;
+        std::istringstream in(r.out);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "change\tlines\tcode\tcomment\tblank\tadded\tremoved\tpath");
+        while (std::getline(in, line)) {
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string x; std::getline(fields, x, '\t');) {
+                f.push_back(x);
+            }
+            if (f[0] == "total") {
+                ours["(total)"] = f[5] + "\t" + f[6];
+                continue;
+            }
+            // "+3" and "-2", "0" for none, "-" for a binary file.
+            const auto number = [](const std::string& x) {
+                return x.size() > 1 && (x[0] == '+' || x[0] == '-') ? x.substr(1) : x;
+            };
+            const std::string added = number(f[5]);
+            const std::string removed = number(f[6]);
+            // A removed file stands under the old side's folder.
+            const std::string other = (dir.path() / "old").string();
+            const std::size_t strip = f[7].rfind(below, 0) == 0 ? below.size() : other.size();
+            ours[f[7].substr(strip + 1)] = added + "\t" + removed;
+        }
+        return ours;
+    }
+    TempDir dir;
+    std::filesystem::path work;
+    std::map<std::string, std::string> expected;
+};
+
+}  // namespace
+
+TEST_F(RevisionDiffTest, LinesAddedAndRemovedAreGitsOnEverySideThatHoldsContents) {
+    ASSERT_EQ(RunGit(work, "worktree add -q ../old HEAD~1"), 0);
+    const auto old = dir.path() / "old";
+    const struct {
+        std::vector<std::string> args;
+        std::filesystem::path cwd;
+        std::string below;  // the folder the paths stand below
+    } sides[] = {
+        {{"--diff", "HEAD~1", "HEAD"}, work, work.string()},
+        {{"--diff", "HEAD~1", "."}, work, work.string()},
+        {{"--diff", "main~1", "main", "-j", "1"}, work, work.string()},
+        {{"--diff", old.string(), work.string()}, work, work.string()},
+    };
+    std::int64_t added = 0, removed = 0;
+    for (const auto& [path, stat] : expected) {
+        if (stat != "-\t-") {
+            added += std::stoll(stat.substr(0, stat.find('\t')));
+            removed += std::stoll(stat.substr(stat.find('\t') + 1));
+        }
+    }
+    for (const auto& side : sides) {
+        std::vector<std::string> args = side.args;
+        args.insert(args.end(), {"--filter", "all", "--binary", "--format", "tsv"});
+        const ToolResult r = RunTool(args, side.cwd);
+        EXPECT_EQ(r.status, 1) << r.err;
+        std::map<std::string, std::string> ours = Ours(r, side.below);
+        std::string total = std::to_string(added);
+        total.insert(0, 1, '+');
+        total += "\t-";
+        total += std::to_string(removed);
+        EXPECT_EQ(ours["(total)"], total) << side.args[1] << " " << side.args[2];
+        ours.erase("(total)");
+        // same.c is no change; every other file is one, same_counts.c too.
+        EXPECT_EQ(ours, expected) << side.args[1] << " " << side.args[2];
+        EXPECT_EQ(ours.count("same.c"), 0u);
+        EXPECT_EQ(ours.count("same_counts.c"), 1u);
+    }
+}
+
+TEST_F(RevisionDiffTest, AnEditThatKeepsTheCountsShowsInEveryFormat) {
+    const struct {
+        const char* format;
+        const char* row;
+    } rows[] = {
+        {"report", "0\t0\t0\t0\t+1\t-1\tchanged\t\t"},
+        {"tsv", "changed\t0\t0\t0\t0\t+1\t-1\t"},
+        {"csv", "changed,0,0,0,0,+1,-1,"},
+        {"json",
+         "\"change\": \"changed\", \"lines\": 0, \"code\": 0, \"comment\": 0, \"blank\": 0, "
+         "\"added\": 1, \"removed\": 1"},
+    };
+    for (const auto& row : rows) {
+        const ToolResult whole =
+            RunTool({"--diff", "HEAD~1", "HEAD", "--format", row.format}, work);
+        EXPECT_EQ(whole.status, 1) << whole.err;
+        EXPECT_NE(whole.out.find(row.row), std::string::npos) << row.format << "\n" << whole.out;
+    }
+    // Saved counts hold no contents: no lines added or removed, and the format of before.
+    ASSERT_EQ(RunTool({"--rev", "HEAD~1", "--format", "json", "-o", "../old.json"}, work).status,
+              0);
+    const ToolResult saved = RunTool({"--diff", "../old.json", "HEAD", "--format", "csv"}, work);
+    EXPECT_EQ(saved.out.substr(0, saved.out.find('\n')),
+              "change,lines,code,comment,blank,path,native_path\r");
+    EXPECT_EQ(saved.out.find("same_counts.c"), std::string::npos);
+}
+
+TEST_F(RevisionDiffTest, ASideThatIsNothingIsTrouble) {
+    const ToolResult r = RunTool({"--diff", "nosuch", "HEAD"}, work);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'nosuch' is no file, no folder and no revision"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
 }

@@ -235,10 +235,18 @@ TEST_F(CliTest, DiffMatchesTwoCopiesOfATreeBelowTheirFolders) {
     m_dir.Write("v2/b.c", "b;\n");
     const ToolResult r = Run({"--diff", "--format", "tsv", "v1", "v2"});
     EXPECT_EQ(r.status, 1);
+    // Two folders hold their files' contents: the lines added and removed follow the deltas.
+#ifdef KELMORA_HAVE_GIT
+    EXPECT_EQ(r.out,
+              "change\tlines\tcode\tcomment\tblank\tadded\tremoved\tpath\n"
+              "changed\t+1\t+1\t0\t0\t+1\t0\t" +
+                  m_dir.path().string() + "/v2/src/a.c\ntotal\t+1\t+1\t0\t0\t+1\t0\t\n");
+#else
     EXPECT_EQ(r.out,
               "change\tlines\tcode\tcomment\tblank\tpath\n"
               "changed\t+1\t+1\t0\t0\t" +
                   m_dir.path().string() + "/v2/src/a.c\ntotal\t+1\t+1\t0\t0\t\n");
+#endif
 }
 
 }  // namespace
