@@ -10,9 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -332,11 +331,10 @@ void QtResultsView::paintEvent(QPaintEvent* /*event*/) {
         }
     }
     if (focused) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = viewport()->rect().adjusted(0, 0, -1, -1);
-        option.backgroundColor = colors.color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        // A frame in the selection's colour, which every style shows plainly.
+        painter.setPen(QPen(colors.color(QPalette::Active, QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
     }
     if (widest > m_widest) {
         m_widest = widest;

@@ -135,7 +135,10 @@ TEST(ResultsView, TheFocusIsSeen) {
     QApplication::processEvents();
     ASSERT_TRUE(view.hasFocus());
     const QImage with = view.grab().toImage();
-    EXPECT_NE(without, with);  // the caret and the focus frame
+    // A frame round the text, where nothing is drawn without the focus.
+    const QRect text = view.viewport()->geometry();
+    const QPoint onTheFrame(text.left(), text.center().y());
+    EXPECT_NE(without.pixel(onTheFrame), with.pixel(onTheFrame));
 }
 
 TEST(ResultsView, AReportOfMillionsOfLinesScrollsToItsEnd) {
