@@ -18,5 +18,8 @@ struct CountEntry {
     // folder; empty when only the drive form is known.
     std::string open;
     std::shared_ptr<const WalkFolder> folder;
+    // `folder` as the walk holds it open, in the walk's own descriptor table and only while
+    // the entry is being handed on; -1 when it is not.
+    int heldFd = -1;
     bool walked = false;  // a walk found it, rather than an operand naming it
 };

@@ -50,7 +50,8 @@ bool CountRing::Put(const CountEntry& entry, bool skipBinary) {
         return false;
     }
     Slot& slot = m_places[m_made % kWindow].slot;
-    slot.entry = entry;  // the slot's own capacity, reused
+    slot.entry = entry;      // the slot's own capacity, reused
+    slot.entry.heldFd = -1;  // the walk's descriptors are not the workers'
     slot.skipBinary = skipBinary;
     ++m_made;
     if (m_made - m_told >= kBatch) {

@@ -30,9 +30,6 @@ std::string DiffRun::Check(const CountOptions& options) const {
     if (options.by != GroupBy::None) {
         return "--diff gives no summaries (--by)";
     }
-    if (IsPicture(options.format)) {
-        return "--diff writes report, json, csv or tsv";
-    }
     return {};
 }
 

@@ -293,6 +293,7 @@ void EntryCollector::Add(const CountEntry& item) {
     }
     if (!m_sink) {
         m_entries.push_back(item);
+        m_entries.back().heldFd = -1;  // held only while it is handed on
     } else if (!m_sink(item)) {
         m_stopped = true;
     }
@@ -540,6 +541,7 @@ void EntryCollector::WalkListed(Listing listing) {
     }
     Folder& folder = listing.folder;
     m_item.folder = folder.record;
+    m_item.heldFd = Handle(folder);
     m_item.walked = true;
     for (const std::string& name : listing.files) {
         m_item.entry.assign(folder.entryDir);
@@ -554,6 +556,7 @@ void EntryCollector::WalkListed(Listing listing) {
         Add(m_item);
     }
     m_item.folder.reset();
+    m_item.heldFd = -1;
     const std::vector<std::string>& subdirs = listing.subdirs;
     // Ignore files are read as the walk enters each folder, so their listings are not read
     // ahead; nor are those of a deep walk, which holds few folders open.

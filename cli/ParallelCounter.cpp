@@ -142,8 +142,10 @@ FileCounter::Outcome ParallelCounter::CountAt(Worker& worker, const CountEntry& 
     }
 #ifndef _WIN32
     std::int64_t size = 0;
-    const int fd = entry.folder ? worker.folders.OpenIn(entry.folder, entry.open, size)
-                                : worker.folders.Open(*path, size);
+    // Counted on the walk's own thread, its file is opened in the folder the walk holds.
+    const int fd = entry.heldFd >= 0 ? OpenRegularFileAt(entry.heldFd, entry.open.c_str(), &size)
+                   : entry.folder    ? worker.folders.OpenIn(entry.folder, entry.open, size)
+                                     : worker.folders.Open(*path, size);
     if (fd < 0) {
         outcome.error = errno;
         return outcome;

@@ -132,3 +132,22 @@ TEST(DeepWorkingFolderTest, RelativeOperandsWorkBelowPathMax) {
 }
 
 }  // namespace
+
+// A tree deeper than the walk holds descriptors for: every level is walked, at one job and
+// at several, the folders above the deep ones opened again on the way back up.
+TEST(DeepTreeTest, EveryLevelIsWalked) {
+    TempDir dir;
+    constexpr int kLevels = 150;
+    std::string path = "tree";
+    for (int level = 0; level < kLevels; ++level) {
+        dir.Write(path + "/f.c", "x;\n");
+        dir.Write(path + "/g/sib.c", "y;\n");  // a sub-folder before the deeper one
+        path += "/d";
+    }
+    for (const char* jobs : {"1", "4"}) {
+        const ToolResult run = RunTool({"--format", "tsv", "-j", jobs, "tree"}, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("total\t" + std::to_string(2 * kLevels) + "\t"), std::string::npos)
+            << jobs << " jobs: " << run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0);
+    }
+}
