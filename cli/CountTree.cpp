@@ -6,7 +6,7 @@
 #include "platform/text/NoCase.h"
 
 CountTree::CountTree() {
-    m_nodes.push_back(Node{"", true, true, {}, 0, {}, 0, {}});
+    m_nodes.push_back(Node{"", true, true, {}, 0, {}, 0, {}, Node::Change::None, {}});
 }
 
 std::string CountTree::Path(std::size_t i) const {
@@ -26,7 +26,8 @@ std::string CountTree::Path(std::size_t i) const {
 
 std::size_t CountTree::Child(std::size_t parent, std::string_view name, bool folder) {
     if (!folder) {
-        m_nodes.push_back(Node{std::string(name), false, true, {}, 1, {}, parent, {}});
+        m_nodes.push_back(
+            Node{std::string(name), false, true, {}, 1, {}, parent, {}, Node::Change::None, {}});
         m_nodes[parent].children.push_back(m_nodes.size() - 1);
         return m_nodes.size() - 1;
     }
@@ -35,14 +36,15 @@ std::size_t CountTree::Child(std::size_t parent, std::string_view name, bool fol
     key += name;
     const auto [it, added] = m_folders.try_emplace(std::move(key), m_nodes.size());
     if (added) {
-        m_nodes.push_back(Node{std::string(name), true, true, {}, 0, {}, parent, {}});
+        m_nodes.push_back(
+            Node{std::string(name), true, true, {}, 0, {}, parent, {}, Node::Change::None, {}});
         m_nodes[parent].children.push_back(it->second);
     }
     return it->second;
 }
 
-void CountTree::Add(std::string_view path, const FileTally& tally, bool counted,
-                    std::string_view language) {
+std::size_t CountTree::Add(std::string_view path, const FileTally& tally, bool counted,
+                           std::string_view language) {
     if (path.find('\\') == std::string_view::npos && path.find('/') != std::string_view::npos) {
         m_separator = '/';
     }
@@ -55,7 +57,7 @@ void CountTree::Add(std::string_view path, const FileTally& tally, bool counted,
             m_nodes[file].counted = counted;
             m_nodes[file].files = counted ? 1 : 0;
             m_nodes[file].language = language;
-            return;
+            return file;
         }
         // "c:" and the empty name before a leading slash stand as folders of their own.
         at = Child(at, path.substr(0, cut), true);

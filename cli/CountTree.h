@@ -25,11 +25,19 @@ class CountTree {
         std::vector<std::size_t> children;  // by lines, most first; ties by name
         std::size_t parent = 0;
         std::string language;  // a file's, under the language syntax
+        // In a comparison: how a file changed, and by how much (new minus old).
+        enum class Change { None, Added, Removed, Changed } change = Change::None;
+        FileTally delta;
     };
 
     CountTree();
-    void Add(std::string_view path, const FileTally& tally, bool counted,
-             std::string_view language = {});
+    // Gives the file's node.
+    std::size_t Add(std::string_view path, const FileTally& tally, bool counted,
+                    std::string_view language = {});
+    Node& node(std::size_t i) { return m_nodes[i]; }
+    // Whether any file carries a change: the tree is a comparison's.
+    bool changes() const { return m_changes; }
+    void MarkChanges() { m_changes = true; }
     // Sums the folders and orders the children; call once, after the last Add.
     void Finish();
 
@@ -52,4 +60,5 @@ class CountTree {
     std::size_t m_root = 0;
     std::string m_rootPath;
     char m_separator = '\\';
+    bool m_changes = false;
 };

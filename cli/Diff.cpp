@@ -6,9 +6,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cli/CountTree.h"
+#include "cli/HtmlReport.h"
 #include "cli/ReportWriter.h"
 #include "cli/RowOrder.h"
 #include "cli/Summary.h"
+#include "cli/SvgReport.h"
 #include "cli/TextFields.h"
 #include "platform/text/NoCase.h"
 
@@ -247,8 +250,30 @@ void WriteDiff(const DiffResult& result, const CountOptions& options, OutputFile
             out.Write("total," + deltas(total, ',') + ",,\r\n");
             break;
         case OutputFormat::Html:
-        case OutputFormat::Svg:
-            break;  // refused before the comparison
+        case OutputFormat::Svg: {
+            // The files that changed, each tile coloured by what was added and removed.
+            CountTree tree;
+            tree.MarkChanges();
+            for (const DiffRow* r : rows) {
+                CountTree::Node& node =
+                    tree.node(tree.Add(r->path, r->after ? *r->after : *r->before, true));
+                node.change = r->change == DiffRow::Change::Added ? CountTree::Node::Change::Added
+                              : r->change == DiffRow::Change::Removed
+                                  ? CountTree::Node::Change::Removed
+                                  : CountTree::Node::Change::Changed;
+                node.delta = FileTally{Delta(*r, &FileTally::lines), Delta(*r, &FileTally::code),
+                                       Delta(*r, &FileTally::comment),
+                                       blank ? Delta(*r, &FileTally::blank) : 0};
+            }
+            if (options.format == OutputFormat::Html) {
+                HtmlReport(out, false)
+                    .DrawTree(tree, result.after, static_cast<std::int64_t>(rows.size()));
+            } else {
+                SvgReport(out, false)
+                    .DrawTree(tree, result.after, static_cast<std::int64_t>(rows.size()));
+            }
+            break;
+        }
         case OutputFormat::Json: {
             const auto jsonDeltas = [&](const DiffRow& r) {
                 return "\"lines\": " + std::to_string(Delta(r, &FileTally::lines)) +

@@ -105,6 +105,7 @@ function build(item, parent) {
     node.lines = item[1]; node.code = item[2]; node.comment = item[3]; node.blank = item[4];
     node.files = 1;
     node.language = item.length > 5 ? item[5] : '';
+    if (item.length > 6) node.change = { kind: item[6], lines: item[7], code: item[8], comment: item[9] };
     files.push(node);
   } else {
     node.failed = true;
@@ -140,18 +141,30 @@ if (byLanguage) {
   });
   languageOrder.forEach(function (name, i) { languageColour[name] = i < PALETTE.length ? PALETTE[i] : OTHER; });
 }
-function tileColour(n) { return byLanguage ? languageColour[n.language] || OTHER : colour(share(n)); }
+// In a comparison: added green, removed red, changed lighter by whether it grew or shrank.
+function changeColour(c) {
+  if (c.kind === 'added') return '#3a9e4f';
+  if (c.kind === 'removed') return '#d0453d';
+  return c.lines > 0 ? '#9fd8aa' : c.lines < 0 ? '#f2aaa4' : '#c8c8c8';
+}
+function signed(v) { return (v > 0 ? '+' : '') + v; }
+function tileColour(n) {
+  if (data.diff && n.change) return changeColour(n.change);
+  return byLanguage ? languageColour[n.language] || OTHER : colour(share(n));
+}
 function tip(n) {
   var text = pathOf(n) + (n.folder ? '\nfiles: ' + n.files : '');
   if (n.failed) return text + '\nFile Open Failed';
   return text + '\nlines: ' + n.lines + '\ncode: ' + n.code + '\ncomment: ' + n.comment +
     '\nblank: ' + n.blank + '\nboth: ' + both(n) +
-    (n.folder ? '' : '\nlanguage: ' + (byLanguage ? n.language : 'C and C++ (kelmora\'s three-token rule)'));
+    (n.folder ? '' : '\nlanguage: ' + (byLanguage ? n.language : 'C and C++ (kelmora\'s three-token rule)')) +
+    (n.change ? '\nchange: ' + n.change.kind + ' (' + signed(n.change.lines) + ' lines, ' +
+      signed(n.change.code) + ' code, ' + signed(n.change.comment) + ' comment)' : '');
 }
 
 // Heading and totals.
 var total = { lines: data.total[0], code: data.total[1], comment: data.total[2], blank: data.total[3] };
-document.getElementById('heading').textContent = data.root || '(no files)';
+document.getElementById('heading').textContent = data.root || (data.files ? '(several drives)' : '(no files)');
 document.getElementById('summary').textContent = data.files + (data.files === 1 ? ' file, ' : ' files, ') +
   total.lines + ' lines, ' + total.code + ' code, ' + total.comment + ' comment, ' +
   total.blank + ' blank, ' + both(total) + ' both';
@@ -162,7 +175,18 @@ if (data.stop !== null) {
 }
 var scale = document.getElementById('scale');
 scale.style.background = 'linear-gradient(to right, ' + colour(0) + ', ' + colour(0.25) + ', ' + colour(0.5) + ')';
-if (byLanguage) {
+if (data.diff) {
+  var keys = document.querySelector('.legend');
+  keys.textContent = '';
+  [['added', '#3a9e4f'], ['removed', '#d0453d'], ['grew', '#9fd8aa'], ['shrank', '#f2aaa4'],
+   ['same lines', '#c8c8c8']].forEach(function (k) {
+    var swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.background = k[1];
+    keys.appendChild(swatch);
+    keys.appendChild(document.createTextNode(k[0]));
+  });
+} else if (byLanguage) {
   var legend = document.querySelector('.legend');
   legend.textContent = '';
   languageOrder.slice(0, PALETTE.length + 1).forEach(function (name, i) {

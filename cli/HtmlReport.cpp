@@ -50,8 +50,17 @@ void WriteTree(const CountTree& tree, std::size_t root, bool byLanguage, OutputF
         if (node.counted) {
             piece.push_back(',');
             piece.append(JsonCountsArray(node.tally));
-            if (byLanguage) {
+            if (byLanguage || tree.changes()) {
                 piece.append(",\"").append(ScriptJsonEscape(node.language)).push_back('"');
+            }
+            if (tree.changes()) {
+                const char* kind = node.change == CountTree::Node::Change::Added     ? "added"
+                                   : node.change == CountTree::Node::Change::Removed ? "removed"
+                                                                                     : "changed";
+                piece.append(",\"").append(kind).append("\",");
+                piece.append(std::to_string(node.delta.lines)).push_back(',');
+                piece.append(std::to_string(node.delta.code)).push_back(',');
+                piece.append(std::to_string(node.delta.comment));
             }
         }
         piece.push_back(']');
@@ -63,8 +72,9 @@ void WriteTree(const CountTree& tree, std::size_t root, bool byLanguage, OutputF
 
 void HtmlReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
                       const std::string* stop) {
-    const std::string title =
-        "kelmora-count: " + (tree.rootPath().empty() ? std::string("no files") : tree.rootPath());
+    const std::string title = "kelmora-count: " + (!tree.rootPath().empty() ? tree.rootPath()
+                                                   : files == 0 ? std::string("no files")
+                                                                : std::string("several drives"));
     m_out.Write(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -93,7 +103,7 @@ void HtmlReport::Draw(const CountTree& tree, const FileTally& totals, std::int64
     } else {
         head.append("null");
     }
-    head.append(",\"tree\":");
+    head.append(tree.changes() ? ",\"diff\":true,\"tree\":" : ",\"tree\":");
     m_out.Write(head);
     WriteTree(tree, tree.root(), m_byLanguage, m_out);
     m_out.Write("}</script>\n<script>\n");

@@ -50,6 +50,38 @@ std::string PictureWriter::Tooltip(const std::string& path, const FileTally& tal
     return text;
 }
 
+const char* PictureWriter::ChangeColour(const CountTree::Node& node) {
+    switch (node.change) {
+        case CountTree::Node::Change::Added:
+            return "#3a9e4f";
+        case CountTree::Node::Change::Removed:
+            return "#d0453d";
+        case CountTree::Node::Change::Changed:
+            return node.delta.lines > 0 ? "#9fd8aa" : node.delta.lines < 0 ? "#f2aaa4" : "#c8c8c8";
+        case CountTree::Node::Change::None:
+            break;
+    }
+    return "#c8c8c8";
+}
+
+std::string PictureWriter::ChangeLine(const CountTree::Node& node) {
+    const auto signed_ = [](std::int64_t v) {
+        std::string text = std::to_string(v);
+        if (v > 0) {
+            text.insert(text.begin(), '+');
+        }
+        return text;
+    };
+    const char* kind = node.change == CountTree::Node::Change::Added     ? "added"
+                       : node.change == CountTree::Node::Change::Removed ? "removed"
+                                                                         : "changed";
+    std::string line = "\nchange: ";
+    line.append(kind).append(" (").append(signed_(node.delta.lines)).append(" lines, ");
+    line.append(signed_(node.delta.code)).append(" code, ").append(signed_(node.delta.comment));
+    line.append(" comment)");
+    return line;
+}
+
 std::vector<std::pair<std::string, std::int64_t>> PictureWriter::Languages(const CountTree& tree) {
     std::map<std::string, std::int64_t> lines;
     for (std::size_t i = 0; i < tree.size(); ++i) {

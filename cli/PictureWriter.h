@@ -30,6 +30,17 @@ class PictureWriter : public ReportWriter {
     void Empty(GroupBy) override { Total(FileTally{}, 0); }
     bool WantsNativePath() const override { return false; }
 
+    // Draws a tree made elsewhere (a comparison's); calls its Finish.
+    void DrawTree(CountTree& tree, const FileTally& totals, std::int64_t files) {
+        tree.Finish();
+        Draw(tree, totals, files, nullptr);
+    }
+    // The colour of a changed file: added green, removed red, changed lighter, by whether
+    // it grew or shrank.
+    static const char* ChangeColour(const CountTree::Node& node);
+    // The tooltip's line for a change: "change: changed (+3 lines, -1 code, +4 comment)".
+    static std::string ChangeLine(const CountTree::Node& node);
+
     // The colour of a file whose comment lines are `share` of its lines (0 to 1): from blue
     // (none) to orange (half or more), lighter or darker for a light or a dark page.
     static std::string ShareColour(double share, bool dark = false);

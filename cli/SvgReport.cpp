@@ -31,7 +31,9 @@ constexpr double kBottom = 40;  // the legend below it
 void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
                      const std::string* stop) {
     const double height = kTop + kMapHeight + kBottom;
-    std::string heading = (tree.rootPath().empty() ? std::string("(no files)") : tree.rootPath()) +
+    std::string heading = (!tree.rootPath().empty() ? tree.rootPath()
+                           : files == 0             ? std::string("(no files)")
+                                                    : std::string("(several drives)")) +
                           ": " + std::to_string(files) + (files == 1 ? " file, " : " files, ") +
                           std::to_string(totals.lines) + " lines, " + std::to_string(totals.code) +
                           " code, " + std::to_string(totals.comment) + " comment";
@@ -61,10 +63,12 @@ void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_
         const CountTree::Node& node = tree.node(t.node);
         const std::string box = "x=\"" + Number(t.x) + "\" y=\"" + Number(t.y) + "\" width=\"" +
                                 Number(t.width) + "\" height=\"" + Number(t.height) + "\"";
-        const std::string tip = "<title>" +
-                                XmlEscape(Tooltip(tree.Path(t.node), node.tally, node.files,
-                                                  node.folder, node.language)) +
-                                "</title>";
+        const std::string tip =
+            "<title>" +
+            XmlEscape(
+                Tooltip(tree.Path(t.node), node.tally, node.files, node.folder, node.language) +
+                (tree.changes() && !node.folder ? ChangeLine(node) : std::string())) +
+            "</title>";
         if (node.folder) {
             piece = "<g class=\"folder\"><rect " + box +
                     " fill=\"#e4e4e4\" stroke=\"#8a8a8a\" stroke-width=\"0.6\">" + tip + "</rect>";
@@ -79,7 +83,8 @@ void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_
                                                       : 0;
             const auto colour = colours.find(node.language);
             piece = "<rect class=\"file\" " + box + " fill=\"" +
-                    (!m_byLanguage             ? ShareColour(share)
+                    (tree.changes()            ? std::string(ChangeColour(node))
+                     : !m_byLanguage           ? ShareColour(share)
                      : colour != colours.end() ? std::string(colour->second)
                                                : std::string(kOtherColour)) +
                     "\" stroke=\"#ffffff\" stroke-width=\"0.5\">" + tip + "</rect>\n";
@@ -96,6 +101,24 @@ void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_
     m_out.Write("</g>\n");
     // The legend: the colour of a comment share, or of each language.
     const double y = kTop + kMapHeight + 8;
+    if (tree.changes()) {
+        m_out.Write("<g id=\"legend\">");
+        double x = 6;
+        const std::pair<const char*, const char*> keys[] = {{"added", "#3a9e4f"},
+                                                            {"removed", "#d0453d"},
+                                                            {"grew", "#9fd8aa"},
+                                                            {"shrank", "#f2aaa4"},
+                                                            {"same lines", "#c8c8c8"}};
+        for (const auto& [name, colour] : keys) {
+            m_out.Write("<rect x=\"" + Number(x) + "\" y=\"" + Number(y) +
+                        "\" width=\"12\" height=\"12\" fill=\"" + colour + "\"/><text x=\"" +
+                        Number(x + 16) + "\" y=\"" + Number(y + 10) + "\" fill=\"#1a1a1a\">" +
+                        name + "</text>");
+            x += 90;
+        }
+        m_out.Write("</g>\n</svg>\n");
+        return;
+    }
     if (m_byLanguage) {
         m_out.Write("<g id=\"legend\">");
         double x = 6;

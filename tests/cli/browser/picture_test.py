@@ -307,6 +307,58 @@ class ManyFiles(unittest.TestCase):
         self.assertEqual(b.eval("document.querySelectorAll('#map .tile').length"), 800)
 
 
+class DiffPictures(unittest.TestCase):
+    """--diff drawn: the files that changed, coloured by what was added and removed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="kelmora-diff-")
+        for name, text in {"old/a.c": "a;\n", "old/b.c": "b;\nb;\n", "old/gone.c": "g;\n",
+                           "old/same.c": "s;\n", "new/a.c": "a;\n// more\na2;\n",
+                           "new/b.c": "b;\n", "new/n.c": "n;\n", "new/same.c": "s;\n"}.items():
+            os.makedirs(os.path.join(cls.dir, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(cls.dir, name), "w") as f:
+                f.write(text)
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    expected = {"a.c": ("changed (+2 lines, +1 code, +1 comment)", "#9fd8aa"),
+                "b.c": ("changed (-1 lines, -1 code, 0 comment)", "#f2aaa4"),
+                "n.c": ("added (+1 lines, +1 code, 0 comment)", "#3a9e4f"),
+                "gone.c": ("removed (-1 lines, -1 code, 0 comment)", "#d0453d")}
+
+    def test_page_colours_each_change(self):
+        page = os.path.join(self.dir, "diff.html")
+        result = run(["--diff", "old", "new", "--format", "html", "-o", page], self.dir)
+        self.assertEqual(result.returncode, 1, result.stderr)  # they differ
+        b = self.browser
+        b.open("file://" + page)
+        tiles = b.eval("""[...document.querySelectorAll('#map .tile')].map(function (el) {
+              el.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));
+              var lines = el.title.split('\\n');
+              return [lines[0].replace(/^.*[\\\\]/, ''), lines[lines.length - 1],
+                      el.style.backgroundColor]; })""")
+        self.assertEqual(sorted(t[0] for t in tiles), sorted(self.expected))
+        for name, tip, colour in tiles:
+            want_tip, want_colour = self.expected[name]
+            self.assertEqual(tip, "change: " + want_tip)
+            rgb = tuple(int(want_colour[i:i + 2], 16) for i in (1, 3, 5))
+            self.assertEqual(colour, "rgb(%d, %d, %d)" % rgb, name)
+
+    def test_svg_colours_each_change(self):
+        result = run(["--diff", "old", "new", "--format", "svg"], self.dir)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        root = ET.fromstring(result.stdout)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        fills = {r.find("s:title", ns).text.split("\n")[0].rsplit("\\", 1)[-1]: r.get("fill")
+                 for r in root.findall(".//s:rect[@class='file']", ns)}
+        self.assertEqual(fills, {name: c for name, (_, c) in self.expected.items()})
+
+
 class HistoryChart(unittest.TestCase):
     """--history drawn, over a repository of four commits made here."""
 
