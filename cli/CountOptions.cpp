@@ -450,10 +450,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (int i = optind; i < argc; ++i) {
         o.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
     }
-    if (o.syntax == Syntax::Language && (o.revision || o.mode == Mode::History)) {
-        // A revision's blobs are counted apart from the files' names, by the default rule.
-        result.error = std::string("--syntax language does not combine with ") +
-                       (o.revision ? "--rev" : "--history");
+    if (o.syntax == Syntax::Language && o.mode == Mode::History) {
+        // A history's totals are summed tree by tree, by the default rule.
+        result.error = "--syntax language does not combine with --history";
         return result;
     }
     if (o.syntax != Syntax::Language && (o.by == GroupBy::Lang || !o.languages.empty())) {

@@ -62,7 +62,7 @@ bool DiffRun::LoadSide(const std::string& operand, const std::string& folder,
         if (!whole.revision->AddOperand(folder, collector, rules.excludes, drives, context.cwd,
                                         error) ||
             !whole.revision->CountAll(
-                CountPass::Jobs(options),
+                CountPass::Jobs(options), CountPass::Syntax(options),
                 [&](std::size_t done, std::size_t total) { progress.Step("files", done, total); },
                 error)) {
             Diagnostics::Say(error);

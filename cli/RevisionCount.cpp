@@ -7,7 +7,9 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/Diagnostics.h"
 #include "cli/RevisionRules.h"
+#include "engine/LanguageTable.h"
 #include "platform/text/NoCase.h"
 #include "platform/text/PathName.h"
 
@@ -196,17 +198,19 @@ void RevisionCount::WalkTree(TreeCache::Index node, const std::string& treePath,
     }
 }
 
-bool RevisionCount::CountAll(unsigned jobs, const BlobTallies::ProgressFn& progress,
-                             std::string& error) {
-    m_counts = std::make_unique<BlobTallies>(*m_repository, jobs);
+bool RevisionCount::CountAll(unsigned jobs, const FileCounter::Syntax& syntax,
+                             const BlobTallies::ProgressFn& progress, std::string& error) {
+    m_counts = std::make_unique<BlobTallies>(*m_repository, jobs, syntax);
     std::vector<ObjectId> blobs;
+    std::vector<std::string> names;
     blobs.reserve(m_entries.size());
     for (const Entry& entry : m_entries) {
         if (entry.missing == nullptr) {
             blobs.push_back(entry.blob);
+            names.push_back(entry.native);
         }
     }
-    return m_counts->CountAll(blobs, error, progress);
+    return m_counts->CountAll(blobs, names, error, progress);
 }
 
 int RevisionCount::WriteRows(bool skipBinaryWalked, Summary& summary, ReportWriter* copy) const {
@@ -215,21 +219,34 @@ int RevisionCount::WriteRows(bool skipBinaryWalked, Summary& summary, ReportWrit
     FileTally totals;
     std::int64_t files = 0;
     std::size_t binaries = 0;
+    std::size_t notChosen = 0;
+    std::vector<std::string> noLanguage;
+    const LanguageTable& languages = LanguageTable::Get();
     for (const Entry& e : m_entries) {
         OutputRow row{e.entry, &e.native, true, {}, {}};
         if (e.missing != nullptr) {
             row.counted = false;
             row.reason = e.missing;
         } else {
-            const BlobTallies::Count* count = m_counts->Find(e.blob);
+            const BlobTallies::Count* count = m_counts->Find(e.blob, e.native);
             if (count->tooLarge) {
                 row.counted = false;
                 row.reason = kTooLarge;
             } else if (count->binary && skipBinaryWalked && e.walked) {
                 ++binaries;
                 continue;
+            } else if (count->status == FileCounter::Status::NotChosen) {
+                ++notChosen;
+                continue;
+            } else if (count->status == FileCounter::Status::NoLanguage) {
+                noLanguage.push_back(e.native);
+                continue;
             } else {
                 row.tally = count->tally;
+                if (count->language >= 0) {
+                    row.language = languages.row(count->language).name;
+                    row.parts = &count->parts;
+                }
             }
         }
         if (!begun) {
@@ -243,7 +260,7 @@ int RevisionCount::WriteRows(bool skipBinaryWalked, Summary& summary, ReportWrit
             totals += row.tally;
             ++files;
         } else {
-            std::cerr << "kelmora-count: " << e.native << ": " << row.reason << "\n";
+            Diagnostics::Say(e.native + ": " + std::string(row.reason));
             status = 1;
         }
         summary.Add(row);
@@ -252,8 +269,26 @@ int RevisionCount::WriteRows(bool skipBinaryWalked, Summary& summary, ReportWrit
         }
     }
     if (binaries != 0) {
-        std::cerr << "kelmora-count: " << binaries << (binaries == 1 ? " file" : " files")
-                  << " left out as binary (--binary counts them)\n";
+        Diagnostics::Say(std::to_string(binaries) + (binaries == 1 ? " file" : " files") +
+                         " left out as binary (--binary counts them)");
+    }
+    // Named as a count of the files names them: the first few, then how many more.
+    if (!noLanguage.empty()) {
+        constexpr std::size_t kNamed = 10;
+        std::string names;
+        for (std::size_t i = 0; i < noLanguage.size() && i < kNamed; ++i) {
+            names += (names.empty() ? "" : ", ") + noLanguage[i];
+        }
+        if (noLanguage.size() > kNamed) {
+            names += " and " + std::to_string(noLanguage.size() - kNamed) + " more";
+        }
+        Diagnostics::Say(std::to_string(noLanguage.size()) +
+                         (noLanguage.size() == 1 ? " file" : " files") +
+                         " of no known language left out: " + names);
+    }
+    if (notChosen != 0) {
+        Diagnostics::Say(std::to_string(notChosen) + (notChosen == 1 ? " file" : " files") +
+                         " of other languages left out (--lang)");
     }
     if (!begun) {
         summary.Empty();
@@ -267,8 +302,7 @@ int RevisionCount::WriteRows(bool skipBinaryWalked, Summary& summary, ReportWrit
         }
     }
     for (const EntryCollector::LeftOut& left : m_leftOut) {
-        std::cerr << "kelmora-count: left out '" << EntryCollector::Shown(left.path)
-                  << "': " << left.reason << "\n";
+        Diagnostics::Say("left out '" + EntryCollector::Shown(left.path) + "': " + left.reason);
         status = 1;
     }
     return status;
@@ -284,11 +318,12 @@ void RevisionCount::Keep(bool skipBinaryWalked, SavedCounts& side,
             row.counted = false;
             row.reason = e.missing;
         } else {
-            const BlobTallies::Count* count = m_counts->Find(e.blob);
+            const BlobTallies::Count* count = m_counts->Find(e.blob, e.native);
             if (count->tooLarge) {
                 row.counted = false;
                 row.reason = kTooLarge;
-            } else if (count->binary && skipBinaryWalked && e.walked) {
+            } else if ((count->binary && skipBinaryWalked && e.walked) ||
+                       count->status != FileCounter::Status::Counted) {
                 continue;
             } else {
                 row.tally = count->tally;

@@ -46,7 +46,9 @@ class RevisionCount {
                     const std::string& cwd, std::string& error);
 
     // Counts every entry's blob, each distinct one once; `progress` hears how far it is.
-    bool CountAll(unsigned jobs, const BlobTallies::ProgressFn& progress, std::string& error);
+    // Under the language syntax each file counts by the language its name gives.
+    bool CountAll(unsigned jobs, const FileCounter::Syntax& syntax,
+                  const BlobTallies::ProgressFn& progress, std::string& error);
 
     // Writes the rows through `summary` (and `copy`) as a count of the files would; the exit
     // status of a count (0, or 1 when a file could not be counted or was left out).

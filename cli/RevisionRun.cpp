@@ -47,7 +47,7 @@ int RevisionRun::Run(RunContext& context) {
     {
         Progress progress(options.progress);
         if (!count->CountAll(
-                CountPass::Jobs(options),
+                CountPass::Jobs(options), CountPass::Syntax(options),
                 [&](std::size_t done, std::size_t total) { progress.Step("files", done, total); },
                 error)) {
             Diagnostics::Say(error);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/FileCounter.h"
 #include "engine/FileTally.h"
 #include "repo/GitRepository.h"
 
@@ -26,9 +27,16 @@ class BlobTallies {
         std::uint64_t bytes = 0;
         bool binary = false;    // a NUL byte in the first block read
         bool tooLarge = false;  // past kLargest: not counted
+        // Under the language syntax: Counted, NoLanguage or NotChosen, the language and the
+        // tally of each part.
+        FileCounter::Status status = FileCounter::Status::Counted;
+        int language = -1;
+        std::vector<LanguageClassifier::Part> parts;
     };
 
-    BlobTallies(const GitRepository& repository, unsigned jobs);
+    // Under the language syntax a blob counts by the language of the name it stands under,
+    // so it is counted once for each name.
+    BlobTallies(const GitRepository& repository, unsigned jobs, FileCounter::Syntax syntax = {});
 
     // Counts the blobs of `blobs` that are not counted yet (repeats are counted once).
     // `progress` is called now and then on the caller's thread with the blobs done and to do.
@@ -36,13 +44,21 @@ class BlobTallies {
     using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
     bool CountAll(const std::vector<ObjectId>& blobs, std::string& error,
                   const ProgressFn& progress = {});
+    // The same with the name each blob stands under, beside it.
+    bool CountAll(const std::vector<ObjectId>& blobs, const std::vector<std::string>& names,
+                  std::string& error, const ProgressFn& progress = {});
 
-    // The count of a blob counted before, or nullptr.
-    const Count* Find(const ObjectId& blob) const;
+    // The count of a blob counted before (under `name`, for the language syntax), or nullptr.
+    const Count* Find(const ObjectId& blob, std::string_view name = {}) const;
     std::size_t size() const { return m_counts.size(); }
 
   private:
     const GitRepository& m_repository;
     unsigned m_jobs;
+    // The name part of a key: the base name under the language syntax, else nothing.
+    std::string NameKey(std::string_view name) const;
+
+    FileCounter::Syntax m_syntax;
     std::unordered_map<ObjectId, Count> m_counts;
+    std::unordered_map<std::string, Count> m_named;  // the id's bytes, then the name
 };

@@ -253,7 +253,16 @@ bool TreeCache::ReadAll(const std::vector<ObjectId>& roots, unsigned jobs, std::
     }
     // Each thread keeps its repository from level to level.
     std::vector<std::unique_ptr<GitRepository>> repositories;
-    while (!level.empty()) {
+    // A level is read a batch at a time, so that the entries as libgit2 gives them (names
+    // not yet interned) never pile up.
+    constexpr std::size_t kBatch = 2048;
+    std::vector<ObjectId> below;
+    std::vector<ObjectId> all = std::move(level);
+    std::size_t at = 0;
+    while (at < all.size()) {
+        level.assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                     all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kBatch)));
+        at += level.size();
         std::vector<std::vector<GitRepository::TreeEntry>> read(level.size());
         const unsigned threads =
             static_cast<unsigned>(std::min<std::size_t>(std::max(1u, jobs), level.size()));
@@ -299,7 +308,6 @@ bool TreeCache::ReadAll(const std::vector<ObjectId>& roots, unsigned jobs, std::
             }
             return false;
         }
-        std::vector<ObjectId> below;
         for (std::size_t i = 0; i < level.size(); ++i) {
             AddNode(level[i], read[i]);
             for (const GitRepository::TreeEntry& e : read[i]) {
@@ -309,7 +317,12 @@ bool TreeCache::ReadAll(const std::vector<ObjectId>& roots, unsigned jobs, std::
                 }
             }
         }
-        level = std::move(below);
+        if (at == all.size()) {
+            // The next level down.
+            all = std::move(below);
+            below.clear();
+            at = 0;
+        }
     }
     Settle(first);
     return true;

@@ -62,6 +62,7 @@ TEST_F(JsonSchemaTest, EveryShapeOfRealOutputHolds) {
         {"--diff", "HEAD", "p"},
         {"--syntax", "language", "p", "gone.c"},
         {"--syntax", "language", "--by", "lang", "--sort", "code", "p"},
+        {"--rev", "HEAD", "--syntax", "language", "--by", "lang", "p"},
     };
     ASSERT_EQ(RunGit(m_dir.path(), "init -q"), 0);
     ASSERT_EQ(RunGit(m_dir.path(), "add p"), 0);

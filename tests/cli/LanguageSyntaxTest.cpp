@@ -149,8 +149,8 @@ TEST_F(LanguageSyntax, RefusesWhatItCannotDo) {
         {{"--lang", "C", "p"}, "--lang needs --syntax language"},
         {{"--syntax", "language", "--lang", "C,Klingon", "p"}, "unknown language 'Klingon'"},
         {{"--syntax", "mine", "p"}, "unknown syntax 'mine' (expected kelmora or language)"},
-        {{"--syntax", "language", "--rev", "HEAD", "p"},
-         "--syntax language does not combine with --rev"},
+        {{"--syntax", "language", "--history", "p"},
+         "--syntax language does not combine with --history"},
     };
     for (const Refused& row : rows) {
         const ToolResult r = Run(row.args);

@@ -87,6 +87,9 @@ TEST_F(RevisionTest, ARevisionWritesWhatItsCheckoutWrites) {
         {{"link.c"}},
         {{"-j", "1"}},
         {{"-j", "3", "--format", "json"}},
+        {{"--syntax", "language"}},
+        {{"--syntax", "language", "--by", "lang", "--format", "json"}},
+        {{"--syntax", "language", "--lang", "C", "--filter", "all"}},
     };
     for (const OptionRow& row : rows) {
         const ToolResult checkout = RunTool(row.args, clone);
