@@ -164,7 +164,7 @@ function tip(n) {
 
 // Heading and totals.
 var total = { lines: data.total[0], code: data.total[1], comment: data.total[2], blank: data.total[3] };
-document.getElementById('heading').textContent = data.root || '(no files)';
+document.getElementById('heading').textContent = data.root || (data.files ? '(several drives)' : '(no files)');
 document.getElementById('summary').textContent = data.files + (data.files === 1 ? ' file, ' : ' files, ') +
   total.lines + ' lines, ' + total.code + ' code, ' + total.comment + ' comment, ' +
   total.blank + ' blank, ' + both(total) + ' both';

@@ -72,8 +72,9 @@ void WriteTree(const CountTree& tree, std::size_t root, bool byLanguage, OutputF
 
 void HtmlReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
                       const std::string* stop) {
-    const std::string title =
-        "kelmora-count: " + (tree.rootPath().empty() ? std::string("no files") : tree.rootPath());
+    const std::string title = "kelmora-count: " + (!tree.rootPath().empty() ? tree.rootPath()
+                                                   : files == 0 ? std::string("no files")
+                                                                : std::string("several drives"));
     m_out.Write(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

@@ -31,7 +31,9 @@ constexpr double kBottom = 40;  // the legend below it
 void SvgReport::Draw(const CountTree& tree, const FileTally& totals, std::int64_t files,
                      const std::string* stop) {
     const double height = kTop + kMapHeight + kBottom;
-    std::string heading = (tree.rootPath().empty() ? std::string("(no files)") : tree.rootPath()) +
+    std::string heading = (!tree.rootPath().empty() ? tree.rootPath()
+                           : files == 0             ? std::string("(no files)")
+                                                    : std::string("(several drives)")) +
                           ": " + std::to_string(files) + (files == 1 ? " file, " : " files, ") +
                           std::to_string(totals.lines) + " lines, " + std::to_string(totals.code) +
                           " code, " + std::to_string(totals.comment) + " comment";

@@ -11,6 +11,7 @@ CursorHandle QtCursorHost::SetCursor(CursorHandle cursor) {
     const CursorHandle previous = m_current;
     m_current = cursor;
     const bool wait = cursor == kWait;
+    m_waitShown = m_waitShown || wait;
     if (wait && !m_overridden) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_overridden = true;

@@ -94,12 +94,10 @@ QtFormView::QtFormView(const DialogTemplate& form, Clipboard* clipboard, Notify 
                 if (c.Has(style::LbsNotify)) {
                     QObject::connect(list, &QListWidget::itemDoubleClicked,
                                      [this, id](QListWidgetItem*) { m_notify(id, LBN_DBLCLK); });
-                    if (!c.Has(style::LbsExtendedSel)) {
-                        // Return on the chosen entry of a single-selection list (the
-                        // Directories list) does what a double-click does.
-                        list->installEventFilter(this);
-                        m_returnNotify[list] = {id, LBN_DBLCLK};
-                    }
+                    // Return in the list does what a double-click does: opens the chosen
+                    // folder of the Directories list, adds or removes the chosen files.
+                    list->installEventFilter(this);
+                    m_returnNotify[list] = {id, LBN_DBLCLK};
                 }
                 widget = list;
                 break;

@@ -171,9 +171,24 @@ void QtFramework::AfterCommand() {
     if (m_formView != nullptr) {
         m_formView->SyncEdits();
     }
+    if (m_pump.Depth() == 0 && m_cursorHost != nullptr && m_cursorHost->TakeWaitShown()) {
+        DropWaitingInput();
+    }
     if (m_mainWindow != nullptr) {
         m_mainWindow->UpdateCommandStates();
     }
+}
+
+void QtFramework::DropWaitingInput() {
+    if (m_droppingInput) {
+        return;
+    }
+    m_droppingInput = true;
+    // The clicks and keys posted or read from the window system while the command ran; what
+    // else waits (painting, the Results box's text) is delivered as it comes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_droppingInput = false;
 }
 
 bool QtFramework::TranslateAccelerator(QKeyEvent* key) {
@@ -244,6 +259,22 @@ void QtFramework::TrackLockKeys(QKeyEvent* key) {
 
 bool QtFramework::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (m_droppingInput) {
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                break;
+        }
+    }
     if (type == QEvent::WindowActivate && watched == m_mainWindow && m_mainWindow != nullptr) {
         // Activated again (also when a modal box has closed): the lock keys may have changed
         // elsewhere, and the form takes the focus back.

@@ -65,6 +65,9 @@ class QtFramework : public QObject, public WindowFactory {
     bool TranslateAccelerator(class QKeyEvent* key);
     void TrackLockKeys(class QKeyEvent* key);
     void ReadLockState();
+    // Delivers what waits in the queues, dropping the mouse and key input among it: input
+    // that came while a command held the wait cursor goes nowhere.
+    void DropWaitingInput();
 
     CWinApp& m_app;
     std::function<std::optional<LockKeyState>()> m_readLockKeys;
@@ -76,6 +79,7 @@ class QtFramework : public QObject, public WindowFactory {
     std::unique_ptr<QtDialogHost> m_dialogs;
     std::unique_ptr<QtPrintHost> m_printer;
     CCommandPump m_pump;
+    bool m_droppingInput = false;
     const QEvent* m_lastKeyEvent = nullptr;
     QPointer<QWidget> m_lastKeyReceiver;
 };

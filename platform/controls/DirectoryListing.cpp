@@ -50,8 +50,9 @@ class EntryBuffer {
         m_spans.push_back({offset, static_cast<std::uint32_t>(m_texts.size() - offset)});
     }
 
-    // In NameLess order: the case-folded texts compared bytewise, the texts themselves on a
-    // tie. Folding the buffer once keeps the comparisons to memcmp over contiguous memory.
+    // In EntryLess order: the case-folded texts compared bytewise (a folder's "[name]" without
+    // its closing bracket), the texts themselves on a tie. Folding the buffer once keeps the
+    // comparisons to memcmp over contiguous memory.
     std::vector<std::string> Sorted() {
         std::string folded = m_texts;
         for (char& c : folded) {
@@ -61,7 +62,7 @@ class EntryBuffer {
             return std::string_view(buffer).substr(span.offset, span.length);
         };
         std::sort(m_spans.begin(), m_spans.end(), [&](const Span& a, const Span& b) {
-            const int c = view(folded, a).compare(view(folded, b));
+            const int c = EntrySortKey(view(folded, a)).compare(EntrySortKey(view(folded, b)));
             return c != 0 ? c < 0 : view(m_texts, a) < view(m_texts, b);
         });
         std::vector<std::string> entries;

@@ -16,7 +16,7 @@ inline constexpr unsigned DDL_DRIVES = 0x4000;     // every mapped drive
 inline constexpr unsigned DDL_EXCLUSIVE = 0x8000;  // only what the other bits ask for, no files
 #endif
 
-// The entries for `attributes` and `pattern`, in the sorted lists' order (NameLess), so that a
+// The entries for `attributes` and `pattern`, in the sorted lists' order (EntryLess), so that a
 // sorted list appends every one of them at its end. The pattern is a folder in drive form
 // followed by a wildcard ("c:\src\*.cpp"); without a folder ("*.cpp") it names the process's
 // current working directory. Plain files are regular files and links to one, not hidden (a

@@ -15,7 +15,7 @@ int MemoryComboBox::AddString(std::string_view text) {
     if (m_sorted) {
         const auto it = std::upper_bound(
             m_items.begin(), m_items.end(), text,
-            [](std::string_view t, const Item& item) { return NameLess(t, item.text); });
+            [](std::string_view t, const Item& item) { return EntryLess(t, item.text); });
         at = static_cast<std::size_t>(it - m_items.begin());
     }
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(text)});

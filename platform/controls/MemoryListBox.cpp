@@ -30,13 +30,13 @@ void MemoryListBox::ResetContent() {
 
 int MemoryListBox::AddString(std::string_view text) {
     std::size_t at = m_items.size();
-    if (m_style.sorted && !m_items.empty() && NameLess(text, m_items.back().text)) {
+    if (m_style.sorted && !m_items.empty() && EntryLess(text, m_items.back().text)) {
         // Entries that sort equal keep their order of arrival: the new one goes after them.
         // (A text that sorts after the last entry, as a sorted listing gives them, is
         // appended without a search.)
         const auto it = std::upper_bound(
             m_items.begin(), m_items.end(), text,
-            [](std::string_view t, const Item& item) { return NameLess(t, item.text); });
+            [](std::string_view t, const Item& item) { return EntryLess(t, item.text); });
         at = static_cast<std::size_t>(it - m_items.begin());
     }
     if (at < m_items.size()) {

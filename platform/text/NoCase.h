@@ -51,3 +51,17 @@ inline bool NameLess(std::string_view a, std::string_view b) {
     const int c = CompareNoCase(a, b);
     return c != 0 ? c < 0 : a < b;
 }
+
+// The order of the sorted lists' entries: NameLess, but a folder entry "[name]" is ordered by
+// its name, so that [fx] comes before [fx2] as fx comes before fx2 in a file manager and in
+// ls (the closing bracket would otherwise sort after the digit).
+inline std::string_view EntrySortKey(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        return text.substr(0, text.size() - 1);
+    }
+    return text;
+}
+inline bool EntryLess(std::string_view a, std::string_view b) {
+    const int c = CompareNoCase(EntrySortKey(a), EntrySortKey(b));
+    return c != 0 ? c < 0 : a < b;
+}

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/CountTree.h"
+#include "cli/OutputFile.h"
+#include "cli/SvgReport.h"
 #include "cli/TextFields.h"
 #include "cli/Treemap.h"
 
@@ -112,5 +114,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Layout{{{"x/a.c", 50}, {"x/b.c", 50}, {"y/c.c", 100}, {"z.c", 25}}, 400, 300},
                     Layout{{{"deep/er/still/a.c", 7}, {"deep/b.c", 3}, {"c.c", 90}}, 1200, 760},
                     Layout{{{"tall.c", 5}, {"wide.c", 5}, {"small.c", 1}}, 50, 900}));
+
+}  // namespace
+
+namespace {
+
+// The heading names the folder that holds every file; files on several drives have none,
+// which is not a run without files.
+TEST(SvgReport, HeadsARunOverSeveralDrivesAsSuch) {
+    struct Row {
+        std::vector<std::string> paths;
+        const char* heading;
+    };
+    for (const Row& row : {
+             Row{{}, "<title>(no files): 0 files,"},
+             Row{{"c:\\a\\x.c", "c:\\a\\y.c"}, "<title>c:\\a\\: 2 files,"},
+             Row{{"c:\\a\\x.c", "d:\\y.c"}, "<title>(several drives): 2 files,"},
+         }) {
+        std::string text;
+        OutputFile out(/*toStandardOutput=*/false);
+        out.AlsoKeep(&text);
+        SvgReport svg(out, false);
+        svg.Begin(GroupBy::None);
+        FileTally total;
+        for (const std::string& path : row.paths) {
+            svg.Row(OutputRow{path, nullptr, true, FileTally{3, 2, 1, 0}, {}});
+            total += FileTally{3, 2, 1, 0};
+        }
+        svg.Total(total, static_cast<std::int64_t>(row.paths.size()));
+        EXPECT_NE(text.find(row.heading), std::string::npos) << text.substr(0, 300);
+    }
+}
 
 }  // namespace

@@ -4,12 +4,13 @@
 # alone: the Drives box has the focus at start, nine Tabs come back to it, Home selects the
 # one entry of the Available Files list, Return presses Add Files and Go, and Ctrl+C copies
 # the report, which must then name the one file. Also: at QT_SCALE_FACTOR=2 on a 1280 x 900
-# screen the window lies inside the screen.
-# Usage: KeyboardUnderX11.sh PROGRAM   (needs Xvfb, openbox, xdotool and xclip; skips with
-# status 77 without them)
+# screen the window lies inside the screen. The window's class is the one the desktop entry
+# names (StartupWMClass), so that a dock ties the window to its launcher.
+# Usage: KeyboardUnderX11.sh PROGRAM   (needs Xvfb, openbox, xdotool, xclip and xprop; skips
+# with status 77 without them)
 set -u
 program="$1"
-for tool in Xvfb openbox xdotool xclip; do
+for tool in Xvfb openbox xdotool xclip xprop; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelmora-x11-XXXXXX")"
@@ -62,6 +63,15 @@ pids="$pids $app"
 id="$(window)" || { echo "FAILED: no window"; cat "$work/program.log"; exit 1; }
 xdotool windowactivate --sync "$id" >/dev/null 2>&1
 sleep 0.5
+entry="$(dirname "$0")/../../packaging/example.kelmora.Kelmora.desktop"
+wanted="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+class="$(xprop -id "$id" WM_CLASS | sed -n 's/^WM_CLASS([A-Z_]*) = "[^"]*", "\([^"]*\)"$/\1/p')"
+if [ -z "$wanted" ] || [ "$class" != "$wanted" ]; then
+    echo "FAILED: the window's class is '$class'; the desktop entry's StartupWMClass is '$wanted'"
+    fail=1
+else
+    echo "ok: the window's class $class is the desktop entry's StartupWMClass"
+fi
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
 # From the first focus: nine Tabs round, three more to the Available Files list, Home
 # selects its one entry, two Tabs to Add Files, Return; two Tabs to Go, Return.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -170,6 +171,8 @@ TEST_F(DirectoryListing, NamesComeInTheSortedListsOrder) {
     }
     d.MakeDir("B");
     d.MakeDir("_");
+    d.MakeDir("fx2");
+    d.MakeDir("fx");
     const Entries listed = ListDirectory(DDL_READWRITE, "d:\\*.c");
     Entries expected{"1.c", "[y.c", "_x.c", "A.c", "a.c", "b.c", "C.c", "d.c", "~.c", "\xe9.c"};
     if (!caseSensitive) {
@@ -181,6 +184,11 @@ TEST_F(DirectoryListing, NamesComeInTheSortedListsOrder) {
     handle.Attach(&sorted);
     handle.Dir(DDL_DIRECTORY, "d:\\*");
     EXPECT_EQ(ListDirectory(DDL_DIRECTORY, "d:\\*"), sorted.Texts());
+    const Entries folders = ListDirectory(DDL_DIRECTORY | DDL_EXCLUSIVE, "d:\\*");
+    const auto at = [&folders](const char* entry) {
+        return std::find(folders.begin(), folders.end(), entry) - folders.begin();
+    };
+    EXPECT_LT(at("[fx]"), at("[fx2]"));
 }
 
 TEST_F(DirectoryListing, HandlesAddEveryEntryAndUnboundOnesNothing) {

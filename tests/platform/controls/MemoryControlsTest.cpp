@@ -40,10 +40,11 @@ TEST(UnboundHandles, DoNothingAndReadAsEmpty) {
 
 TEST(MemoryListBox, SortedListKeepsItsOwnOrder) {
     MemoryListBox box({.sorted = true, .extendedSelection = true});
-    for (const char* name : {"b.c", "A.c", "a.c", "C.h", "[x]"}) {
+    for (const char* name : {"b.c", "A.c", "a.c", "C.h", "[x]", "[fx2]", "[fx]", "[..]"}) {
         box.AddString(name);
     }
-    EXPECT_EQ(box.Texts(), (Texts{"[x]", "A.c", "a.c", "b.c", "C.h"}));
+    // A folder by its name: [fx] before [fx2], as fx before fx2.
+    EXPECT_EQ(box.Texts(), (Texts{"[..]", "[fx]", "[fx2]", "[x]", "A.c", "a.c", "b.c", "C.h"}));
 }
 
 // The duplicate test of paths: on Linux names that differ in case are different files and a
