@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/win32/Win32PrinterTarget.h"
+#include "backends/win32/Win32Resources.h"
 
 // After every header of the project (see Win32Api.h).
 #include "backends/win32/Win32Api.h"
@@ -34,6 +35,7 @@ void RegisterPreviewClass() {
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = PreviewProc;
         wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hIcon = ApplicationIcon();  // the program's icon on the preview's title bar too
         wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
         wc.lpszClassName = kPreviewClass;
@@ -106,10 +108,6 @@ void Win32PrintPreview::Run() {
         GetModuleHandleA(nullptr), this);
     if (m_hwnd == nullptr) {
         return;
-    }
-    // The frame's icon on the preview's title bar too.
-    if (auto icon = reinterpret_cast<HICON>(SendMessageA(m_owner, WM_GETICON, ICON_BIG, 0))) {
-        SendMessageA(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     }
     const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     int x = 4;

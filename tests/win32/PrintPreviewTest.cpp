@@ -31,6 +31,7 @@ struct Shown {
     std::vector<bool> enabled;
     std::string pageNumber;
     bool scrolls = false;  // a zoomed page larger than the window
+    bool icon = false;     // the title bar shows an icon
 };
 
 // What the timer does to the preview, one step a tick.
@@ -104,6 +105,8 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
             info.fMask = SIF_ALL;
             shown.scrolls = GetScrollInfo(preview, SB_VERT, &info) &&
                             info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+            shown.icon = GetClassLongPtrA(preview, GCLP_HICON) != 0 ||
+                         SendMessageA(preview, WM_GETICON, ICON_BIG, 0) != 0;
             break;
         }
     }
@@ -175,6 +178,11 @@ TEST_F(PrintPreviewTest, PgDnTurnsUntilTheLastPageShows) {
 TEST_F(PrintPreviewTest, EscapeTypedOnAButtonClosesThePreview) {
     EXPECT_FALSE(Run(3, 1, {kPaint, Key(VK_ESCAPE)}).PrintRequested());
     EXPECT_TRUE(IsWindowEnabled(m_owner));
+}
+
+TEST_F(PrintPreviewTest, ThePreviewHasTheProgramsIcon) {
+    Run(3, 1, {kPaint, kRead, Click(Command::close)});
+    EXPECT_TRUE(m_script.shown.icon);
 }
 
 TEST_F(PrintPreviewTest, PrintButtonEndsThePreviewAndAsksToPrint) {
