@@ -18,8 +18,7 @@
 #include "cli/RevisionCount.h"
 #include "repo/LineDiff.h"
 #else
-// Built without git's library no side is a revision, but a side's pointer to one must still
-// be destroyed here.
+// Without git a side is never a revision; the side's pointer stays empty.
 class RevisionCount {};
 #endif
 
