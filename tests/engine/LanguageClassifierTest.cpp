@@ -245,3 +245,44 @@ TEST(LanguageClassifierLimits, SameCountsEveryTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of plain code are counted a word of masks at a time; lines of every length, blank
+// ones and ones of white space, a comment now and then, across words and mask windows.
+TEST(LanguageClassifierLimits, PlainLinesAcrossWordsAndWindows) {
+    std::string text;
+    std::int64_t lines = 0, code = 0, comment = 0, blank = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        if (i % 97 == 0) {
+            line = "// note";
+            ++comment;
+        } else if (i % 7 == 0) {
+            line = "";
+            ++blank;
+        } else if (i % 7 == 1) {
+            line = std::string(static_cast<std::size_t>(i % 90), ' ') + "\t";
+            ++blank;
+        } else if (i % 1000 == 500) {
+            line = std::string(5000, 'y');  // longer than a window of masks
+            ++code;
+        } else {
+            line = std::string(static_cast<std::size_t>(i % 13), ' ') +
+                   std::string(static_cast<std::size_t>(1 + i % 150), 'x');
+            ++code;
+        }
+        text += line + (i % 11 == 0 ? "\r\n" : "\n");
+        ++lines;
+    }
+    text += "tail";  // a last line without an LF
+    ++lines;
+    ++code;
+    const FileTally t = CountAs("C", text);
+    EXPECT_EQ(t.lines, lines);
+    EXPECT_EQ(t.code, code);
+    EXPECT_EQ(t.comment, comment);
+    EXPECT_EQ(t.blank, blank);
+}
+
+}  // namespace
