@@ -18,7 +18,7 @@
 #include "cli/RevisionCount.h"
 #include "repo/LineDiff.h"
 #else
-// Without git's library no side is a revision; the side's pointer stays empty.
+// Without git a side is never a revision; the side's pointer stays empty.
 class RevisionCount {};
 #endif
 
