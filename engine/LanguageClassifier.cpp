@@ -884,7 +884,12 @@ bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std
                     }
                     const std::size_t len =
                         q + 1 < end ? CharLength(static_cast<unsigned char>(m_data[q + 1])) : 1;
-                    if (q + 1 + len < end && m_data[q + 1] != '\n' && m_data[q + 1] != c &&
+                    // The character may not hold an LF: that would hide a line end.
+                    bool oneLine = true;
+                    for (std::size_t i = 1; i <= len && q + i < end; ++i) {
+                        oneLine = oneLine && m_data[q + i] != '\n';
+                    }
+                    if (q + 1 + len < end && oneLine && m_data[q + 1] != c &&
                         m_data[q + 1 + len] == c) {
                         Mark(lx, kCode, q);
                         next = q + 2 + len;

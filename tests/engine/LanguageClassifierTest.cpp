@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Python", "'''\n", 1, 0, 1, 0},
                     Case{"Bourne Shell", "cat <<EOF\nno end\n", 2, 2, 0, 0},
                     Case{"Lua", "--[[ open\n", 1, 0, 1, 0}, Case{"Rust", "'", 1, 1, 0, 0},
-                    Case{"C", "\"\\", 1, 1, 0, 0}));
+                    // A lead byte of four that LFs follow is no character literal.
+                    Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0}));
 
 TEST(LanguageClassifierLimits, DeepNestingIsCountedExactly) {
     std::string text;
