@@ -124,14 +124,13 @@ void CProfileFile::Parse(std::string_view text) {
     m_sections.clear();
     m_sectionIndex.clear();
     m_modified = false;
-    m_crLf = false;
+    m_crLf = kSystemCrLf;
     m_byteOrderMark = text.substr(0, 3) == "\xEF\xBB\xBF";  // left by an editor
     if (m_byteOrderMark) {
         text.remove_prefix(3);
     }
-    if (const auto lf = text.find('\n');
-        lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r') {
-        m_crLf = true;
+    if (const auto lf = text.find('\n'); lf != std::string_view::npos) {
+        m_crLf = lf > 0 && text[lf - 1] == '\r';
     }
     Section* current = nullptr;  // none before the first section and after a bad one
     while (!text.empty()) {

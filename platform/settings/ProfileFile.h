@@ -131,7 +131,14 @@ class CProfileFile {
     SectionList m_sections;  // in the order they first appear
     std::unordered_map<std::string, SectionList::iterator> m_sectionIndex;  // by folded name
     bool m_byteOrderMark = false;
-    bool m_crLf = false;  // lines end in CR LF, else in LF
+    // A file with no line end yet (a new one) takes the system's: CR LF on Windows, as the
+    // system's own profile calls write, LF elsewhere.
+#ifdef _WIN32
+    static constexpr bool kSystemCrLf = true;
+#else
+    static constexpr bool kSystemCrLf = false;
+#endif
+    bool m_crLf = kSystemCrLf;  // lines end in CR LF, else in LF
     bool m_modified = false;
     int m_loadError = 0;  // why Load could not read the file that is there (errno)
 };

@@ -21,6 +21,16 @@
 
 namespace {
 
+// `text` with its LF line ends as a new settings file ends them on this system.
+std::string SystemLines(std::string text) {
+#ifdef _WIN32
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+        text.insert(at, 1, '\r');
+    }
+#endif
+    return text;
+}
+
 struct ReadRow {
     const char* name;
     const char* text;
@@ -222,6 +232,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProfileKeepTest, testing::ValuesIn(kKeepRows),
                              return std::string(info.param.name);
                          });
 
+// A file's own line ends stay; one without any takes the system's (CR LF on Windows).
+TEST(ProfileFile, NewLinesEndAsTheFileOrElseTheSystemEndsThem) {
+#ifdef _WIN32
+    const std::string system = "\r\n";
+#else
+    const std::string system = "\n";
+#endif
+    const struct {
+        const char* text;
+        std::string expected;
+    } kRows[] = {
+        {"", "[S]" + system + "A=1" + system},
+        {"; one line", "; one line" + system + system + "[S]" + system + "A=1" + system},
+        {"[T]\nB=2\n", "[T]\nB=2\n\n[S]\nA=1\n"},
+        {"[T]\r\nB=2\r\n", "[T]\r\nB=2\r\n\r\n[S]\r\nA=1\r\n"},
+    };
+    for (const auto& row : kRows) {
+        CProfileFile profile;
+        profile.Parse(row.text);
+        ASSERT_TRUE(profile.WriteProfileString("S", "A", "1"));
+        EXPECT_EQ(profile.Format(), row.expected) << row.text;
+    }
+    CProfileFile fresh;
+    ASSERT_TRUE(fresh.WriteProfileString("S", "A", "1"));
+    EXPECT_EQ(fresh.Format(), "[S]" + system + "A=1" + system);
+}
+
 TEST(ProfileFile, DeletingASectionTakesItsRepeatsAndTheirLines) {
     CProfileFile profile;
     profile.Parse("; top\n[A]\nX=1\n; of A\n[B]\nZ=3\n[a]\nY=2\n\n[C]\n");
@@ -278,7 +315,8 @@ TEST_F(ProfileFileOnDisk, SaveMakesTheFolderAndTheFile) {
     ASSERT_TRUE(
         profile.WriteProfileString("Recent File List", "File1", "/home/ann/my project.kmr"));
     ASSERT_TRUE(profile.Save());
-    EXPECT_EQ(ReadBytes(Path()), "[Recent File List]\nFile1=/home/ann/my project.kmr\n");
+    EXPECT_EQ(ReadBytes(Path()),
+              SystemLines("[Recent File List]\nFile1=/home/ann/my project.kmr\n"));
     EXPECT_FALSE(profile.IsModified());
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"kelmora.INI"}));  // no temporary left
 }

@@ -12,6 +12,16 @@
 
 namespace {
 
+// `text` with its LF line ends as a new settings file ends them on this system.
+std::string SystemLines(std::string text) {
+#ifdef _WIN32
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+        text.insert(at, 1, '\r');
+    }
+#endif
+    return text;
+}
+
 std::vector<std::string> Entries(const CRecentFileList& list) {
     std::vector<std::string> names;
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -202,7 +212,7 @@ TEST(RecentFileList, ANameTheFileCannotHoldIsLeftOut) {
     list.Add("/p/a.kmr");
     list.Add("/p/line\nbreak.kmr");
     list.WriteList(profile);
-    EXPECT_EQ(profile.Format(), "[Recent File List]\nFile2=/p/a.kmr\n");
+    EXPECT_EQ(profile.Format(), SystemLines("[Recent File List]\nFile2=/p/a.kmr\n"));
 }
 
 TEST(PreviewPages, ReadAsZeroWhenAbsent) {
@@ -218,9 +228,9 @@ TEST(PreviewPages, WrittenOnlyWhenNotZero) {
     EXPECT_FALSE(profile.IsModified());
     EXPECT_EQ(profile.Format(), "");
     WritePreviewPages(profile, 2);
-    EXPECT_EQ(profile.Format(), "[Settings]\nPreviewPages=2\n");
+    EXPECT_EQ(profile.Format(), SystemLines("[Settings]\nPreviewPages=2\n"));
     WritePreviewPages(profile, 0);  // a 0 leaves what is there
-    EXPECT_EQ(profile.Format(), "[Settings]\nPreviewPages=2\n");
+    EXPECT_EQ(profile.Format(), SystemLines("[Settings]\nPreviewPages=2\n"));
 }
 
 }  // namespace
