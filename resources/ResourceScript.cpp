@@ -116,8 +116,7 @@ void AddDialog(std::string& rc, const DialogTemplate& dialog) {
     rc += "END\n\n";
 }
 
-void AddVersion(std::string& rc) {
-    const VersionInfo& v = GetVersionInfo();
+void AddVersion(std::string& rc, const VersionInfo& v) {
     const auto numbers = [](const unsigned(&n)[4]) {
         return std::to_string(n[0]) + "," + std::to_string(n[1]) + "," + std::to_string(n[2]) +
                "," + std::to_string(n[3]);
@@ -180,6 +179,6 @@ std::string ResourceScript(bool desktop, const std::string& icon, const std::str
         }
         rc += "END\n\n";
     }
-    AddVersion(rc);
+    AddVersion(rc, desktop ? GetVersionInfo() : GetCounterVersionInfo());
     return rc;
 }

@@ -2,7 +2,8 @@
 // The resource script of the Windows programs (a .rc file for windres), written from the
 // resource data: icon 2 and toolbar bitmap 2 (as files the script names), menu 2,
 // accelerators 2, dialog templates 101 and 102, the string table with document string 2,
-// and the version block. A console program's script holds only the icon and the version.
+// and the version block. A console program's script holds only the icon and the version
+// block of the counter (GetCounterVersionInfo).
 // Compiling and linking it is the build's.
 #pragma once
 

@@ -44,6 +44,19 @@ constexpr VersionInfo kVersion{
     "1.0.001",    "KELMORA",    "KELMORA.EXE", "KELMORA", "1.0.001",
 };
 
+constexpr VersionInfo kCounterVersion{
+    {1, 0, 0, 1},
+    {1, 0, 0, 1},
+    0x0409,
+    1252,
+    "Kelmora line counter for the command line",
+    "1.0.001",
+    "kelmora-count",
+    "kelmora-count.exe",
+    "KELMORA",
+    "1.0.001",
+};
+
 }  // namespace
 
 std::span<const StringResource> GetStringTable() {
@@ -59,4 +72,8 @@ std::string_view LoadResourceString(unsigned id) {
 
 const VersionInfo& GetVersionInfo() {
     return kVersion;
+}
+
+const VersionInfo& GetCounterVersionInfo() {
+    return kCounterVersion;
 }

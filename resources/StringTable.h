@@ -38,3 +38,5 @@ struct VersionInfo {
 };
 
 const VersionInfo& GetVersionInfo();
+// The command-line counter's version block: the same versions, its own description and names.
+const VersionInfo& GetCounterVersionInfo();

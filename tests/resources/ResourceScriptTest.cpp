@@ -38,6 +38,19 @@ TEST(ResourceScript, TheConsoleProgramHasItsIconAndVersionOnly) {
     const std::string rc = ResourceScript(false, "k.ico", "t.bmp");
     EXPECT_NE(rc.find("2 ICON \"k.ico\"\n"), std::string::npos);
     EXPECT_NE(rc.find("1 VERSIONINFO\n"), std::string::npos);
+    // Its version block names the counter, not the desktop program.
+    for (const char* line : {
+             "FILEVERSION 1,0,0,1\n",
+             "            VALUE \"FileDescription\", \"Kelmora line counter for the command "
+             "line\"\n",
+             "            VALUE \"InternalName\", \"kelmora-count\"\n",
+             "            VALUE \"OriginalFilename\", \"kelmora-count.exe\"\n",
+         }) {
+        EXPECT_NE(rc.find(line), std::string::npos) << line;
+    }
+    for (const char* absent : {"KELMORA.EXE", "MFC Application"}) {
+        EXPECT_EQ(rc.find(absent), std::string::npos) << absent;
+    }
     for (const char* absent : {"BITMAP", "MENU", "ACCELERATORS", "DIALOG", "STRINGTABLE"}) {
         EXPECT_EQ(rc.find(absent), std::string::npos) << absent;
     }
