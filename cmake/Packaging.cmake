@@ -195,7 +195,8 @@ This package holds the desktop program kelmora, on Qt 6, and kelmora16, the
 same program with the behaviour of the 16-bit edition.")
 
 # On Windows, `cpack` in the build folder (tools/build-windows runs it) makes one ZIP instead:
-# kelmora-1.0.0.1-windows-x86.zip, the three programs beside the README and the license.
+# kelmora-1.0.0.1-windows-x86.zip, one folder of that name holding the three programs beside
+# the README and the license.
 if(WIN32)
     install(TARGETS kelmora-count RUNTIME DESTINATION . COMPONENT windows)
     if(TARGET kelmora)
@@ -208,6 +209,9 @@ if(WIN32)
     set(CPACK_COMPONENTS_ALL windows)
     set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
     set(CPACK_ARCHIVE_WINDOWS_FILE_NAME kelmora-${PROJECT_VERSION}-windows-x86)
+    # Unpacked, the ZIP makes one folder of that name, not five files among the user's own.
+    set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    set(CPACK_PACKAGE_FILE_NAME kelmora-${PROJECT_VERSION}-windows-x86)
 endif()
 
 include(CPack)
