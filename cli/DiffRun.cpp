@@ -17,6 +17,9 @@
 #ifdef KELMORA_HAVE_GIT
 #include "cli/RevisionCount.h"
 #include "repo/LineDiff.h"
+#else
+// Without git a side is never a revision; the side's pointer stays empty.
+class RevisionCount {};
 #endif
 
 std::string DiffRun::Check(const CountOptions& options) const {

@@ -445,7 +445,8 @@ void EntryCollector::AddOperands(const std::vector<std::string>& operands, bool 
     }
 }
 
-void EntryCollector::List(Listing& listing, std::size_t rootLength) const {
+void EntryCollector::List(Listing& listing, std::size_t rootLength,
+                          const std::function<void(const IgnoreRules::Present&)>* enter) const {
     const Folder& folder = listing.folder;
     const std::string& linuxDir = folder.native;
     std::vector<std::string>& files = listing.files;
@@ -485,7 +486,32 @@ void EntryCollector::List(Listing& listing, std::size_t rootLength) const {
         }
     };
     bool ok = true;
-    ReadEntries(folder, wanted, take, ok);
+    if (enter == nullptr) {
+        ReadEntries(folder, wanted, take, ok);
+    } else {
+        // Read whole, then filtered once the rules of the folder are known.
+        IgnoreRules::Present present;
+        struct Read {
+            std::string name;
+            FolderEntry::Kind kind;
+            bool link;
+        };
+        std::vector<Read> read;
+        ReadEntries(
+            folder,
+            [&](const char* name) {
+                present.See(name);
+                return wanted(name);
+            },
+            [&](const FolderEntry& entry) {
+                read.push_back({entry.name, entry.kind, entry.link});
+            },
+            ok);
+        (*enter)(present);
+        for (const Read& entry : read) {
+            take(FolderEntry{entry.name.c_str(), entry.kind, entry.link});
+        }
+    }
     if (!ok) {
         listing.leftOut.push_back(
             {linuxDir, std::string("cannot read folder: ") + std::strerror(errno)});
@@ -524,9 +550,20 @@ void EntryCollector::Walk(Listing listing) {
         return;
     }
     if (m_rules.ignoreFiles) {
+#ifndef _WIN32
+        // The folder's listing says which ignore files it holds: only those are opened.
+        const std::function<void(const IgnoreRules::Present&)> enter =
+            [&](const IgnoreRules::Present& present) {
+                m_ignore.Enter(listing.folder.native, Handle(listing.folder), &present);
+            };
+        List(listing, RootLength(), &enter);
+#else
         m_ignore.Enter(listing.folder.native, Handle(listing.folder));
+        List(listing, RootLength());
+#endif
+    } else {
+        List(listing, RootLength());
     }
-    List(listing, RootLength());
     WalkListed(std::move(listing));
     if (m_rules.ignoreFiles) {
         m_ignore.Leave();

@@ -179,7 +179,10 @@ class EntryCollector {
     // Reads the open folder of `listing` (`rootLength`: of the walked folder's path and its
     // slash). Without ignore files it touches nothing of the collector that changes, so it
     // may run on any thread.
-    void List(Listing& listing, std::size_t rootLength) const;
+    // With `enter`, the folder is read whole first, and `enter` told which of the ignore
+    // files it holds before its entries are filtered.
+    void List(Listing& listing, std::size_t rootLength,
+              const std::function<void(const IgnoreRules::Present&)>* enter = nullptr) const;
     // Opens and reads the sub-folder `name` of `parent`.
     Listing ListChild(const Folder& parent, const std::string& name, std::size_t rootLength) const;
     static void ReadEntries(const Folder& folder,

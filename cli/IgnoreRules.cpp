@@ -8,6 +8,7 @@
 #endif
 
 #include <cerrno>
+#include <cstring>
 
 #include <cctype>
 #include <fstream>
@@ -400,7 +401,20 @@ void IgnoreRules::Start(const std::string& folder) {
     }
 }
 
-void IgnoreRules::Enter(const std::string& folder, int folderFd) {
+void IgnoreRules::Present::See(const char* name) {
+    if (name[0] != '.') {
+        return;
+    }
+    if (std::strcmp(name, ".git") == 0) {
+        git = true;
+    } else if (std::strcmp(name, ".gitignore") == 0) {
+        gitignore = true;
+    } else if (std::strcmp(name, ".ignore") == 0) {
+        ignore = true;
+    }
+}
+
+void IgnoreRules::Enter(const std::string& folder, int folderFd, const Present* present) {
     // A folder the patterns leave out is walked only for the files the index tracks in it;
     // the rest of it stays left out.
     // The walked folder itself, and those above it, are taken as named.
@@ -415,8 +429,10 @@ void IgnoreRules::Enter(const std::string& folder, int folderFd) {
     struct stat st {};
     const std::string dotGit = Join(folder, ".git");
 #ifndef _WIN32
-    const bool found = folderFd >= 0 ? ::fstatat(folderFd, ".git", &st, AT_SYMLINK_NOFOLLOW) == 0
-                                     : ::lstat(dotGit.c_str(), &st) == 0;
+    const bool found = folderFd >= 0
+                           ? (present == nullptr || present->git) &&
+                                 ::fstatat(folderFd, ".git", &st, AT_SYMLINK_NOFOLLOW) == 0
+                           : ::lstat(dotGit.c_str(), &st) == 0;
 #else
     const bool found = ::stat(dotGit.c_str(), &st) == 0;
 #endif
@@ -426,11 +442,13 @@ void IgnoreRules::Enter(const std::string& folder, int folderFd) {
     Frame& frame = m_frames.back();
     const bool inRepository = frame.repository >= 0;
     if (folderFd >= 0) {
-        if (inRepository) {
+        if (inRepository && (present == nullptr || present->gitignore)) {
             ReadInto(folderFd, ".gitignore", /*followLink=*/false);
         }
         frame.gitPatterns = frame.patterns.size();
-        ReadInto(folderFd, ".ignore", /*followLink=*/true);
+        if (present == nullptr || present->ignore) {
+            ReadInto(folderFd, ".ignore", /*followLink=*/true);
+        }
         return;
     }
     if (inRepository) {  // git reads it only inside a repository

@@ -34,7 +34,15 @@ class IgnoreRules {
     // The walk enters `folder`: its .gitignore and .ignore apply below it until Leave. With
     // `folderFd` (the folder as the walk opened it, POSIX systems only) they are read in that
     // folder, whatever its path now leads to.
-    void Enter(const std::string& folder, int folderFd = -1);
+    // Which of the names Enter looks for a folder holds, when the caller has read it.
+    struct Present {
+        bool git = false;
+        bool gitignore = false;
+        bool ignore = false;
+        // Notes `name` if it is one of them.
+        void See(const char* name);
+    };
+    void Enter(const std::string& folder, int folderFd = -1, const Present* present = nullptr);
     void Leave();
 
     // Whether the rules leave out `path` (absolute, below the folder entered last).

@@ -2,6 +2,7 @@
 #include "ParallelCounter.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -55,8 +56,10 @@ class FolderCache {
             return OpenRegularFile(path.c_str(), &size);
         }
         const std::string_view folder(path.data(), slash == 0 ? 1 : slash);
-        if (m_fd < 0 || m_walked || folder != m_folder) {
-            Close();
+        if (m_fd < 0 || folder != m_folder) {
+            if (m_fd >= 0) {
+                ::close(m_fd);
+            }
             m_folder.assign(folder);
             m_fd = ::open(m_folder.c_str(), kFolderFlags);
             if (m_fd < 0) {
@@ -68,26 +71,34 @@ class FolderCache {
 
     // Opens the regular file `name` in the folder a walk read, as long as its path still
     // reaches that folder: where it reaches another (a folder swapped for a link since the
-    // walk read it), -1 with ESTALE.
+    // walk read it), -1 with ESTALE. The last few folders stay open: the entries a worker
+    // takes from the ring come from a few folders in turn.
     int OpenIn(const std::shared_ptr<const WalkFolder>& folder, const std::string& name,
                std::int64_t& size) {
-        if (m_fd < 0 || m_walked != folder) {
-            Close();
-            m_fd = ::open(folder->path.c_str(), kFolderFlags);
-            if (m_fd < 0) {
-                return -1;
+        for (const Held& held : m_held) {
+            if (held.folder == folder) {
+                return OpenRegularFileAt(held.fd, name.c_str(), &size);
             }
-            struct stat st {};
-            if (::fstat(m_fd, &st) != 0 ||
-                static_cast<std::uint64_t>(st.st_dev) != folder->device ||
-                static_cast<std::uint64_t>(st.st_ino) != folder->inode) {
-                Close();
-                errno = ESTALE;
-                return -1;
-            }
-            m_walked = folder;
         }
-        return OpenRegularFileAt(m_fd, name.c_str(), &size);
+        const int fd = ::open(folder->path.c_str(), kFolderFlags);
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != folder->device ||
+            static_cast<std::uint64_t>(st.st_ino) != folder->inode) {
+            ::close(fd);
+            errno = ESTALE;
+            return -1;
+        }
+        Held& slot = m_held[m_nextHeld];
+        m_nextHeld = (m_nextHeld + 1) % m_held.size();
+        if (slot.fd >= 0) {
+            ::close(slot.fd);
+        }
+        slot.fd = fd;
+        slot.folder = folder;
+        return OpenRegularFileAt(fd, name.c_str(), &size);
     }
 
   private:
@@ -102,11 +113,22 @@ class FolderCache {
             ::close(m_fd);
             m_fd = -1;
         }
-        m_walked.reset();
+        for (Held& held : m_held) {
+            if (held.fd >= 0) {
+                ::close(held.fd);
+            }
+            held = Held{};
+        }
     }
-    std::string m_folder;
-    std::shared_ptr<const WalkFolder> m_walked;  // the walk's folder m_fd is, if any
+    // A folder of the walk, checked to be the one it read, and kept open.
+    struct Held {
+        std::shared_ptr<const WalkFolder> folder;
+        int fd = -1;
+    };
+    std::string m_folder;  // the folder m_fd is, for files opened by path
     int m_fd = -1;
+    std::array<Held, 8> m_held;
+    std::size_t m_nextHeld = 0;
 };
 #endif
 

@@ -23,7 +23,7 @@ std::optional<std::string> PathMember(const JsonValue& row, const std::string& k
     if (v == nullptr || v->type != JsonValue::Type::String) {
         return std::nullopt;
     }
-    return v->string;
+    return Utf8ToCodePage(v->string);
 }
 
 // The largest count read back: beyond it a count is no longer exact in every JSON reader (a

@@ -1,6 +1,57 @@
 // SPDX-License-Identifier: MIT
 #include "TextFields.h"
 
+#ifdef _WIN32
+// After every header of the project.
+#include "engine/WindowsApi.h"
+#endif
+
+#ifdef _WIN32
+namespace {
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Convert(std::string_view text, UINT from, UINT to) {
+    if (text.empty() || IsAscii(text) || ::GetACP() == CP_UTF8) {
+        return std::string(text);
+    }
+    const int size = static_cast<int>(text.size());
+    const int wideLength = ::MultiByteToWideChar(from, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength > 0 ? wideLength : 0), L'\0');
+    ::MultiByteToWideChar(from, 0, text.data(), size, wide.data(), wideLength);
+    const int length =
+        ::WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    ::WideCharToMultiByte(to, 0, wide.data(), wideLength, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+#endif
+
+std::string CodePageToUtf8(std::string_view text) {
+#ifdef _WIN32
+    return Convert(text, CP_ACP, CP_UTF8);
+#else
+    return std::string(text);
+#endif
+}
+
+std::string Utf8ToCodePage(std::string_view text) {
+#ifdef _WIN32
+    return Convert(text, CP_UTF8, CP_ACP);
+#else
+    return std::string(text);
+#endif
+}
+
 std::string CsvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         return std::string(text);
@@ -42,7 +93,12 @@ std::string TsvField(std::string_view text) {
 std::string JsonPathMember(std::string_view key, std::string_view text) {
     std::string member;
     member.append("\"").append(key).append("\": \"").append(JsonEscape(text)).append("\"");
-    if (!IsValidUtf8(text)) {
+#ifdef _WIN32
+    const bool exact = IsValidUtf8(CodePageToUtf8(text));
+#else
+    const bool exact = IsValidUtf8(text);
+#endif
+    if (!exact) {
         member.append(", \"").append(key).append("_base64\": \"").append(Base64(text)).append("\"");
     }
     return member;
@@ -99,7 +155,13 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string JsonEscape(std::string_view text) {
+std::string JsonEscape(std::string_view input) {
+#ifdef _WIN32
+    const std::string converted = CodePageToUtf8(input);
+    const std::string_view text = converted;
+#else
+    const std::string_view text = input;
+#endif
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size();) {

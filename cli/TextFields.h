@@ -8,10 +8,17 @@
 #include <string>
 #include <string_view>
 
-// JSON string contents for 8-bit text: valid UTF-8 passes, an invalid byte becomes U+FFFD.
+// The program's 8-bit text as UTF-8, and back. On Linux names are bytes and pass unchanged;
+// on Windows they are in the ANSI code page, which the UTF-8 formats (JSON, XML, HTML) take
+// converted. A character the code page cannot write comes back as '?'.
+std::string CodePageToUtf8(std::string_view text);
+std::string Utf8ToCodePage(std::string_view text);
+// JSON string contents for 8-bit text (first converted as CodePageToUtf8): valid UTF-8
+// passes, an invalid byte becomes U+FFFD.
 std::string JsonEscape(std::string_view text);
 // A JSON string for `text`, quoted; with a "<key>_base64" member after it when the text is
-// not valid UTF-8, so that its exact bytes are kept: `"path": "..."[, "path_base64": "..."]`.
+// not valid UTF-8 (on Windows: never, its code page converts), so that its exact bytes are kept:
+// `"path": "..."[, "path_base64": "..."]`.
 std::string JsonPathMember(std::string_view key, std::string_view text);
 bool IsValidUtf8(std::string_view text);
 std::string Base64(std::string_view bytes);

@@ -81,7 +81,9 @@ std::vector<Treemap::Tile> Treemap::Layout(const CountTree& tree, std::size_t ro
     while (!pending.empty()) {
         const auto [folder, where] = pending.back();
         pending.pop_back();
-        const auto [r, depth] = where;
+        // Plain names, not a structured binding: the lambda below captures them.
+        const Rect r = where.first;
+        const int depth = where.second;
         const CountTree::Node& node = tree.node(folder);
         std::vector<std::size_t> shown;
         std::vector<double> areas;

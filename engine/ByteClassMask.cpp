@@ -13,7 +13,7 @@
 
 // The AVX2 path lives in ByteClassMaskAvx2.cpp, compiled for that unit only.
 void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
-                       std::uint64_t* special, std::uint64_t* text);
+                       std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf);
 bool ByteClassAvx2Built();
 
 namespace {
@@ -23,19 +23,22 @@ inline bool IsSpace(unsigned char c) {
 }
 
 void LoadPlain(const std::array<bool, 256>& has, const char* data, std::size_t size,
-               std::uint64_t* special, std::uint64_t* text) {
+               std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf) {
     const std::size_t words = (size + 63) / 64;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t s = 0;
         std::uint64_t t = 0;
+        std::uint64_t l = 0;
         const std::size_t n = size - w * 64 < 64 ? size - w * 64 : 64;
         const auto* p = reinterpret_cast<const unsigned char*>(data + w * 64);
         for (std::size_t i = 0; i < n; ++i) {
             s |= std::uint64_t{has[p[i]]} << i;
             t |= std::uint64_t{!IsSpace(p[i])} << i;
+            l |= std::uint64_t{p[i] == '\n'} << i;
         }
         special[w] = s;
         text[w] = t;
+        lf[w] = l;
     }
 }
 
@@ -45,7 +48,7 @@ void LoadPlain(const std::array<bool, 256>& has, const char* data, std::size_t s
 #pragma GCC target("sse2")
 #endif
 void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
-              std::uint64_t* special, std::uint64_t* text) {
+              std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf) {
     const std::size_t words = (size + 63) / 64;
     alignas(16) char tail[64];
     for (std::size_t w = 0; w < words; ++w) {
@@ -58,6 +61,7 @@ void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t
         }
         std::uint64_t s = 0;
         std::uint64_t t = 0;
+        std::uint64_t l = 0;
         for (int q = 0; q < 4; ++q) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
             __m128i hit = _mm_setzero_si128();
@@ -71,10 +75,14 @@ void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t
             s |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hit))} << (16 * q);
             t |= std::uint64_t{static_cast<unsigned>(~_mm_movemask_epi8(space)) & 0xFFFFu}
                  << (16 * q);
+            l |= std::uint64_t{static_cast<unsigned>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
+                 << (16 * q);
         }
         const std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
         special[w] = s & valid;
         text[w] = t & valid;
+        lf[w] = l & valid;
     }
 }
 #if KELMORA_SSE2_MASK == 2
@@ -143,21 +151,21 @@ bool ByteClassMask::Available(Path path) {
 }
 
 void ByteClassMask::Load(const char* data, std::size_t size, std::uint64_t* special,
-                         std::uint64_t* text) const {
-    Load(BestPath(), data, size, special, text);
+                         std::uint64_t* text, std::uint64_t* lf) const {
+    Load(BestPath(), data, size, special, text, lf);
 }
 
 void ByteClassMask::Load(Path path, const char* data, std::size_t size, std::uint64_t* special,
-                         std::uint64_t* text) const {
+                         std::uint64_t* text, std::uint64_t* lf) const {
     if (path == Path::Avx2 && Available(Path::Avx2)) {
-        LoadByteClassAvx2(m_tables, data, size, special, text);
+        LoadByteClassAvx2(m_tables, data, size, special, text, lf);
         return;
     }
 #if defined(KELMORA_SSE2_MASK)
     if (path != Path::Plain && Available(Path::Sse2)) {
-        LoadSse2(m_tables, data, size, special, text);
+        LoadSse2(m_tables, data, size, special, text, lf);
         return;
     }
 #endif
-    LoadPlain(m_has, data, size, special, text);
+    LoadPlain(m_has, data, size, special, text, lf);
 }

@@ -21,12 +21,12 @@ class ByteClassMask {
 
     // Masks of `size` bytes at `data` (at most 64 * kWords), one bit a byte, word i for the
     // bytes 64 i to 64 i + 63; the bits past `size` are clear. `special`: the byte is in the
-    // set. `text`: the byte is not white space (space, TAB, LF, VT, FF, CR).
-    void Load(const char* data, std::size_t size, std::uint64_t* special,
-              std::uint64_t* text) const;
+    // set. `text`: the byte is not white space (space, TAB, LF, VT, FF, CR). `lf`: it is LF.
+    void Load(const char* data, std::size_t size, std::uint64_t* special, std::uint64_t* text,
+              std::uint64_t* lf) const;
     // The same through one path, for tests.
     void Load(Path path, const char* data, std::size_t size, std::uint64_t* special,
-              std::uint64_t* text) const;
+              std::uint64_t* text, std::uint64_t* lf) const;
     static bool Available(Path path);
 
     // What the vector paths read (public for the build that holds them).

@@ -27,7 +27,7 @@ bool ByteClassAvx2Built() {
 namespace {
 
 struct Half {
-    std::uint32_t special, text;
+    std::uint32_t special, text, lf;
 };
 
 __attribute__((always_inline)) inline Half Load32(const char* p, __m256i low, __m256i high) {
@@ -40,13 +40,15 @@ __attribute__((always_inline)) inline Half Load32(const char* p, __m256i low, __
     const __m256i ctl = _mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(4)), x);
     const __m256i space = _mm256_or_si256(ctl, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
     return {~static_cast<std::uint32_t>(_mm256_movemask_epi8(none)),
-            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(space))};
+            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(space)),
+            static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))))};
 }
 
 }  // namespace
 
 void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
-                       std::uint64_t* special, std::uint64_t* text) {
+                       std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf) {
     const __m128i low128 = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.low.data()));
     const __m128i high128 = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.high.data()));
     const __m256i low = _mm256_broadcastsi128_si256(low128);
@@ -66,6 +68,7 @@ void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, st
         const std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
         special[w] = (a.special | std::uint64_t{b.special} << 32) & valid;
         text[w] = (a.text | std::uint64_t{b.text} << 32) & valid;
+        lf[w] = (a.lf | std::uint64_t{b.lf} << 32) & valid;
     }
 }
 
@@ -83,6 +86,6 @@ bool ByteClassAvx2Built() {
 
 // Never chosen without AVX2 in the build.
 void LoadByteClassAvx2(const ByteClassMask::Tables&, const char*, std::size_t, std::uint64_t*,
-                       std::uint64_t*) {}
+                       std::uint64_t*, std::uint64_t*) {}
 
 #endif

@@ -1,22 +1,80 @@
 // SPDX-License-Identifier: MIT
-// The folder's entries through FindFirstFileEx, which gives each entry's attributes with
-// its name, so nothing is looked up one by one.
+// The folder's entries through FindFirstFileExW, which gives each entry's attributes with
+// its name, so nothing is looked up one by one. The program's names are 8-bit in the ANSI
+// code page: a name the code page cannot write is given by its short name, which opens the
+// same file, and is left out where the volume keeps no short name that the code page can write.
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "FolderReader.h"
 #include "engine/WindowsApi.h"
 
+namespace {
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int n =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                              n);
+    }
+    return wide;
+}
+
+// `name` in the ANSI code page; false when the code page has no character for one of its.
+bool Narrow(const wchar_t* name, std::string& narrow) {
+    const bool utf8 = ::GetACP() == CP_UTF8;  // writes every name; takes no flags
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL lossy = FALSE;
+    const int n = ::WideCharToMultiByte(CP_ACP, flags, name, -1, nullptr, 0, nullptr,
+                                        utf8 ? nullptr : &lossy);
+    if (n <= 1 || lossy) {
+        return false;
+    }
+    narrow.assign(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, flags, name, -1, narrow.data(), n, nullptr, nullptr);
+    narrow.resize(static_cast<std::size_t>(n - 1));
+    return true;
+}
+
+// The entry's name as the program writes it: its own, or else its short name.
+bool EntryName(const std::wstring& folder, const wchar_t* name, std::string& narrow) {
+    if (Narrow(name, narrow)) {
+        return true;
+    }
+    const std::wstring path = folder + name;
+    const DWORD n = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (n == 0) {
+        return false;
+    }
+    std::wstring shortPath(n, L'\0');
+    const DWORD written = ::GetShortPathNameW(path.c_str(), shortPath.data(), n);
+    if (written == 0 || written >= n) {
+        return false;
+    }
+    shortPath.resize(written);
+    const std::size_t cut = shortPath.find_last_of(L"\\/");
+    const std::wstring last = cut == std::wstring::npos ? shortPath : shortPath.substr(cut + 1);
+    return last != name && Narrow(last.c_str(), narrow);
+}
+
+}  // namespace
+
 bool ReadFolder(const std::string& folder, const std::function<bool(const char* name)>& wanted,
                 const std::function<void(const FolderEntry& entry)>& take) {
-    std::string pattern = folder;
-    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') {
-        pattern += '\\';
+    std::wstring wideFolder = Widen(folder);
+    if (!wideFolder.empty() && wideFolder.back() != L'\\' && wideFolder.back() != L'/') {
+        wideFolder += L'\\';
     }
-    pattern += '*';
-    WIN32_FIND_DATAA data{};
+    const std::wstring pattern = wideFolder + L'*';
+    WIN32_FIND_DATAW data{};
     const HANDLE find =
-        ::FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                            FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         // An empty folder still holds "." and ".."; only a drive root can hold nothing.
@@ -30,14 +88,15 @@ bool ReadFolder(const std::string& folder, const std::function<bool(const char* 
                                                 : EIO;
         return false;
     }
+    std::string name;
     do {
-        const char* name = data.cFileName;
         const DWORD attributes = data.dwFileAttributes;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
-            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0 || !wanted(name)) {
+        if (std::wcscmp(data.cFileName, L".") == 0 || std::wcscmp(data.cFileName, L"..") == 0 ||
+            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0 ||
+            !EntryName(wideFolder, data.cFileName, name) || !wanted(name.c_str())) {
             continue;
         }
-        FolderEntry found{name, FolderEntry::Kind::regular, false};
+        FolderEntry found{name.c_str(), FolderEntry::Kind::regular, false};
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             found.kind = FolderEntry::Kind::directory;
         } else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
@@ -45,7 +104,7 @@ bool ReadFolder(const std::string& folder, const std::function<bool(const char* 
         }
         found.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         take(found);
-    } while (::FindNextFileA(find, &data) != 0);
+    } while (::FindNextFileW(find, &data) != 0);
     ::FindClose(find);
     return true;
 }

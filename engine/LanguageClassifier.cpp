@@ -28,8 +28,16 @@ inline char Lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool StartsWith(const char* data, std::size_t pos, std::size_t end, std::string_view token) {
-    return end - pos >= token.size() && std::memcmp(data + pos, token.data(), token.size()) == 0;
+inline bool StartsWith(const char* data, std::size_t pos, std::size_t end, std::string_view token) {
+    if (end - pos < token.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        if (data[pos + i] != token[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 bool StartsWithNoCase(const char* data, std::size_t pos, std::size_t end, std::string_view token) {
     if (end - pos < token.size()) {
@@ -50,6 +58,25 @@ bool AnyText(const char* data, std::size_t from, std::size_t to) {
         }
     }
     return false;
+}
+
+// The first `token` in [from, to), or nullptr: its first byte by memchr, then the rest
+// compared, so a short closer costs no search set-up on every line.
+const char* FindToken(const char* from, const char* to, std::string_view token) {
+    const std::size_t n = token.size();
+    while (to - from >= static_cast<std::ptrdiff_t>(n)) {
+        const void* hit =
+            std::memchr(from, token[0], static_cast<std::size_t>(to - from) - (n - 1));
+        if (hit == nullptr) {
+            return nullptr;
+        }
+        const char* at = static_cast<const char*>(hit);
+        if (std::memcmp(at + 1, token.data() + 1, n - 1) == 0) {
+            return at;
+        }
+        from = at + 1;
+    }
+    return nullptr;
 }
 
 std::size_t FindLf(const char* data, std::size_t pos, std::size_t end) {
@@ -102,8 +129,9 @@ struct LanguageClassifier::Lex {
     bool multiLine = false;
     bool escapes = false;
     bool doubled = false;
-    bool escapedLf = false;  // String: an escaped LF lets a one-line string go on
-    bool continued = false;  // LineComment: goes on to the next line
+    bool escapedLf = false;            // String: an escaped LF lets a one-line string go on
+    bool continued = false;            // LineComment: goes on to the next line
+    std::size_t blockLine = SIZE_MAX;  // LineBlock: where its opening line starts
     // HTML: an opening script or style tag not yet closed by its ">".
     int tag = 0;  // 1 script, 2 style
     std::size_t tagStart = 0;
@@ -127,19 +155,25 @@ struct LanguageClassifier::Window {
     std::size_t base = SIZE_MAX;
     std::uint64_t special[ByteClassMask::kWords];
     std::uint64_t text[ByteClassMask::kWords];
+    std::uint64_t lf[ByteClassMask::kWords];
+    static constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
 
     Window(const char* d, std::size_t e, const ByteClassMask& s) : data(d), end(e), set(s) {}
+
+    // Makes the masks cover `pos` (below `end`).
+    void Cover(std::size_t pos) {
+        if (base == SIZE_MAX || pos < base || pos >= base + kSpan) {
+            base = pos & ~(kSpan - 1);
+            set.Load(data + base, std::min(kSpan, end - base), special, text, lf);
+        }
+    }
 
     // The first byte of the set at or after `pos` (or `end`); `sawText` tells whether a
     // byte that is not white space stands before it.
     std::size_t Next(std::size_t pos, bool& sawText) {
-        constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
         sawText = false;
         while (pos < end) {
-            if (base == SIZE_MAX || pos < base || pos >= base + kSpan) {
-                base = pos & ~(kSpan - 1);
-                set.Load(data + base, std::min(kSpan, end - base), special, text);
-            }
+            Cover(pos);
             std::size_t w = (pos - base) >> 6;
             const unsigned bit = static_cast<unsigned>(pos & 63);
             std::uint64_t sp = special[w] & (~std::uint64_t{0} << bit);
@@ -212,6 +246,9 @@ std::size_t LanguageClassifier::FirstText() {
 }
 
 void LanguageClassifier::Mark(Lex& lx, int kind, std::size_t) {
+    if (kind == kCode && m_line.code && lx.doc == Doc::None) {
+        return;  // the usual case: more code on a code line
+    }
     if (!m_line.text) {
         m_line.text = true;
         if (m_line.owner < 0) {
@@ -407,6 +444,7 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
             if (opens) {
                 lx.mode = Mode::LineBlock;
                 lx.close = b.close;
+                lx.blockLine = pos;
                 return pos;
             }
         }
@@ -417,8 +455,59 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
     return pos;
 }
 
+std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
+    // Whole lines from `pos` that hold no byte of the set but their LF are code or blank by
+    // their masks alone, counted a word at a time.
+    std::int64_t lines = 0;
+    std::int64_t code = 0;
+    bool text = false;  // on the line not yet ended
+    std::size_t lineStart = pos;
+    while (pos < end) {
+        win.Cover(pos);
+        const std::size_t w = (pos - win.base) >> 6;
+        const std::size_t wordStart = win.base + w * 64;
+        const std::uint64_t from = ~std::uint64_t{0} << (pos & 63);
+        const std::uint64_t lfs = win.lf[w] & from;
+        const std::uint64_t other = win.special[w] & from & ~lfs;
+        std::uint64_t tx = win.text[w] & from;
+        std::uint64_t ends = other != 0 ? lfs & ((other & (~other + 1)) - 1) : lfs;
+        while (ends != 0) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+            const std::uint64_t upTo = (std::uint64_t{2} << at) - 1;
+            ++lines;
+            code += (text || (tx & upTo) != 0) ? 1 : 0;
+            tx &= ~upTo;
+            text = false;
+            lineStart = wordStart + at + 1;
+            ends &= ends - 1;
+        }
+        if (other != 0) {
+            break;  // the line goes to the full scan
+        }
+        text = text || tx != 0;
+        pos = wordStart + 64;
+    }
+    if (lines != 0) {
+        FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+        t.lines += lines;
+        t.code += code;
+        t.blank += lines - code;
+        lx.joined = false;
+        m_line.start = lineStart;
+    }
+    return lineStart;
+}
+
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
+    if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
+        lx.here >= lx.heredocs.size() && lx.tag == 0 && !rules.lineStartBlocks() &&
+        !rules.Has(Language::kFences)) {
+        pos = PlainLines(lx, win, pos, end);
+        if (pos >= end) {
+            return end;
+        }
+    }
     for (;;) {
         bool sawText = false;
         const std::size_t q = win.Next(pos, sawText);
@@ -432,8 +521,15 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         if (c == '\n') {
             return NewLine(lx, q, end);
         }
+        const unsigned role = rules.codeRole(c);
+        if (role == 0) {
+            // A byte that starts nothing here (a closer's, or a star in C).
+            Mark(lx, kCode, q);
+            pos = q + 1;
+            continue;
+        }
         // A character that makes the next one ordinary.
-        if (rules.codeEscapes().find(c) != std::string_view::npos) {
+        if ((role & LanguageRules::kEscape) != 0) {
             Mark(lx, kCode, q);
             if (q + 1 < end && m_data[q + 1] != '\n' &&
                 !(m_data[q + 1] == '\r' && LineEndsAt(m_data, q + 1, end))) {
@@ -443,7 +539,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             continue;
         }
-        if (rules.Has(Language::kEmbedsScripts)) {
+        if ((role & LanguageRules::kEmbed) != 0) {
             if (c == '<' && lx.tag == 0) {
                 if (StartsWithNoCase(m_data, q, end, "<script") &&
                     (q + 7 >= end || IsSpace(m_data[q + 7]) || m_data[q + 7] == '>')) {
@@ -462,7 +558,8 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         // Block comments.
         bool matched = false;
         const std::vector<LanguageRules::BlockComment>& blocks = rules.blockComments();
-        for (std::size_t b = 0; b < blocks.size() && !matched; ++b) {
+        const std::size_t blockCount = (role & LanguageRules::kBlock) != 0 ? blocks.size() : 0;
+        for (std::size_t b = 0; b < blockCount && !matched; ++b) {
             const LanguageRules::BlockComment& rule = blocks[b];
             if (rule.kind == LanguageRules::BlockKind::Pair) {
                 if (StartsWith(m_data, q, end, rule.open)) {
@@ -505,6 +602,9 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         // Line comments.
         for (const LanguageRules::LineComment& rule : rules.lineComments()) {
+            if ((role & LanguageRules::kLine) == 0) {
+                break;
+            }
             const bool at = rule.word ? StartsWithNoCase(m_data, q, end, rule.token)
                                       : StartsWith(m_data, q, end, rule.token);
             if (!at) {
@@ -532,10 +632,10 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         // Strings.
         std::size_t next = 0;
-        if (OpenString(lx, q, end, next)) {
+        if ((role & LanguageRules::kString) != 0 && OpenString(lx, q, end, next)) {
             return next;
         }
-        if (rules.Has(Language::kDocStrings)) {
+        if ((role & LanguageRules::kBracket) != 0) {
             if (c == '(' || c == '[' || c == '{') {
                 ++lx.brackets;
             } else if (c == ')' || c == ']' || c == '}') {
@@ -784,7 +884,12 @@ bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std
                     }
                     const std::size_t len =
                         q + 1 < end ? CharLength(static_cast<unsigned char>(m_data[q + 1])) : 1;
-                    if (q + 1 + len < end && m_data[q + 1] != '\n' && m_data[q + 1] != c &&
+                    // The character may not hold an LF: that would hide a line end.
+                    bool oneLine = true;
+                    for (std::size_t i = 1; i <= len && q + i < end; ++i) {
+                        oneLine = oneLine && m_data[q + i] != '\n';
+                    }
+                    if (q + 1 + len < end && oneLine && m_data[q + 1] != c &&
                         m_data[q + 1 + len] == c) {
                         Mark(lx, kCode, q);
                         next = q + 2 + len;
@@ -876,11 +981,7 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
 std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t end) {
     const int kind = lx.closeIsComment ? kComment : kStringText;
     const std::size_t lf = FindLf(m_data, pos, end);
-    const char* found = nullptr;
-    if (lf > pos && lf - pos >= lx.close.size()) {
-        found = static_cast<const char*>(
-            memmem(m_data + pos, lf - pos, lx.close.data(), lx.close.size()));
-    }
+    const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
     if (found != nullptr) {
         const std::size_t at = static_cast<std::size_t>(found - m_data);
         Mark(lx, kind, at);
@@ -960,7 +1061,9 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
     if (AnyText(m_data, pos, lf)) {
         Mark(lx, kComment, pos);
     }
-    const bool closes = pos == m_line.start && StartsWith(m_data, pos, lf, lx.close) &&
+    // The opening line never closes, even where opener and closer are alike ("////").
+    const bool closes = pos == m_line.start && pos != lx.blockLine &&
+                        StartsWith(m_data, pos, lf, lx.close) &&
                         (pos + lx.close.size() >= lf || !IsNameChar(m_data[pos + lx.close.size()]));
     if (closes) {
         lx.mode = Mode::Code;

@@ -45,6 +45,15 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
+void LanguageRules::AddRole(char c, Role role) {
+    const auto u = static_cast<unsigned char>(c);
+    m_codeRole[u] |= role;
+    if (IsLetter(c)) {
+        m_codeRole[static_cast<unsigned char>(std::tolower(u))] |= role;
+        m_codeRole[static_cast<unsigned char>(std::toupper(u))] |= role;
+    }
+}
+
 LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::string_view w : Words(row.lineComments)) {
         LineComment rule;
@@ -58,6 +67,7 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         rule.token = std::string(w);
         rule.word = IsLetter(w.back());
         AddFirst(m_stops, rule.token);
+        AddRole(rule.token[0], kLine);
         m_line.push_back(std::move(rule));
     }
     const std::vector<std::string_view> blocks = Words(row.blockComments);
@@ -91,11 +101,13 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             rule.kind = BlockKind::LongBracket;
             rule.open = std::string(open.substr(0, open.size() - 3));
             AddFirst(m_stops, open);
+            AddRole(open[0], kBlock);
             m_stops.Add(']');
         } else {
             rule.open = std::string(open);
             rule.close = std::string(close);
             AddFirst(m_stops, rule.open);
+            AddRole(rule.open[0], kBlock);
             AddFirst(m_stops, rule.close);
         }
         m_block.push_back(std::move(rule));
@@ -166,16 +178,40 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_strings.push_back(std::move(form));
     }
+    for (const StringForm& form : m_strings) {
+        switch (form.kind) {
+            case StringKind::Quote:
+                AddRole(form.quote[0], kString);
+                break;
+            case StringKind::LongBracket:
+                AddRole('[', kString);
+                break;
+            case StringKind::Heredoc:
+            case StringKind::HeredocRuby:
+                AddRole('<', kString);
+                break;
+            case StringKind::ZigLines:
+                AddRole('\\', kString);
+                break;
+            default:
+                AddRole('"', kString);
+                break;
+        }
+    }
     for (char c : row.codeEscapes) {
         m_stops.Add(static_cast<unsigned char>(c));
+        AddRole(c, kEscape);
     }
     if (Has(Language::kDocStrings)) {
         for (char c : std::string_view("()[]{}\\")) {
             m_stops.Add(static_cast<unsigned char>(c));
+            AddRole(c, kBracket);
         }
     }
     if (Has(Language::kEmbedsScripts)) {
         m_stops.Add('<');
         m_stops.Add('>');
+        AddRole('<', kEmbed);
+        AddRole('>', kEmbed);
     }
 }

@@ -4,6 +4,7 @@
 // is all it does; the classifier (LanguageClassifier) walks the text.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,16 @@ class LanguageRules {
     bool lineStartBlocks() const { return m_lineStartBlocks; }
     // The bytes a scan stops at: LF and the first byte of every token in any state.
     const ByteClassMask& stops() const { return m_stops; }
+    // What a byte may start outside comments and strings, as bits of Role; 0: nothing.
+    enum Role : unsigned char {
+        kEscape = 1,
+        kBlock = 2,
+        kLine = 4,
+        kString = 8,
+        kBracket = 16,
+        kEmbed = 32,
+    };
+    unsigned codeRole(char c) const { return m_codeRole[static_cast<unsigned char>(c)]; }
 
   private:
     const Language* m_row;
@@ -69,4 +80,6 @@ class LanguageRules {
     std::vector<StringForm> m_strings;
     bool m_lineStartBlocks = false;
     ByteClassMask m_stops;
+    std::array<unsigned char, 256> m_codeRole{};
+    void AddRole(char c, Role role);
 };

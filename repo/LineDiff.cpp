@@ -22,7 +22,8 @@ bool LineDiff::Count(std::string_view before, std::string_view after, Stat& stat
     }
     static const bool initialised = git_libgit2_init() > 0;
     (void)initialised;
-    git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+    git_diff_options options;
+    git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
     // Binary or not is told above, as git tells it; libgit2's own test looks further.
     options.flags = GIT_DIFF_FORCE_TEXT;
     options.context_lines = 0;

@@ -40,6 +40,7 @@ class TreeCache {
     const std::string& Name(Index name) const { return m_names[name]; }
     const ObjectId& Blob(Index blob) const { return m_blobs[blob]; }
     std::size_t NodeCount() const { return m_nodes.size(); }
+    std::size_t BlobCount() const { return m_blobs.size(); }
 
     // What the link whose blob is `linkBlob`, at `linkPath` below the root tree `root`,
     // leads to, following further links: the blob of a file, or nothing when it leads to a

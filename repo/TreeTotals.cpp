@@ -43,14 +43,28 @@ bool TreeTotals::Walk(TreeCache::Index node, TreeCache::Index root, const std::s
         return true;
     }
     Totals own;
-    const auto need = [&](const ObjectId& blob, TreeCache::Index name) {
-        if (m_neededSet.emplace(blob, true).second) {
-            m_needed.push_back(blob);
+    // Blobs by their index in the cache: a flag for the ones needed, a count for the ones
+    // counted, so that the walks look nothing up by id.
+    const auto need = [&](TreeCache::Index blob, TreeCache::Index name) {
+        if (blob >= m_neededFlag.size()) {
+            m_neededFlag.resize(std::max<std::size_t>(blob + 1, m_neededFlag.size() * 2), 0);
+        }
+        if (m_neededFlag[blob] == 0) {
+            m_neededFlag[blob] = 1;
+            m_needed.push_back(m_trees.Blob(blob));
             m_neededName.push_back(name);
         }
     };
-    const auto add = [&](const ObjectId& blob) {
-        const BlobTallies::Count* count = counts->Find(blob);
+    const auto add = [&](TreeCache::Index blob) {
+        if (blob >= m_countOf.size()) {
+            m_countOf.resize(std::max<std::size_t>(blob + 1, m_trees.BlobCount()), nullptr);
+            m_countLooked.resize(m_countOf.size(), 0);
+        }
+        if (m_countLooked[blob] == 0) {
+            m_countLooked[blob] = 1;
+            m_countOf[blob] = counts->Find(m_trees.Blob(blob));
+        }
+        const BlobTallies::Count* count = m_countOf[blob];
         if (count == nullptr || count->tooLarge) {
             ++own.tooLarge;
             return;
@@ -58,28 +72,51 @@ bool TreeTotals::Walk(TreeCache::Index node, TreeCache::Index root, const std::s
         ++own.files;
         own.tally += count->tally;
     };
-    // Copied: reading trees for a link may grow the cache's vectors.
-    const std::vector<TreeCache::Entry> entries = m_trees.NodeAt(node).entries;
+    // What the rules take of a name depends on the name and its kind alone, unless they say
+    // the place matters: then it is decided once for each.
+    const auto decide = [&](const TreeCache::Entry& entry, const std::string& name,
+                            const std::string& childPath) {
+        if (m_rules.DependsOnPath()) {
+            return m_rules.Decide(name, childPath, entry.kind).take;
+        }
+        const std::size_t slot = std::size_t{entry.name} * 4 + static_cast<std::size_t>(entry.kind);
+        if (slot >= m_decided.size()) {
+            m_decided.resize(std::max<std::size_t>(slot + 1, m_decided.size() * 2), -1);
+        }
+        if (m_decided[slot] < 0) {
+            m_decided[slot] =
+                static_cast<std::int8_t>(m_rules.Decide(name, childPath, entry.kind).take);
+        }
+        return static_cast<TreeRules::Take>(m_decided[slot]);
+    };
+    // Nothing adds to the cache while it is walked (links resolve among the trees read).
+    const std::vector<TreeCache::Entry>& entries = m_trees.NodeAt(node).entries;
     std::string childPath;
     for (const TreeCache::Entry& entry : entries) {
         const std::string& name = m_trees.Name(entry.name);
-        childPath.assign(path);
-        if (!childPath.empty()) {
-            childPath += '/';
+        const std::size_t slot = std::size_t{entry.name} * 4 + static_cast<std::size_t>(entry.kind);
+        const bool placed = m_rules.DependsOnPath() ||
+                            entry.kind == GitRepository::EntryKind::Folder ||
+                            entry.kind == GitRepository::EntryKind::Link ||
+                            slot >= m_decided.size() || m_decided[slot] < 0;
+        if (placed) {
+            childPath.assign(path);
+            if (!childPath.empty()) {
+                childPath += '/';
+            }
+            childPath += name;
         }
-        childPath += name;
-        const TreeRules::Decision decision = m_rules.Decide(name, childPath, entry.kind);
-        if (decision.take == TreeRules::Take::Folder &&
-            entry.kind == GitRepository::EntryKind::Folder) {
+        const TreeRules::Take take = decide(entry, name, childPath);
+        if (take == TreeRules::Take::Folder && entry.kind == GitRepository::EntryKind::Folder) {
             if (!Walk(entry.target, root, childPath, counts, totals ? &own : nullptr, error)) {
                 return false;
             }
             continue;
         }
-        if (decision.take != TreeRules::Take::File) {
+        if (take != TreeRules::Take::File) {
             continue;
         }
-        ObjectId blob = m_trees.Blob(entry.target);
+        TreeCache::Index blob = entry.target;
         if (entry.kind == GitRepository::EntryKind::Link) {
             bool folder = false;
             const auto target = m_trees.ResolveLink(root, childPath, entry.target, folder, error);
@@ -90,7 +127,7 @@ bool TreeTotals::Walk(TreeCache::Index node, TreeCache::Index root, const std::s
                 continue;  // a linked folder is not followed; a link that leads nowhere is
                            // no file
             }
-            blob = m_trees.Blob(*target);
+            blob = *target;
         }
         if (totals == nullptr) {
             need(blob, entry.name);

@@ -60,6 +60,9 @@ class TreeTotals {
     std::unordered_map<Key, bool, KeyHash> m_gathered;
     std::unordered_map<Key, Totals, KeyHash> m_totals;
     std::vector<ObjectId> m_needed;
+    std::vector<std::uint8_t> m_neededFlag;            // by blob index in the cache
+    std::vector<const BlobTallies::Count*> m_countOf;  // by blob index, once looked up
+    std::vector<std::uint8_t> m_countLooked;
+    std::vector<std::int8_t> m_decided;          // by name index and kind: Take
     std::vector<TreeCache::Index> m_neededName;  // the name each was first met under
-    std::unordered_map<ObjectId, bool> m_neededSet;
 };

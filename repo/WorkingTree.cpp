@@ -56,7 +56,7 @@ std::unique_ptr<WorkingTree> WorkingTree::Open(const std::string& folder) {
         }
         std::sort(tree->m_tracked.begin(), tree->m_tracked.end());
     }
-    git_buf path = GIT_BUF_INIT;
+    git_buf path{};
     if (git_repository_config_snapshot(&git.config, git.repository) == 0 &&
         git_config_get_path(&path, git.config, "core.excludesfile") == 0) {
         tree->m_excludesFile.assign(path.ptr, path.size);

@@ -50,7 +50,3 @@ int Win32ComboBox::FindString(int start, std::string_view prefix) const {
     return SendInt(m_hwnd, CB_FINDSTRING, static_cast<WPARAM>(start),
                    reinterpret_cast<LPARAM>(copy.c_str()));
 }
-
-int Win32ComboBox::Dir(unsigned attributes, const char* pattern) {
-    return SendInt(m_hwnd, CB_DIR, attributes, reinterpret_cast<LPARAM>(pattern));
-}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Win32ComboBox: the combo box backend over a system drop-down list combo box, one message
-// each. The listing is the control's own CB_DIR.
+// each. The listing is the project's own (DirectoryListing.h), as for Win32ListBox.
 #pragma once
 
 #include "backends/win32/Win32Handles.h"
@@ -20,7 +20,6 @@ class Win32ComboBox : public ComboBoxBackend {
     int GetCurSel() const override;
     int SetCurSel(int index) override;
     int FindString(int start, std::string_view prefix) const override;
-    int Dir(unsigned attributes, const char* pattern) override;
 
     HWND hwnd() const { return m_hwnd; }
 

@@ -115,8 +115,3 @@ void Win32ListBox::SetRedraw(bool redraw) {
 void Win32ListBox::SetHorizontalExtent(int pixels) {
     SendInt(m_hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels));
 }
-
-int Win32ListBox::Dir(unsigned attributes, const char* pattern) {
-    m_indexed = false;  // the control added entries of its own
-    return SendInt(m_hwnd, LB_DIR, attributes, reinterpret_cast<LPARAM>(pattern));
-}

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Win32ListBox: the list box backend over a system list box, one message each. The listing
-// is the control's own LB_DIR. The window is the form's; this holds its handle and, so that
-// the duplicate test of Add Files stays a lookup, a count of its entries by case-folded text
-// (A to Z folded, as the project's lists fold): a search from the top for a text the list
-// does not hold answers from it, any other goes to the control.
+// is the project's own (DirectoryListing.h), not the control's LB_DIR, which reads names
+// through the code page and lists hidden and system files under Wine. The window is the
+// form's; this holds its handle and, so that the duplicate test of Add Files stays a lookup,
+// a count of its entries by case-folded text (A to Z folded, as the project's lists fold): a
+// search from the top for a text the list does not hold answers from it, any other goes to
+// the control.
 #pragma once
 
 #include <string>
@@ -31,7 +33,6 @@ class Win32ListBox : public ListBoxBackend {
     int FindStringExact(int start, std::string_view text) const override;
     void SetRedraw(bool redraw) override;
     void SetHorizontalExtent(int pixels) override;
-    int Dir(unsigned attributes, const char* pattern) override;
 
     HWND hwnd() const { return m_hwnd; }
 

@@ -39,6 +39,17 @@ std::optional<Folder> ResolveFolder(std::string_view directory) {
     return Folder{std::move(*path), directory.size() == 3};
 }
 
+// On Linux a leading dot hides a name; on Windows the folder reader leaves out what the
+// system marks hidden, and a name such as ".editorconfig" is a plain file.
+bool HiddenByName(const char* name) {
+#ifdef _WIN32
+    (void)name;
+    return false;
+#else
+    return name[0] == '.';
+#endif
+}
+
 // The entries found so far, their texts end to end in one buffer, with a case-folded copy
 // beside it for sorting.
 class EntryBuffer {
@@ -106,7 +117,7 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
     const std::optional<Folder> folder = ResolveFolder(directory);
     if (folder && (files || directories)) {
         const auto wanted = [&](const char* name) {
-            return name[0] != '.' && WhyNameCannotStand(name) == nullptr &&
+            return !HiddenByName(name) && WhyNameCannotStand(name) == nullptr &&
                    MatchesPattern(wildcard, name);
         };
         const auto take = [&](const FolderEntry& entry) {

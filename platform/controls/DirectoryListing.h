@@ -20,8 +20,8 @@ inline constexpr unsigned DDL_EXCLUSIVE = 0x8000;  // only what the other bits a
 // sorted list appends every one of them at its end. The pattern is a folder in drive form
 // followed by a wildcard ("c:\src\*.cpp"); without a folder ("*.cpp") it names the process's
 // current working directory. Plain files are regular files and links to one, not hidden (a
-// leading dot), and with a name that can stand in a path (PathName.h: no backslash, CR or
-// LF); they come unless DDL_EXCLUSIVE is given. When
+// leading dot on Linux, the hidden or system mark on Windows), and with a name that can stand in a
+// path (PathName.h: no backslash, CR or LF); they come unless DDL_EXCLUSIVE is given. When
 // directory or drive entries are asked for, files whose names begin with '[' are left out,
 // as they could not be told from those entries. Sub-directories are folders and links to
 // one, not hidden, with a name that can stand in a path. A folder that cannot be read, or a drive

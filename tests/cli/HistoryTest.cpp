@@ -204,6 +204,10 @@ TEST_F(HistoryTest, AFolderOfTheRepositoryAndTheWalksRules) {
     EXPECT_EQ(headers[1].files, 1);
     const std::vector<Row> excluded = History({"--history", "--exclude", "lib/"});
     EXPECT_EQ(excluded.back().files, 1);
+    // A pattern with a slash depends on where a tree stands, not only on what it holds.
+    const std::vector<Row> placed = History({"--history", "--exclude", "src/*.h"});
+    EXPECT_EQ(placed[1].files, 1);
+    EXPECT_EQ(placed.back().files, 2);
     const std::vector<Row> withText = History({"--history", "--ext", "txt"});
     EXPECT_EQ(withText.back().files, 3);
 }

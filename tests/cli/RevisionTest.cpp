@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,7 +207,17 @@ TEST_P(RevisionBadInput, EndsWithAClearMessage) {
             a = dir.path().string();
         }
     }
+    // libgit2 loses a little memory of its own on a corrupt pack; under LeakSanitizer that
+    // alone would change the exit status.
+    const bool libraryLeaks = std::string(row.name) == "a_corrupt_pack";
+    if (libraryLeaks) {
+        ::setenv("LSAN_OPTIONS",
+                 "suppressions=" KELMORA_SOURCE_DIR "/tests/support/libgit2-error-path.supp", 1);
+    }
     const ToolResult result = RunTool(args, work);
+    if (libraryLeaks) {
+        ::unsetenv("LSAN_OPTIONS");
+    }
     EXPECT_EQ(result.status, row.status) << result.err;
     EXPECT_NE(result.err.find(row.says), std::string::npos) << result.err;
     if (row.status == 2) {

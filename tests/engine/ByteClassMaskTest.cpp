@@ -15,18 +15,21 @@ using Path = ByteClassMask::Path;
 void Expect(const ByteClassMask& set, Path path, const std::string& text) {
     std::vector<std::uint64_t> special(ByteClassMask::kWords, ~std::uint64_t{0});
     std::vector<std::uint64_t> nonBlank(ByteClassMask::kWords, ~std::uint64_t{0});
-    set.Load(path, text.data(), text.size(), special.data(), nonBlank.data());
+    std::vector<std::uint64_t> lf(ByteClassMask::kWords, ~std::uint64_t{0});
+    set.Load(path, text.data(), text.size(), special.data(), nonBlank.data(), lf.data());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const bool space = c == ' ' || (c >= '\t' && c <= '\r');
         ASSERT_EQ((special[i / 64] >> (i % 64)) & 1, set.Has(c) ? 1u : 0u) << i << " " << int(c);
         ASSERT_EQ((nonBlank[i / 64] >> (i % 64)) & 1, space ? 0u : 1u) << i << " " << int(c);
+        ASSERT_EQ((lf[i / 64] >> (i % 64)) & 1, c == '\n' ? 1u : 0u) << i;
     }
     // The bits past the text are clear.
     if (text.size() % 64 != 0) {
         const std::size_t last = text.size() / 64;
         EXPECT_EQ(special[last] >> (text.size() % 64), 0u);
         EXPECT_EQ(nonBlank[last] >> (text.size() % 64), 0u);
+        EXPECT_EQ(lf[last] >> (text.size() % 64), 0u);
     }
 }
 

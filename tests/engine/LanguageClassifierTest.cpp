@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Python", "'''\n", 1, 0, 1, 0},
                     Case{"Bourne Shell", "cat <<EOF\nno end\n", 2, 2, 0, 0},
                     Case{"Lua", "--[[ open\n", 1, 0, 1, 0}, Case{"Rust", "'", 1, 1, 0, 0},
-                    Case{"C", "\"\\", 1, 1, 0, 0}));
+                    // A lead byte of four that LFs follow is no character literal.
+                    Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0}));
 
 TEST(LanguageClassifierLimits, DeepNestingIsCountedExactly) {
     std::string text;
@@ -242,6 +243,47 @@ TEST(LanguageClassifierLimits, SameCountsEveryTime) {
     const FileTally first = CountAs("C", text);
     EXPECT_EQ(CountAs("C", text), first);
     EXPECT_EQ(first.lines, first.code + first.comment + first.blank - first.both());
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of plain code are counted a word of masks at a time; lines of every length, blank
+// ones and ones of white space, a comment now and then, across words and mask windows.
+TEST(LanguageClassifierLimits, PlainLinesAcrossWordsAndWindows) {
+    std::string text;
+    std::int64_t lines = 0, code = 0, comment = 0, blank = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        if (i % 97 == 0) {
+            line = "// note";
+            ++comment;
+        } else if (i % 7 == 0) {
+            line = "";
+            ++blank;
+        } else if (i % 7 == 1) {
+            line = std::string(static_cast<std::size_t>(i % 90), ' ') + "\t";
+            ++blank;
+        } else if (i % 1000 == 500) {
+            line = std::string(5000, 'y');  // longer than a window of masks
+            ++code;
+        } else {
+            line = std::string(static_cast<std::size_t>(i % 13), ' ') +
+                   std::string(static_cast<std::size_t>(1 + i % 150), 'x');
+            ++code;
+        }
+        text += line + (i % 11 == 0 ? "\r\n" : "\n");
+        ++lines;
+    }
+    text += "tail";  // a last line without an LF
+    ++lines;
+    ++code;
+    const FileTally t = CountAs("C", text);
+    EXPECT_EQ(t.lines, lines);
+    EXPECT_EQ(t.code, code);
+    EXPECT_EQ(t.comment, comment);
+    EXPECT_EQ(t.blank, blank);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 // The system's controls behind the Win32 backends and the in-memory models behind the tests
 // and kelmora-count pass one table of cases: what the program relies on of a list box, a
 // combo box and an edit control (selection, line fetch, the listing's entry forms, extended
-// selection, and the Copy command's selections). Ordering and the listing of hidden names
-// are the controls' own and are not compared.
+// selection, and the Copy command's selections). Ordering is the controls' own and is not
+// compared. Both list through the project's listing, which must write every name it offers
+// in the code page and leave out what the system hides.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -335,6 +337,88 @@ TEST_P(ListingTest, DriveListingGivesLowerCaseDriveEntries) {
     EXPECT_NE(combo.FindString(-1, "[-c-]"), kError);
 }
 
+// Names the ANSI code page may not write, and files the system marks hidden or system.
+class ForeignNameTest : public ListingTest {
+  protected:
+    // The one entry of `entries` that `known` does not hold.
+    static std::string OnlyNew(const std::vector<std::string>& entries,
+                               const std::vector<std::string>& known) {
+        std::vector<std::string> fresh;
+        for (const std::string& entry : entries) {
+            if (!Holds(known, entry)) {
+                fresh.push_back(entry);
+            }
+        }
+        return fresh.size() == 1 ? fresh.front() : std::string();
+    }
+};
+
+TEST_P(ForeignNameTest, FolderOutsideTheCodePageListsItsEntriesAndTheParent) {
+    const std::filesystem::path folder = m_dir.path() / std::filesystem::path(L"\u65e5\u672cdir");
+    std::filesystem::create_directory(folder);
+    WriteBytes(folder / "inner.c", "int y;\n");
+    ListBoxBackend& list = m_kit->List(true, false);
+    list.Dir(DDL_DIRECTORY, (m_folder + "*").c_str());
+    const std::string entry = OnlyNew(Texts(list), {"[src]", "[..]", "main.cpp", "notes.txt"});
+    ASSERT_GE(entry.size(), 3u) << "the folder is not listed once";
+    ASSERT_EQ(entry.front(), '[');
+    const std::string name = entry.substr(1, entry.size() - 2);
+    EXPECT_EQ(name.find('?'), std::string::npos) << name;
+
+    ListBoxBackend& inside = m_kit->List(true, false);
+    inside.Dir(DDL_DIRECTORY, (m_folder + name + "\\*").c_str());
+    EXPECT_EQ(Texts(inside), (std::vector<std::string>{"[..]", "inner.c"}));
+}
+
+TEST_P(ForeignNameTest, FileOutsideTheCodePageIsListedByANameThatOpens) {
+    WriteBytes(m_dir.path() / std::filesystem::path(L"\u65e5\u672c.c"), "int z;\n");
+    WriteBytes(m_dir.path() / std::filesystem::path(L"caf\u00e9.c"), "int c;\n");
+    ListBoxBackend& list = m_kit->List(true, true);
+    list.Dir(DDL_READWRITE, (m_folder + "*.c").c_str());
+    const std::vector<std::string> names = Texts(list);
+    ASSERT_EQ(names.size(), 2u);
+    std::vector<std::string> bytes;
+    for (const std::string& name : names) {
+        // Opened as the counting run opens it: by its 8-bit name.
+        std::FILE* file = std::fopen((m_folder + name).c_str(), "rb");
+        ASSERT_NE(file, nullptr) << name;
+        char text[16] = {};
+        bytes.emplace_back(text, std::fread(text, 1, sizeof text, file));
+        std::fclose(file);
+    }
+    std::sort(bytes.begin(), bytes.end());
+    EXPECT_EQ(bytes, (std::vector<std::string>{"int c;\n", "int z;\n"}));
+}
+
+TEST_P(ForeignNameTest, HiddenAndSystemFilesAndFoldersAreNotListed) {
+    const struct {
+        const char* name;
+        DWORD attributes;
+        bool folder;
+    } kMarked[] = {
+        {"hidden.cpp", FILE_ATTRIBUTE_HIDDEN, false},
+        {"system.cpp", FILE_ATTRIBUTE_SYSTEM, false},
+        {"both.cpp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false},
+        {"secret", FILE_ATTRIBUTE_HIDDEN, true},
+    };
+    for (const auto& marked : kMarked) {
+        const std::string path = m_folder + marked.name;
+        if (marked.folder) {
+            m_dir.MakeDir(marked.name);
+        } else {
+            m_dir.Write(marked.name, "int h;\n");
+        }
+        ASSERT_NE(SetFileAttributesA(path.c_str(), marked.attributes), 0) << marked.name;
+    }
+    ListBoxBackend& files = m_kit->List(true, true);
+    files.Dir(DDL_READWRITE, (m_folder + "*.cpp").c_str());
+    EXPECT_EQ(Texts(files), (std::vector<std::string>{"main.cpp"}));
+    ListBoxBackend& folders = m_kit->List(true, false);
+    folders.Dir(DDL_DIRECTORY, (m_folder + "*").c_str());
+    EXPECT_FALSE(Holds(Texts(folders), "[secret]"));
+    EXPECT_TRUE(Holds(Texts(folders), "[src]"));
+}
+
 const auto kBackends = ::testing::Values(Backend::Memory, Backend::Win32);
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Memory ? "Memory" : "Win32";
@@ -342,5 +426,6 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ControlsTest, kBackends, BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, ListingTest, kBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ForeignNameTest, kBackends, BackendName);
 
 }  // namespace
