@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Go over 10,000 selected files against the counting that kelmora-count --jobs 1 does over
-// the same files (FileCounter and the report pieces), so that the two can be compared: the
-// form's run goes through the line buffer and the Results box, append by append. With
+// Go over 10,000 and 100,000 selected files against the counting that kelmora-count does over
+// the same files, with one job (FileCounter and the report pieces) and with one job per core
+// (its ParallelCounter), so that they can be compared: the form's run classifies on every core
+// and writes through the line buffer and the Results box, append by append. With
 // KELMORA_BENCH_QT the Results box is the desktop program's (a QtResultsView, which takes the
-// text once the command has ended); otherwise it is the in-memory control.
+// text once the command has ended and is then painted); otherwise it is the in-memory control.
+// The time of one Go is how long the window takes no input.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/ParallelCounter.h"
 #include "engine/DriveMap.h"
 #include "engine/FileCounter.h"
 #include "engine/Report.h"
@@ -29,34 +34,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFiles = 10000;
-
-// 10,000 small sources under a temporary folder, made once.
-const fs::path& Corpus() {
-    static const fs::path root = [] {
-        const fs::path dir = fs::temp_directory_path() / "kelmora-go-bench";
-        if (!fs::exists(dir / "done")) {
-            fs::create_directories(dir);
-            const std::string text =
-                "#include <stdio.h>\n/* a comment\n   over two lines */\nint f(int x) {\n"
-                "    return x * 2; // doubled\n}\n\n";
-            for (int i = 0; i < kFiles; ++i) {
-                std::string name = "f";
-                name += std::to_string(i);
-                name += ".c";
-                std::ofstream(dir / name) << text << text << text;
-            }
-            std::ofstream(dir / "done") << "";
+// `files` small sources under a temporary folder, made once for each size.
+fs::path Corpus(int files) {
+    fs::path dir = fs::temp_directory_path() / "kelmora-go-bench";
+    if (files != 10000) {
+        dir += "-";
+        dir += std::to_string(files);
+    }
+    if (!fs::exists(dir / "done")) {
+        fs::create_directories(dir);
+        const std::string text =
+            "#include <stdio.h>\n/* a comment\n   over two lines */\nint f(int x) {\n"
+            "    return x * 2; // doubled\n}\n\n";
+        for (int i = 0; i < files; ++i) {
+            std::string name = "f";
+            name += std::to_string(i);
+            name += ".c";
+            std::ofstream(dir / name) << text << text << text;
         }
-        return dir;
-    }();
-    return root;
+        std::ofstream(dir / "done") << "";
+    }
+    return dir;
 }
 
-std::vector<std::string> Entries() {
-    DriveMap::Process().Map('c', Corpus().string());
+std::vector<std::string> Entries(int files) {
+    DriveMap::Process().Map('c', Corpus(files).string());
     std::vector<std::string> entries;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < files; ++i) {
         std::string entry = "c:\\f";
         entry += std::to_string(i);
         entry += ".c";
@@ -66,13 +70,15 @@ std::vector<std::string> Entries() {
 }
 
 void BM_Go(benchmark::State& state) {
-    const std::vector<std::string> entries = Entries();
+    const int files = static_cast<int>(state.range(0));
+    const std::vector<std::string> entries = Entries(files);
     MemoryListBox selected;
     for (const std::string& e : entries) {
         selected.AddString(e);
     }
 #ifdef KELMORA_BENCH_QT
     QtResultsView widget;
+    widget.resize(640, 480);
     QtEdit results(&widget, nullptr);
 #else
     MemoryEdit results;
@@ -84,15 +90,17 @@ void BM_Go(benchmark::State& state) {
         view.OnGo();
 #ifdef KELMORA_BENCH_QT
         results.Sync();  // what the event loop does once the command has ended
+        benchmark::DoNotOptimize(widget.grab());  // and the paint that follows
 #endif
     }
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetItemsProcessed(state.iterations() * files);
 }
-BENCHMARK(BM_Go)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Go)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // What kelmora-count --jobs 1 does for the same entries.
 void BM_CountOneJob(benchmark::State& state) {
-    const std::vector<std::string> entries = Entries();
+    const int files = static_cast<int>(state.range(0));
+    const std::vector<std::string> entries = Entries(files);
     FileCounter counter;
     for (auto _ : state) {
         std::string report(report::kHeader);
@@ -109,9 +117,33 @@ void BM_CountOneJob(benchmark::State& state) {
         report.append(piece, report::FormatTotal(totals, piece));
         benchmark::DoNotOptimize(report);
     }
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetItemsProcessed(state.iterations() * files);
 }
-BENCHMARK(BM_CountOneJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountOneJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What kelmora-count does for the same entries with one job per core.
+void BM_CountAllJobs(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const std::vector<std::string> entries = Entries(files);
+    ParallelCounter counter(DriveMap::Process(), std::max(1u, std::thread::hardware_concurrency()));
+    for (auto _ : state) {
+        std::string report(report::kHeader);
+        FileTally totals;
+        char piece[report::kPieceCapacity];
+        counter.Run(entries,
+                    [&](std::size_t index, const CountEntry&, const FileCounter::Outcome& outcome) {
+                        totals += outcome.tally;
+                        report.append(piece, report::FormatCounts(outcome.tally, piece));
+                        report += entries[index];
+                        report += report::kLineEnd;
+                        return true;
+                    });
+        report.append(piece, report::FormatTotal(totals, piece));
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(state.iterations() * files);
+}
+BENCHMARK(BM_CountAllJobs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

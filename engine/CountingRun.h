@@ -4,9 +4,13 @@
 // small interfaces, so the form's controls and the platform's file object stay outside:
 // the list of entries, the sink, and the file that is opened, read and closed per entry.
 // A read error is the file's to raise; the run lets it pass, leaving the rows so far.
+// RunCountOnThreads writes the same report, appends and all, classifying the files on several
+// threads first, each with a file object of its own.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "FileTally.h"
@@ -58,3 +62,16 @@ void CountFile(SourceFile& file, FileTally& tally, char* lineBuffer);
 // `fileTally` and `totals` are left as the last file and the run left them.
 void RunCount(const EntryList& entries, SourceFile& file, ResultSink& sink, FileTally& fileTally,
               FileTally& totals, char* lineBuffer);
+
+// Makes the file object of one thread of a run on several threads.
+using SourceFileMaker = std::function<std::unique_ptr<SourceFile>()>;
+
+// What RunCount writes, with the same appends in the same order, the files being classified
+// on `threads` threads (0: one per core) before the first row is written. The entries are
+// read on the calling thread, and the sink is written only there. A file whose read fails
+// ends the run as it ends RunCount: the rows before it are written and none after it, its
+// exception is raised once and `fileTally` holds what it counted. Entries after it that a
+// thread had already taken are counted and dropped; no thread takes one after that.
+void RunCountOnThreads(const EntryList& entries, const SourceFileMaker& makeFile, ResultSink& sink,
+                       FileTally& fileTally, FileTally& totals, char* lineBuffer,
+                       unsigned threads = 0);

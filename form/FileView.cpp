@@ -2,6 +2,7 @@
 #include "FileView.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,11 +84,13 @@ void CFileView::OnGo() {
     if (CDocument* document = GetDocument()) {
         document->SetModifiedFlag(true);
     }
-    // One file object serves the whole run; a read error leaves through it.
-    CStdioFile file;
+    // The files are classified on every core, each thread with a file object of its own; a
+    // read error leaves through the run once the rows before the file are written.
     const SelectedFilesEntries entries(m_selectedFiles);
     ResultsBoxSink sink(m_results);
-    RunCount(entries, file, sink, m_fileTally, m_runTotals, g_szLineBuffer);
+    RunCountOnThreads(
+        entries, [] { return std::make_unique<CStdioFile>(); }, sink, m_fileTally, m_runTotals,
+        g_szLineBuffer);
 }
 
 // ---- Printing ----
