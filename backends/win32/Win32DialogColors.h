@@ -20,6 +20,8 @@ class Win32DialogColors {
     // The answer to a WM_CTLCOLOR* message for `dc` and the control `control`, or 0 to let
     // the dialog procedure's default answer stand.
     std::intptr_t Answer(unsigned message, HDC dc, HWND control) const;
+    // The background brush; nullptr until set.
+    HBRUSH brush() const { return m_brush; }
 
   private:
     HBRUSH m_brush = nullptr;

@@ -148,7 +148,7 @@ bool Win32Framework::CreateViewWindow(CFrameWnd&, CFormView& view) {
         m_formView.reset();
         return false;
     }
-    m_mainWindow->SetForm(m_formView.get());
+    m_mainWindow->SetForm(m_formView.get(), &m_colors);
     m_cursorHost = std::make_unique<Win32CursorHost>(m_formView->hwnd());
     view.SetControlSite(m_formView.get());
     view.SetCursorHost(m_cursorHost.get());

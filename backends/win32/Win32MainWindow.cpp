@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "backends/win32/Win32DialogColors.h"
 #include "backends/win32/Win32FormView.h"
 #include "backends/win32/Win32Resources.h"
 #include "platform/commands/CommandIds.h"
@@ -310,9 +311,48 @@ void Win32MainWindow::DestroyWindow() {
     }
 }
 
-void Win32MainWindow::SetForm(Win32FormView* form) {
+void Win32MainWindow::SetForm(Win32FormView* form, const Win32DialogColors* colors) {
     m_form = form;
+    m_colors = colors;
+    m_scrollX = 0;
+    m_scrollY = 0;
+    if (form != nullptr && form->hwnd() != nullptr) {
+        // Scrolled up, the form passes under the toolbar, which stays on top.
+        SetWindowLongA(form->hwnd(), GWL_STYLE,
+                       GetWindowLongA(form->hwnd(), GWL_STYLE) | WS_CLIPSIBLINGS);
+    }
     Layout();
+}
+
+int Win32MainWindow::Scrolled(int position, unsigned request, int thumb, int page, int limit) {
+    constexpr int kLine = 16;
+    switch (request) {
+        case SB_LINEUP:
+            position -= kLine;
+            break;
+        case SB_LINEDOWN:
+            position += kLine;
+            break;
+        case SB_PAGEUP:
+            position -= page;
+            break;
+        case SB_PAGEDOWN:
+            position += page;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = thumb;
+            break;
+        case SB_TOP:
+            position = 0;
+            break;
+        case SB_BOTTOM:
+            position = limit;
+            break;
+        default:
+            break;
+    }
+    return std::clamp(position, 0, std::max(limit, 0));
 }
 
 void Win32MainWindow::Show() {
@@ -348,8 +388,36 @@ void Win32MainWindow::Layout() {
         SetPaneParts();
     }
     if (m_form != nullptr && m_form->hwnd() != nullptr) {
-        SetWindowPos(m_form->hwnd(), nullptr, 0, WindowHeight(m_toolBar), 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The room between the bars; a scroll bar for each way the form does not fit in it.
+        // Showing or hiding one changes the room, so this goes round until the room stays.
+        const int top = WindowHeight(m_toolBar);
+        RECT client{};
+        for (int round = 0; round < 3; ++round) {
+            GetClientRect(m_hwnd, &client);
+            const int roomX = client.right;
+            const int roomY =
+                std::max(0, static_cast<int>(client.bottom) - top - WindowHeight(m_statusBar));
+            m_scrollX = std::clamp(m_scrollX, 0, std::max(0, m_form->width() - roomX));
+            m_scrollY = std::clamp(m_scrollY, 0, std::max(0, m_form->height() - roomY));
+            const auto bar = [&](int which, int size, int room, int position) {
+                SCROLLINFO info{};
+                info.cbSize = sizeof info;
+                info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+                info.nMax = size - 1;
+                info.nPage = static_cast<UINT>(room);
+                info.nPos = position;
+                SetScrollInfo(m_hwnd, which, &info, TRUE);
+            };
+            bar(SB_HORZ, m_form->width(), roomX, m_scrollX);
+            bar(SB_VERT, m_form->height(), roomY, m_scrollY);
+            RECT now{};
+            GetClientRect(m_hwnd, &now);
+            if (now.right == client.right && now.bottom == client.bottom) {
+                break;
+            }
+        }
+        SetWindowPos(m_form->hwnd(), HWND_BOTTOM, -m_scrollX, top - m_scrollY, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -362,6 +430,32 @@ std::intptr_t Win32MainWindow::OnMessage(HWND hwnd, unsigned message, std::uintp
         case WM_SIZE:
             Layout();
             return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            const int which = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+            if (m_form == nullptr || lParam != 0) {
+                break;
+            }
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_ALL;
+            GetScrollInfo(hwnd, which, &info);
+            const int limit = info.nMax + 1 - static_cast<int>(info.nPage);
+            int& offset = which == SB_HORZ ? m_scrollX : m_scrollY;
+            offset = Scrolled(offset, LOWORD(wParam), info.nTrackPos, static_cast<int>(info.nPage),
+                              limit);
+            Layout();
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            // Outside the form, the form's own grey rather than the class's lighter one.
+            if (m_colors != nullptr && m_colors->brush() != nullptr) {
+                RECT client{};
+                GetClientRect(hwnd, &client);
+                FillRect(reinterpret_cast<HDC>(wParam), &client, m_colors->brush());
+                return 1;
+            }
+            break;
         case WM_COMMAND:
             if (m_hooks.command) {
                 m_hooks.command(LOWORD(wParam));

@@ -17,6 +17,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/settings/RecentFileList.h"
 
+class Win32DialogColors;
 class Win32FormView;
 
 class Win32MainWindow : public FrameHost {
@@ -43,8 +44,10 @@ class Win32MainWindow : public FrameHost {
     HWND hwnd() const { return m_hwnd; }
     HWND toolBar() const { return m_toolBar; }
     HWND statusBar() const { return m_statusBar; }
-    // The form in the client area, placed below the toolbar.
-    void SetForm(Win32FormView* form);
+    // The form in the client area, placed below the toolbar; where the window is smaller
+    // than the form, scroll bars move it. Around it the client area takes the form's
+    // background (`colors`, the form's own).
+    void SetForm(Win32FormView* form, const Win32DialogColors* colors = nullptr);
     // Shows the window sized to hold the form, within the screen's work area.
     void Show();
     // The lock-key panes: an indicator's text shows while its key's lock is on.
@@ -63,6 +66,8 @@ class Win32MainWindow : public FrameHost {
     void FillRecentFiles();
     void UpdatePopup(HMENU popup);
     void Layout();
+    // One scroll bar's message: the offset it moves the form to, within [0, limit].
+    static int Scrolled(int position, unsigned request, int thumb, int page, int limit);
     void SetPaneParts();
 
     FrameHooks m_hooks;
@@ -78,4 +83,7 @@ class Win32MainWindow : public FrameHost {
     std::vector<unsigned> m_indicators;  // the panes' ids, message pane first
     std::vector<bool> m_lockOn;
     Win32FormView* m_form = nullptr;
+    const Win32DialogColors* m_colors = nullptr;
+    int m_scrollX = 0;  // how far the form is scrolled, in pixels
+    int m_scrollY = 0;
 };
