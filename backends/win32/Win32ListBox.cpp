@@ -115,3 +115,50 @@ void Win32ListBox::SetRedraw(bool redraw) {
 void Win32ListBox::SetHorizontalExtent(int pixels) {
     SendInt(m_hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels));
 }
+
+Win32ListBox::~Win32ListBox() {
+    if (m_tip != nullptr && IsWindow(m_tip)) {
+        DestroyWindow(m_tip);
+    }
+}
+
+int Win32ListBox::Dir(unsigned attributes, const char* pattern) {
+    const int last = ListBoxBackend::Dir(attributes, pattern);
+    if ((attributes & DDL_DIRECTORY) == 0 || pattern == nullptr) {
+        return last;
+    }
+    const std::string_view text = pattern;
+    const std::size_t end = text.rfind('\\');
+    m_tipText = std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(m_hwnd);
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
+    tool.lpszText = m_tipText.data();
+    if (m_tip == nullptr) {
+        m_tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                GetParent(m_hwnd), nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (m_tip != nullptr) {
+            SendMessageA(m_tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    } else {
+        SendMessageA(m_tip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return last;
+}
+
+std::string Win32ListBox::ToolTipText() const {
+    if (m_tip == nullptr) {
+        return {};
+    }
+    char text[512] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(m_hwnd);
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
+    tool.lpszText = text;
+    SendMessageA(m_tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}

@@ -17,6 +17,9 @@
 class Win32ListBox : public ListBoxBackend {
   public:
     explicit Win32ListBox(HWND hwnd) : m_hwnd(hwnd) {}
+    ~Win32ListBox() override;
+    Win32ListBox(const Win32ListBox&) = delete;
+    Win32ListBox& operator=(const Win32ListBox&) = delete;
 
     void ResetContent() override;
     int AddString(std::string_view text) override;
@@ -33,8 +36,13 @@ class Win32ListBox : public ListBoxBackend {
     int FindStringExact(int start, std::string_view text) const override;
     void SetRedraw(bool redraw) override;
     void SetHorizontalExtent(int pixels) override;
+    // The project's listing; a listing of sub-directories also sets the list's tooltip to
+    // the folder it lists (c:\src\ for c:\src\*), as the Qt list shows it.
+    int Dir(unsigned attributes, const char* pattern) override;
 
     HWND hwnd() const { return m_hwnd; }
+    // The tooltip's text; empty before a listing of sub-directories.
+    std::string ToolTipText() const;
 
   private:
     void Index() const;
@@ -43,4 +51,6 @@ class Win32ListBox : public ListBoxBackend {
     // Entries by case-folded text; built when first asked for, dropped after a listing.
     mutable std::unordered_map<std::string, int> m_counts;
     mutable bool m_indexed = false;
+    HWND m_tip = nullptr;  // the tooltip control, made with the first listing of folders
+    std::string m_tipText;
 };

@@ -419,6 +419,37 @@ TEST_P(ForeignNameTest, HiddenAndSystemFilesAndFoldersAreNotListed) {
     EXPECT_TRUE(Holds(Texts(folders), "[src]"));
 }
 
+// The Directories list's tooltip names the folder it lists, as on Linux.
+TEST(Win32ListBoxTip, ShowsTheFolderOfTheLastListingOfSubDirectories) {
+    TempDir dir;
+    dir.MakeDir("inner");
+    std::string folder = dir.path().string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    if (folder.back() != '\\') {
+        folder += '\\';
+    }
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(parent, nullptr);
+    {
+        Win32ListBox list(CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT, 0, 0,
+                                          200, 120, parent, nullptr, GetModuleHandleA(nullptr),
+                                          nullptr));
+        EXPECT_EQ(list.ToolTipText(), "");
+        list.Dir(DDL_READWRITE, (folder + "*.cpp").c_str());  // a file listing sets none
+        EXPECT_EQ(list.ToolTipText(), "");
+        const struct {
+            std::string pattern;
+            std::string tip;
+        } kListings[] = {{folder + "*", folder}, {folder + "inner\\*", folder + "inner\\"}};
+        for (const auto& listing : kListings) {
+            list.Dir(DDL_DIRECTORY, listing.pattern.c_str());
+            EXPECT_EQ(list.ToolTipText(), listing.tip);
+        }
+    }
+    DestroyWindow(parent);
+}
+
 const auto kBackends = ::testing::Values(Backend::Memory, Backend::Win32);
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Memory ? "Memory" : "Win32";
