@@ -131,6 +131,10 @@ std::string HistoryCount::FormatDate(std::int64_t time) {
     return text;
 }
 
+std::string HistoryCount::FilesLabel(std::size_t commits) {
+    return "files counted for " + std::to_string(commits) + (commits == 1 ? " commit" : " commits");
+}
+
 bool HistoryCount::Run(const std::string& where, const EntryCollector& collector,
                        const std::vector<std::string>& excludes, const Settings& settings,
                        const ProgressFn& progress, Result& result, std::string& error) {
@@ -185,14 +189,14 @@ bool HistoryCount::Run(const std::string& where, const EntryCollector& collector
         roots.push_back(commit->tree);
     }
     if (progress) {
-        progress("trees read", 0, thinned.size());
+        progress("commits", 0, thinned.size());
     }
     if (!trees.ReadAll(roots, settings.jobs, error)) {
         return false;
     }
     for (std::size_t i = 0; i < thinned.size(); ++i) {
         if (progress) {
-            progress("trees summed", i, thinned.size());
+            progress("commits", i, thinned.size());
         }
         TreeCache::Index root = 0;
         if (!trees.Read(thinned[i]->tree, root, error)) {
@@ -207,10 +211,11 @@ bool HistoryCount::Run(const std::string& where, const EntryCollector& collector
             return false;
         }
     }
+    const std::string filesOf = FilesLabel(thinned.size());
     BlobTallies counts(*repository, settings.jobs);
     if (!counts.CountAll(totals.Blobs(), error, [&](std::size_t done, std::size_t total) {
             if (progress) {
-                progress("files counted", done, total);
+                progress(filesOf, done, total);
             }
         })) {
         return false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CountOptions.h"
@@ -34,7 +35,11 @@ class HistoryCount {
         unsigned jobs = 1;
     };
     // Called on the caller's thread: what is being done, how much of it is done, of how much.
-    using ProgressFn = std::function<void(const char* what, std::size_t done, std::size_t total)>;
+    // The progress label of the counting of files: the blobs belong to no one commit, so it
+    // says how many commits they make up.
+    static std::string FilesLabel(std::size_t commits);
+    using ProgressFn =
+        std::function<void(std::string_view what, std::size_t done, std::size_t total)>;
 
     struct Result {
         std::vector<HistoryRow> rows;     // oldest first

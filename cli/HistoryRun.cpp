@@ -77,7 +77,7 @@ int HistoryRun::Run(RunContext& context) {
         ok = HistoryCount::Run(
             EntryCollector::MakeAbsolute(operands.front(), context.cwd), collector, rules.excludes,
             settings,
-            [&](const char* what, std::size_t done, std::size_t total) {
+            [&](std::string_view what, std::size_t done, std::size_t total) {
                 progress.Step(what, done, total);
             },
             result, error);

@@ -36,7 +36,14 @@ void Progress::Update(std::size_t done, std::uint64_t bytes) {
     Diagnostics::Status(std::string_view(line, length < sizeof line ? length : sizeof line - 1));
 }
 
-void Progress::Step(const char* what, std::size_t done, std::size_t total) {
+std::string Progress::StepText(std::string_view what, std::size_t done, std::size_t total) {
+    std::string text(what);
+    text += ": " + std::to_string(done) + " done, " +
+            std::to_string(total > done ? total - done : 0) + " to do";
+    return text;
+}
+
+void Progress::Step(std::string_view what, std::size_t done, std::size_t total) {
     if (!m_enabled) {
         return;
     }
@@ -46,9 +53,5 @@ void Progress::Step(const char* what, std::size_t done, std::size_t total) {
     }
     m_last = now;
     m_shown = true;
-    char line[128];
-    const int n = std::snprintf(line, sizeof line, "\r\033[K%s: %zu done, %zu to do", what, done,
-                                total > done ? total - done : 0);
-    const std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
-    Diagnostics::Status(std::string_view(line, length < sizeof line ? length : sizeof line - 1));
+    Diagnostics::Status("\r\033[K" + StepText(what, done, total));
 }

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class Progress {
   public:
@@ -15,7 +17,9 @@ class Progress {
     ~Progress();
     void Update(std::size_t done, std::uint64_t bytes);
     // For work whose size is known: "WHAT: N done, M to do".
-    void Step(const char* what, std::size_t done, std::size_t total);
+    void Step(std::string_view what, std::size_t done, std::size_t total);
+    // The line Step shows, without the terminal's erase sequence.
+    static std::string StepText(std::string_view what, std::size_t done, std::size_t total);
 
   private:
     using Clock = std::chrono::steady_clock;
