@@ -472,7 +472,10 @@ void EntryCollector::List(Listing& listing, std::size_t rootLength,
                 return;
             }
         }
-        if (const char* why = WhyNameCannotStand(name)) {
+        if (entry.unwritable) {
+            listing.leftOut.push_back(
+                {JoinPath(linuxDir, name), "its name cannot be written in the code page"});
+        } else if (const char* why = WhyNameCannotStand(name)) {
             listing.leftOut.push_back({JoinPath(linuxDir, name), why});
         } else if (other) {
             const bool leadsNowhere = entry.link && LeadsNowhere(folder, entry.name);
@@ -495,6 +498,7 @@ void EntryCollector::List(Listing& listing, std::size_t rootLength,
             std::string name;
             FolderEntry::Kind kind;
             bool link;
+            bool unwritable;
         };
         std::vector<Read> read;
         ReadEntries(
@@ -504,12 +508,12 @@ void EntryCollector::List(Listing& listing, std::size_t rootLength,
                 return wanted(name);
             },
             [&](const FolderEntry& entry) {
-                read.push_back({entry.name, entry.kind, entry.link});
+                read.push_back({entry.name, entry.kind, entry.link, entry.unwritable});
             },
             ok);
         (*enter)(present);
         for (const Read& entry : read) {
-            take(FolderEntry{entry.name.c_str(), entry.kind, entry.link});
+            take(FolderEntry{entry.name.c_str(), entry.kind, entry.link, entry.unwritable});
         }
     }
     if (!ok) {

@@ -14,6 +14,10 @@ struct FolderEntry {
     const char* name;
     Kind kind;  // for a link, what it leads to (other for a dangling one)
     bool link;  // a symbolic link (on Windows, a reparse point)
+    // On Windows, a name the ANSI code page cannot write, with no short name it can: `name`
+    // then shows it with '?' for what the code page lacks, to say it is left out; it opens
+    // nothing. Callers that list names leave such an entry out.
+    bool unwritable = false;
 };
 
 // Calls `take` for each entry of `folder` but "." and "..", in the system's order, once

@@ -2,12 +2,15 @@
 // The folder's entries through FindFirstFileExW, which gives each entry's attributes with
 // its name, so nothing is looked up one by one. The program's names are 8-bit in the ANSI
 // code page: a name the code page cannot write is given by its short name, which opens the
-// same file, and is left out where the volume keeps no short name that the code page can write.
+// same file; where the volume keeps no short name that the code page can write, the entry is
+// handed on marked unwritable, so that a walk can say it left it out.
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "FolderReader.h"
+#include "engine/EntryNaming.h"
 #include "engine/WindowsApi.h"
 
 namespace {
@@ -26,41 +29,61 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
-// `name` in the ANSI code page; false when the code page has no character for one of its.
-bool Narrow(const wchar_t* name, std::string& narrow) {
+// `name` in the ANSI code page; none when the code page has no character for one of its.
+std::optional<std::string> Narrow(const std::wstring& name) {
     const bool utf8 = ::GetACP() == CP_UTF8;  // writes every name; takes no flags
     const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL lossy = FALSE;
-    const int n = ::WideCharToMultiByte(CP_ACP, flags, name, -1, nullptr, 0, nullptr,
+    const int n = ::WideCharToMultiByte(CP_ACP, flags, name.c_str(), -1, nullptr, 0, nullptr,
                                         utf8 ? nullptr : &lossy);
     if (n <= 1 || lossy) {
-        return false;
+        return std::nullopt;
     }
-    narrow.assign(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, flags, name, -1, narrow.data(), n, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, flags, name.c_str(), -1, narrow.data(), n, nullptr, nullptr);
     narrow.resize(static_cast<std::size_t>(n - 1));
-    return true;
+    return narrow;
 }
 
-// The entry's name as the program writes it: its own, or else its short name.
-bool EntryName(const std::wstring& folder, const wchar_t* name, std::string& narrow) {
-    if (Narrow(name, narrow)) {
-        return true;
+// `name` as the code page shows it, '?' standing for what it cannot write: fit for a message.
+std::string Shown(const std::wstring& name) {
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) {
+        return "?";
     }
+    std::string shown(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, shown.data(), n, nullptr, nullptr);
+    shown.resize(static_cast<std::size_t>(n - 1));
+    return shown;
+}
+
+// The last name of the entry's short path; none where the volume keeps no short names.
+std::optional<std::wstring> ShortName(const std::wstring& folder, const wchar_t* name) {
     const std::wstring path = folder + name;
     const DWORD n = ::GetShortPathNameW(path.c_str(), nullptr, 0);
     if (n == 0) {
-        return false;
+        return std::nullopt;
     }
     std::wstring shortPath(n, L'\0');
     const DWORD written = ::GetShortPathNameW(path.c_str(), shortPath.data(), n);
     if (written == 0 || written >= n) {
-        return false;
+        return std::nullopt;
     }
     shortPath.resize(written);
     const std::size_t cut = shortPath.find_last_of(L"\\/");
-    const std::wstring last = cut == std::wstring::npos ? shortPath : shortPath.substr(cut + 1);
-    return last != name && Narrow(last.c_str(), narrow);
+    return cut == std::wstring::npos ? shortPath : shortPath.substr(cut + 1);
+}
+
+// The entry's name as the program writes it: its own, or else its short name; else its name
+// as shown, and false.
+bool EntryName(const std::wstring& folder, const wchar_t* name, std::string& narrow) {
+    const std::wstring own(name);
+    std::optional<std::string> chosen = Narrow(own);
+    if (!chosen) {
+        chosen = EntryNaming::Choose(own, ShortName(folder, name), Narrow);
+    }
+    narrow = chosen ? std::move(*chosen) : Shown(own);
+    return chosen.has_value();
 }
 
 }  // namespace
@@ -92,11 +115,15 @@ bool ReadFolder(const std::string& folder, const std::function<bool(const char* 
     do {
         const DWORD attributes = data.dwFileAttributes;
         if (std::wcscmp(data.cFileName, L".") == 0 || std::wcscmp(data.cFileName, L"..") == 0 ||
-            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0 ||
-            !EntryName(wideFolder, data.cFileName, name) || !wanted(name.c_str())) {
+            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
+            continue;
+        }
+        const bool writable = EntryName(wideFolder, data.cFileName, name);
+        if (!wanted(name.c_str())) {
             continue;
         }
         FolderEntry found{name.c_str(), FolderEntry::Kind::regular, false};
+        found.unwritable = !writable;
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             found.kind = FolderEntry::Kind::directory;
         } else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {

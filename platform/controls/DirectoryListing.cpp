@@ -121,6 +121,9 @@ std::vector<std::string> ListDirectory(unsigned attributes, std::string_view pat
                    MatchesPattern(wildcard, name);
         };
         const auto take = [&](const FolderEntry& entry) {
+            if (entry.unwritable) {
+                return;  // what cannot be opened is not offered
+            }
             if (entry.kind == FolderEntry::Kind::regular && files &&
                 !(bracketedFilesOut && entry.name[0] == '[')) {
                 entries.Add(entry.name);
