@@ -22,19 +22,6 @@ std::string RealPath(const std::string& path) {
     return ec ? path : real.string();
 }
 
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        if (slash > start) {
-            names.emplace_back(path.substr(start, slash - start));
-        }
-        start = slash + 1;
-    }
-    return names;
-}
-
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -154,7 +141,7 @@ bool HistoryCount::Run(const std::string& where, const EntryCollector& collector
         }
         below = real.substr(realBase.size() + (realBase == "/" ? 0 : 1));
     }
-    const std::vector<std::string> belowNames = SplitPath(below);
+    const std::vector<std::string> belowNames = TreeCache::Names(below);
 
     CommitRange::Listed listed;
     if (!CommitRange::List(*repository, settings.range, settings.allParents, listed, error)) {

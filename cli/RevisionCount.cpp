@@ -15,19 +15,6 @@
 
 namespace {
 
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        if (slash > start) {
-            names.emplace_back(path.substr(start, slash - start));
-        }
-        start = slash + 1;
-    }
-    return names;
-}
-
 // `path` with links resolved as far as it exists, the rest as written.
 std::string RealPath(const std::string& path) {
     std::error_code ec;
@@ -83,7 +70,7 @@ bool RevisionCount::AddOperand(const std::string& operand, const EntryCollector&
         error = "'" + operand + "': no drive stands for this folder";
         return false;
     }
-    const std::optional<TreeCache::Entry> found = m_trees->Find(m_root, SplitPath(below));
+    const std::optional<TreeCache::Entry> found = m_trees->Find(m_root, TreeCache::Names(below));
     const auto addFile = [&](const ObjectId& blob, const char* missing) {
         if (!m_seen.insert(PathKey(*driveForm)).second) {
             return;

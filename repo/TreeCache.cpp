@@ -108,6 +108,19 @@ bool TreeCache::Read(const ObjectId& tree, Index& node, std::string& error) {
     return true;
 }
 
+std::vector<std::string> TreeCache::Names(std::string_view path) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start) {
+            names.emplace_back(path.substr(start, slash - start));
+        }
+        start = slash + 1;
+    }
+    return names;
+}
+
 std::optional<TreeCache::Entry> TreeCache::Find(Index root,
                                                 const std::vector<std::string>& path) const {
     Entry at{0, root, GitRepository::EntryKind::Folder};

@@ -51,6 +51,8 @@ class TreeCache {
     // The entry at `path` (its names) below the tree `root`, or nothing; an empty path is the
     // tree itself.
     std::optional<Entry> Find(Index root, const std::vector<std::string>& path) const;
+    // The names of a slash-separated path, as Find takes them; empty names are skipped.
+    static std::vector<std::string> Names(std::string_view path);
 
   private:
     Index InternName(std::string_view name);
