@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "engine/CpuFeatures.h"
+
 #if defined(__SSE2__)
 #define KELMORA_SSE2_MASK 1
 #include <emmintrin.h>
@@ -90,26 +92,6 @@ void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t
 #endif
 #endif
 
-bool CpuHasSse2() {
-#if KELMORA_SSE2_MASK == 1
-    return true;
-#elif KELMORA_SSE2_MASK == 2
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2");
-#else
-    return false;
-#endif
-}
-
-bool CpuHasAvx2() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    __builtin_cpu_init();
-    return ByteClassAvx2Built() && __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
 ByteClassMask::Path BestPath() {
     static const ByteClassMask::Path best =
         ByteClassMask::Available(ByteClassMask::Path::Avx2)   ? ByteClassMask::Path::Avx2
@@ -139,11 +121,11 @@ bool ByteClassMask::Available(Path path) {
         case Path::Plain:
             return true;
         case Path::Sse2: {
-            static const bool sse2 = CpuHasSse2();
+            static const bool sse2 = cpu::HasSse2();
             return sse2;
         }
         case Path::Avx2: {
-            static const bool avx2 = CpuHasAvx2();
+            static const bool avx2 = ByteClassAvx2Built() && cpu::HasAvx2();
             return avx2;
         }
     }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/CpuFeatures.h"
+
 // SSE2 is there on every x86-64 processor. A 32-bit x86 build that does not assume it (the
 // Windows one) still compiles the SSE2 scan, through a target attribute, and runs it when
 // the processor has SSE2.
@@ -147,26 +149,6 @@ inline int PopCount(std::uint64_t m) {
 #endif
 #endif
 
-bool CpuHasSse2() {
-#if KELMORA_SSE2_SCAN == 1
-    return true;
-#elif KELMORA_SSE2_SCAN == 2
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2");
-#else
-    return false;
-#endif
-}
-
-bool CpuHasAvx2() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-#else
-    return false;
-#endif
-}
-
 }  // namespace
 
 std::size_t ScanPlain(const char* data, std::size_t size, bool mayHoldNul,
@@ -188,11 +170,11 @@ bool Available(Path path) {
         case Path::Plain:
             return true;
         case Path::Sse2: {
-            static const bool sse2 = CpuHasSse2();
+            static const bool sse2 = cpu::HasSse2();
             return sse2;
         }
         case Path::Avx2: {
-            static const bool avx2 = CpuHasAvx2();
+            static const bool avx2 = cpu::HasAvx2() && cpu::HasPopcnt();
             return avx2;
         }
     }
