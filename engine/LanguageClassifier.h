@@ -60,7 +60,9 @@ class LanguageClassifier {
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
-    bool OpenString(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
+    bool ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end, char quote,
+                         bool escapes, bool doubled, std::size_t& next);
     std::size_t Embed(Lex& lx, std::size_t tagStart, std::size_t tagEnd, std::size_t end);
     void CountPlain(int slot, std::size_t pos, std::size_t end);
 

@@ -178,33 +178,52 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_strings.push_back(std::move(form));
     }
-    for (const StringForm& form : m_strings) {
+    // The byte each form opens at.
+    const auto firstOf = [](const StringForm& form) {
         switch (form.kind) {
             case StringKind::Quote:
-                AddRole(form.quote[0], kString);
-                break;
+                return form.quote[0];
             case StringKind::LongBracket:
-                AddRole('[', kString);
-                break;
+                return '[';
             case StringKind::Heredoc:
             case StringKind::HeredocRuby:
-                AddRole('<', kString);
-                break;
+                return '<';
             case StringKind::ZigLines:
-                AddRole('\\', kString);
-                break;
+                return '\\';
             default:
-                AddRole('"', kString);
-                break;
+                return '"';
+        }
+    };
+    for (StringForm& form : m_strings) {
+        AddRole(firstOf(form), kString);
+        if (form.kind != StringKind::Quote) {
+            continue;
+        }
+        for (const StringForm& other : m_strings) {
+            if (other.kind == StringKind::Quote && other.quote.size() > form.quote.size() &&
+                other.quote[0] == form.quote[0]) {
+                form.longer.push_back(other.quote);
+            }
         }
     }
+    for (std::size_t c = 0; c < 256; ++c) {
+        m_formsFrom[c] = m_formsAt.size();
+        for (std::size_t i = 0; i < m_strings.size(); ++i) {
+            if (static_cast<unsigned char>(firstOf(m_strings[i])) == c) {
+                m_formsAt.push_back(static_cast<unsigned char>(i));
+            }
+        }
+    }
+    m_formsFrom[256] = m_formsAt.size();
     for (char c : row.codeEscapes) {
         m_stops.Add(static_cast<unsigned char>(c));
         AddRole(c, kEscape);
     }
     if (Has(Language::kDocStrings)) {
+        // The scan keeps the bracket depth from masks; only a backslash that may join lines
+        // must stop it. A bracket that stops it for another reason is counted there.
+        m_stops.Add('\\');
         for (char c : std::string_view("()[]{}\\")) {
-            m_stops.Add(static_cast<unsigned char>(c));
             AddRole(c, kBracket);
         }
     }
