@@ -682,6 +682,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             return pos;
         }
         // Line comments.
+        bool resumed = false;  // a comment to the line's end was read, and the scan goes on
         for (const LanguageRules::LineComment& rule : rules.lineComments()) {
             if ((role & LanguageRules::kLine) == 0) {
                 break;
@@ -709,12 +710,40 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             Mark(lx, kComment, q);
             lx.mode = Mode::LineComment;
-            return q + rule.token.size();
+            if (rules.Has(Language::kContinuation) || !plainStarts ||
+                lx.here < lx.heredocs.size()) {
+                return q + rule.token.size();
+            }
+            // The comment runs to the line's end, and code follows: go on here.
+            const std::size_t lf = FindLf(m_data, q + rule.token.size(), end);
+            if (lf >= end) {
+                return end;
+            }
+            EndLine(lx);
+            lx.mode = Mode::Code;
+            lx.joined = false;
+            pos = lf + 1;
+            m_line.start = pos;
+            if (lx.doc == Doc::None && lx.tag == 0) {
+                pos = PlainLines(lx, win, pos, end);
+            }
+            if (pos >= end) {
+                return end;
+            }
+            resumed = true;
+            break;
+        }
+        if (resumed) {
+            continue;
         }
         // Strings.
         std::size_t next = 0;
         if ((role & LanguageRules::kString) != 0 && OpenString(lx, win, q, end, next)) {
-            return next;
+            if (lx.mode != Mode::Code || next >= end) {
+                return next;
+            }
+            pos = next;  // read whole where it opened: the code goes on
+            continue;
         }
         if ((role & LanguageRules::kBracket) != 0) {
             if (c == '(' || c == '[' || c == '{') {
@@ -1072,9 +1101,17 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
                 if (lx.doc == Doc::Open) {
                     lx.doc = Doc::Closed;
                 }
+                return NewLine(lx, q, end);
             }
+            // The string goes on: so does this step.
             lx.escapedLf = false;
-            return NewLine(lx, q, end);
+            EndLine(lx);
+            pos = q + 1;
+            m_line.start = pos;
+            if (pos >= end) {
+                return end;
+            }
+            continue;
         }
         if (lx.escapes && c == '\\') {
             Mark(lx, kStringText, q);
@@ -1110,28 +1147,39 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
 
 std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t end) {
     const int kind = lx.closeIsComment ? kComment : kStringText;
-    const std::size_t lf = FindLf(m_data, pos, end);
-    const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
-    if (found != nullptr) {
-        const std::size_t at = static_cast<std::size_t>(found - m_data);
-        Mark(lx, kind, at);
-        lx.mode = Mode::Code;
-        if (!lx.closeIsComment && lx.doc == Doc::Open) {
-            lx.doc = Doc::Closed;
+    for (;;) {
+        const std::size_t lf = FindLf(m_data, pos, end);
+        const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
+        if (found != nullptr) {
+            const std::size_t at = static_cast<std::size_t>(found - m_data);
+            Mark(lx, kind, at);
+            lx.mode = Mode::Code;
+            if (!lx.closeIsComment && lx.doc == Doc::Open) {
+                lx.doc = Doc::Closed;
+            }
+            return at + lx.close.size();
         }
-        return at + lx.close.size();
+        if (!(lx.closeIsComment ? m_line.comment : m_line.code || m_line.doc) &&
+            AnyText(m_data, pos, lf)) {
+            Mark(lx, kind, pos);
+        }
+        if (lf >= end) {
+            return end;
+        }
+        if (!lx.multiLine) {
+            if (lx.doc == Doc::Open) {
+                lx.doc = Doc::Closed;
+            }
+            return NewLine(lx, lf, end);
+        }
+        // The comment or string goes on to the next line: so does this step.
+        EndLine(lx);
+        pos = lf + 1;
+        m_line.start = pos;
+        if (pos >= end) {
+            return end;
+        }
     }
-    if (!(lx.closeIsComment ? m_line.comment : m_line.code || m_line.doc) &&
-        AnyText(m_data, pos, lf)) {
-        Mark(lx, kind, pos);
-    }
-    if (lf >= end) {
-        return end;
-    }
-    if (!lx.multiLine && lx.doc == Doc::Open) {
-        lx.doc = Doc::Closed;
-    }
-    return NewLine(lx, lf, end);
 }
 
 std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
