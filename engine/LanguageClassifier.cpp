@@ -32,6 +32,9 @@ inline bool StartsWith(const char* data, std::size_t pos, std::size_t end, std::
     if (end - pos < token.size()) {
         return false;
     }
+    if (!token.empty() && data[pos] != token[0]) {
+        return false;
+    }
     for (std::size_t i = 0; i < token.size(); ++i) {
         if (data[pos + i] != token[i]) {
             return false;
@@ -188,24 +191,24 @@ struct BracketRun {
 // The masks of the text around the scan, 4 KiB at a time; with `brackets`, where the
 // brackets stand too, for a scan that keeps their depth without stopping at each.
 struct LanguageClassifier::Window {
+    static constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
     const char* data;
     std::size_t end;
     const ByteClassMask& set;
     bool brackets;
-    std::size_t base = SIZE_MAX;
+    std::size_t base = SIZE_MAX - kSpan;  // covers nothing: every pos - base is kSpan or more
     std::uint64_t special[ByteClassMask::kWords];
     std::uint64_t text[ByteClassMask::kWords];
     std::uint64_t lf[ByteClassMask::kWords];
     std::uint64_t open[ByteClassMask::kWords];
     std::uint64_t close[ByteClassMask::kWords];
-    static constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
 
     Window(const char* d, std::size_t e, const ByteClassMask& s, bool b)
         : data(d), end(e), set(s), brackets(b) {}
 
     // Makes the masks cover `pos` (below `end`), loading them from its word on.
     void Cover(std::size_t pos) {
-        if (base == SIZE_MAX || pos < base || pos >= base + kSpan) {
+        if (pos - base >= kSpan) {          // below base too, by the wrap
             base = pos & ~std::size_t{63};  // from its word on: no going back and forth
             set.Load(data + base, std::min(kSpan, end - base), special, text, lf,
                      brackets ? open : nullptr, brackets ? close : nullptr);
@@ -531,8 +534,8 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
                 const std::uint64_t head = ~std::uint64_t{0} >> __builtin_clzll(ends);
                 lx.brackets = pending.Apply(lx.brackets);
                 AddBrackets(lx.brackets, open & head, close & head);
-                pending = BracketRun::Of(open & ~head, close & ~head);
-            } else {
+                pending = other != 0 ? BracketRun{} : BracketRun::Of(open & ~head, close & ~head);
+            } else if (other == 0) {
                 pending = pending.Then(BracketRun::Of(open, close));
             }
         }
@@ -1147,6 +1150,9 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
 
 std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t end) {
     const int kind = lx.closeIsComment ? kComment : kStringText;
+    if (lx.closeIsComment && lx.multiLine && lx.doc == Doc::None) {
+        return SearchComment(lx, pos, end);
+    }
     for (;;) {
         const std::size_t lf = FindLf(m_data, pos, end);
         const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
@@ -1180,6 +1186,36 @@ std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t
             return end;
         }
     }
+}
+
+std::size_t LanguageClassifier::SearchComment(Lex& lx, std::size_t pos, std::size_t end) {
+    // A block comment that does not nest ends at its first closer: find it once, and count
+    // the whole lines before it by their LFs alone (comment, or blank).
+    const char* found = FindToken(m_data + pos, m_data + end, lx.close);
+    const std::size_t stop = found != nullptr ? static_cast<std::size_t>(found - m_data) : end;
+    std::size_t lf = FindLf(m_data, pos, stop);
+    if (lf < stop) {
+        if (!m_line.comment && AnyText(m_data, pos, lf)) {
+            Mark(lx, kComment, pos);
+        }
+        EndLine(lx);
+        FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+        for (pos = lf + 1; (lf = FindLf(m_data, pos, stop)) < stop; pos = lf + 1) {
+            ++t.lines;
+            ++(AnyText(m_data, pos, lf) ? t.comment : t.blank);
+        }
+        m_line.start = pos;
+    }
+    // The closer's line, or the last one.
+    if (found == nullptr) {
+        if (!m_line.comment && AnyText(m_data, pos, end)) {
+            Mark(lx, kComment, pos);
+        }
+        return end;
+    }
+    Mark(lx, kComment, stop);
+    lx.mode = Mode::Code;
+    return stop + lx.close.size();
 }
 
 std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end) {

@@ -53,6 +53,7 @@ class LanguageClassifier {
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepSearch(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t SearchComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineBlock(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepHeredoc(Lex& lx, std::size_t pos, std::size_t end);

@@ -102,13 +102,16 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             rule.open = std::string(open.substr(0, open.size() - 3));
             AddFirst(m_stops, open);
             AddRole(open[0], kBlock);
-            m_stops.Add(']');
         } else {
             rule.open = std::string(open);
             rule.close = std::string(close);
             AddFirst(m_stops, rule.open);
             AddRole(rule.open[0], kBlock);
-            AddFirst(m_stops, rule.close);
+            // Only a nesting comment is read by its stops; the others search for the closer,
+            // and a closer's byte means nothing in code (a star in C).
+            if (rule.nests) {
+                AddFirst(m_stops, rule.close);
+            }
         }
         m_block.push_back(std::move(rule));
     }

@@ -69,7 +69,8 @@ class LanguageRules {
     bool Has(unsigned flag) const { return (m_row->flags & flag) != 0; }
     // Whether some block comment opens only at the start of a line.
     bool lineStartBlocks() const { return m_lineStartBlocks; }
-    // The bytes a scan stops at: LF and the first byte of every token in any state.
+    // The bytes a scan stops at: LF and the first byte of every token that a state read by
+    // its stops may meet (the closer of a comment that does not nest is searched for).
     const ByteClassMask& stops() const { return m_stops; }
     // What a byte may start outside comments and strings, as bits of Role; 0: nothing.
     enum Role : unsigned char {
