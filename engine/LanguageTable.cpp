@@ -141,7 +141,7 @@ const Language kRows[] = {
     {"VHDL", "vhd vhdl", "", "", "--", "/* */", "\"d 'ta", "", L::kNone},
     {"Eiffel", "e", "", "", "--", "", "\"", "", L::kNone},
     {"AppleScript", "applescript", "", "osascript", "-- #", "!(* *)", "\"e", "", L::kNone},
-    {"MoonScript", "moon", "", "moon", "--", "", "\"em 'em", "", L::kNone},
+    {"MoonScript", "moon", "", "moon", "--", "", "\"em 'em long-bracket", "", L::kNone},
     {"PL/SQL", "pks pkb pls plsql", "", "", "--", "/* */", "'d \"d", "", L::kNone},
     {"Clojure", "clj cljs cljc edn", "", "clojure bb", ";", "", "\"em", "\\", L::kNone},
     {"Common Lisp", "lisp lsp asd", "", "sbcl clisp", ";", "!#| |#", "\"em", "\\", L::kNone},

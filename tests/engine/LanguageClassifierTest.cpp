@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"Lua", "--[==[\n]]\n]==] x = 1\n-- c\ns = [[--]]\n", 5, 2, 4, 0},
                     Case{"Lua", "s = 'a -- b' -- c\n", 1, 1, 1, 0},
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
-                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0}));
+                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0},
+                    Case{"MoonScript", "s = [[\n-- text\n]]\n", 3, 3, 0, 0},
+                    Case{"MoonScript", "s = [==[ ]] -- ]==] -- c\n", 1, 1, 1, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
