@@ -150,7 +150,7 @@ const Language kRows[] = {
     {"Emacs Lisp", "el", "", "", ";", "", "\"em", "\\", L::kNone},
     {"Fennel", "fnl", "", "fennel", ";", "", "\"em", "\\", L::kNone},
     {"Hy", "hy", "", "hy", ";", "", "\"em", "\\", L::kNone},
-    {"Assembly", "asm nasm", "", "", ";", "", "\"e 'e", "", L::kNone},
+    {"Assembly", "asm nasm", "", "", ";", "", "\"e 'e `e", "", L::kNone},
     {"GNU Assembly", "s S", "", "", "#", "/* */", "\"e", "", L::kNone},
     {"LLVM IR", "ll", "", "", ";", "", "\"", "", L::kNone},
     {"WebAssembly Text", "wat wast", "", "", ";;", "!(; ;)", "\"e", "", L::kNone},

@@ -139,6 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"MoonScript", "s = [[\n-- text\n]]\n", 3, 3, 0, 0},
                     Case{"MoonScript", "s = [==[ ]] -- ]==] -- c\n", 1, 1, 1, 0}));
 
+// Languages with string, character and comment forms of their own.
+class OwnForms : public testing::TestWithParam<Case> {};
+TEST_P(OwnForms, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Rows, OwnForms,
+                         testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
+                                         Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0}));
+
 // Each part is reported under its own language.
 struct EmbeddedCase {
     const char* language;
