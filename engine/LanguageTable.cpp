@@ -155,7 +155,7 @@ const Language kRows[] = {
     {"LLVM IR", "ll", "", "", ";", "", "\"", "", L::kNone},
     {"WebAssembly Text", "wat wast", "", "", ";;", "!(; ;)", "\"e", "", L::kNone},
     {"AutoHotkey", "ahk", "", "", "~;", "/* */", "\"d", "", L::kNone},
-    {"Erlang", "erl hrl", "", "escript", "%", "", "\"e", "$", L::kNone},
+    {"Erlang", "erl hrl", "", "escript", "%", "", "\"\"\"m \"e 'e", "$", L::kNone},
     {"TeX", "tex ltx sty cls dtx ins", "", "", "%", "", "", "\\", L::kNone},
     {"PostScript", "ps eps", "", "", "%", "", "", "", L::kNone},
     {"Pascal", "pas dpr lpr dpk", "", "", "//", "{ } (* *)", "'d", "", L::kNone},

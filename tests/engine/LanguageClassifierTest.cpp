@@ -146,7 +146,11 @@ TEST_P(OwnForms, CountsByTheLanguagesRules) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, OwnForms,
                          testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
-                                         Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0}));
+                                         Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
+                                         Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
+                                         Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3,
+                                              3, 0, 0},
+                                         Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
