@@ -164,7 +164,7 @@ const Language kRows[] = {
     {"COBOL", "cob cbl cpy", "", "", "*>", "", "\"d 'd", "", L::kNone},
     {"ABAP", "abap", "", "", "^* \"", "", "'d `d", "", L::kNone},
     {"REXX", "rexx rex", "", "rexx regina", "--", "!/* */", "\"d 'd", "", L::kNone},
-    {"Smalltalk", "st", "", "", "", "\" \"", "'d", "", L::kNone},
+    {"Smalltalk", "st", "", "", "", "\" \"", "'d", "$", L::kNone},
     {"F#", "fs fsi fsx", "", "", "//", "!(* *)", "\"\"\"m cs-verbatim \"em 'eta", "", L::kNone},
     {"OCaml", "ml mli", "", "ocaml", "", "!(* *)", "\"em 'eta", "", L::kNone},
     {"Standard ML", "sml sig", "", "", "", "!(* *)", "\"em", "", L::kNone},
