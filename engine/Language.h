@@ -28,7 +28,7 @@ struct Language {
     // nests. "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
     // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
     std::string_view blockComments;
-    // String forms. A run of quote characters (" ' ` """) followed by options:
+    // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
     //   m  may span lines (otherwise it ends at its line's end)
     //   a  not a string right after a name, a digit or a closing bracket (primes, 1'000)

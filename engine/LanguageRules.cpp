@@ -146,7 +146,7 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             m_stops.Add('\\');
         } else {
             std::size_t n = 0;
-            while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`')) {
+            while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`' || w[n] == '|')) {
                 ++n;
             }
             form.quote = std::string(w.substr(0, n));

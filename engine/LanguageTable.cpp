@@ -162,7 +162,7 @@ const Language kRows[] = {
     {"Fortran", "f90 f95 f03 f08", "", "", "!", "", "'d \"d", "", L::kNone},
     {"Fortran Fixed Form", "f for ftn f77", "", "", "^C ^* !", "", "'d \"d", "", L::kNone},
     {"COBOL", "cob cbl cpy", "", "", "*>", "", "\"d 'd", "", L::kNone},
-    {"ABAP", "abap", "", "", "^* \"", "", "'d `d", "", L::kNone},
+    {"ABAP", "abap", "", "", "^* \"", "", "'d `d |e", "", L::kNone},
     {"REXX", "rexx rex", "", "rexx regina", "--", "!/* */", "\"d 'd", "", L::kNone},
     {"Smalltalk", "st", "", "", "", "\" \"", "'d", "$", L::kNone},
     {"F#", "fs fsi fsx", "", "", "//", "!(* *)", "\"\"\"m cs-verbatim \"em 'eta", "", L::kNone},

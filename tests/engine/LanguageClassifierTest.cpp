@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, OwnForms,
                                               3, 0, 0},
                                          Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
                                          Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
-                                         Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0}));
+                                         Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
+                                         Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
+                                         Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
