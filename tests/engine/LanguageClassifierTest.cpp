@@ -144,17 +144,21 @@ class OwnForms : public testing::TestWithParam<Case> {};
 TEST_P(OwnForms, CountsByTheLanguagesRules) {
     Check(GetParam());
 }
-INSTANTIATE_TEST_SUITE_P(Rows, OwnForms,
-                         testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
-                                         Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
-                                         Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
-                                         Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3,
-                                              3, 0, 0},
-                                         Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
-                                         Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
-                                         Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
-                                         Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
-                                         Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OwnForms,
+    testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
+                    Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
+                    Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
+                    Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3, 3, 0, 0},
+                    Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
+                    Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
+                    Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
+                    Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
+                    Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0},
+                    Case{"Visual Basic .NET", "x = 1 REM note\nx = 1 : rem note\n", 2, 2, 2, 0},
+                    Case{"Visual Basic .NET", "Dim remark = \"REM\" ' c\n", 1, 1, 1, 0},
+                    Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
+                    Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
