@@ -57,12 +57,38 @@ void LanguageRules::AddRole(char c, Role role) {
 LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::string_view w : Words(row.lineComments)) {
         LineComment rule;
+        if (w == "rst") {
+            rule.token = "..";
+            rule.firstOnLine = true;
+            rule.indentBlock = true;
+            rule.rst = true;
+            AddFirst(m_stops, rule.token);
+            AddRole('.', kLine);
+            m_line.push_back(std::move(rule));
+            continue;
+        }
+        if (w.size() > 1 && w[0] >= '1' && w[0] <= '9') {
+            // Told at the start of each line, by its column: no stop.
+            rule.column = static_cast<std::size_t>(w[0] - '0');
+            rule.token = std::string(w.substr(1));
+            m_columnComments = true;
+            m_line.push_back(std::move(rule));
+            continue;
+        }
         if (w.size() > 1 && w[0] == '^') {
             rule.firstOnLine = true;
             w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '~') {
             rule.wordStart = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '>') {
+            rule.firstOnLine = true;
+            rule.indentBlock = true;
+            w.remove_prefix(1);
+        }
+        if (const std::size_t q = w.find('?', 1); q != std::string_view::npos) {
+            rule.notBefore = std::string(w.substr(q + 1));
+            w = w.substr(0, q);
         }
         rule.token = std::string(w);
         rule.word = IsLetter(w.back());

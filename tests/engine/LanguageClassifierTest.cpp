@@ -160,6 +160,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
                     Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0}));
 
+// Comments told by where a line starts: blocks indented below a comment line, columns.
+class LineStartFamily : public testing::TestWithParam<Case> {};
+TEST_P(LineStartFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineStartFamily,
+    testing::Values(Case{"Pug", "a(href=\"//x.org\") Docs\nh1 Hello // text\n", 2, 2, 0, 0},
+                    Case{"Pug", "//- c\n  block line\np ok\n", 3, 1, 2, 0},
+                    Case{"Pug", "div\n  // c\n    under\n  p x\n", 4, 2, 2, 0},
+                    Case{"Sass", "// c\n  nested line\na\n  b: 1 // d\n", 4, 2, 3, 0},
+                    Case{"Sass", "/* loud\n$a: 1\n", 2, 1, 1, 0},
+                    Case{"Sass", "/* loud\n  more\n\n$a: 1\n", 4, 1, 2, 1},
+                    Case{"Haml", "-#\n  nested line\n%p x\n", 3, 1, 2, 0},
+                    Case{"Haml", "%p a / b\n/ html\n  %p in\n", 3, 1, 2, 0},
+                    Case{"Slim", "/ c\n  nested\np x\n", 3, 1, 2, 0},
+                    Case{"reStructuredText", ".. a comment\n\ntext\n", 3, 1, 1, 1},
+                    Case{"reStructuredText",
+                         ".. note:: x\n.. _t: http://x\n.. [1] f\n.. |s| image:: a.png\n", 4, 4, 0,
+                         0},
+                    Case{"reStructuredText", "..\n   body\n\n   more\nafter\n", 5, 1, 3, 1},
+                    Case{"reStructuredText", "..\n\n   quote\n", 3, 1, 1, 1},
+                    Case{"reStructuredText", "... text\n", 1, 1, 0, 0},
+                    Case{"COBOL", "      * COMMENT LINE\n       DISPLAY \"X\".\n", 2, 1, 1, 0},
+                    Case{"COBOL", "000100* seq\n      / PAGE COMMENT\n       DISPLAY \"*\". *> c\n",
+                         3, 1, 3, 0},
+                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0}));
+
 // Each part is reported under its own language.
 struct EmbeddedCase {
     const char* language;
