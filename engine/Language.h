@@ -29,7 +29,8 @@ struct Language {
     // directive, target, footnote, citation or substitution, with its indented block.
     std::string_view lineComments;
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
-    // nests. "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
+    // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
+    // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
     // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
     std::string_view blockComments;
     // String forms. A run of quote characters (" ' ` | """) followed by options:

@@ -118,6 +118,11 @@ std::string Closer(std::string_view head, std::size_t count, char fill, std::str
     return s;
 }
 
+// Whether the byte at `at` is one of `bytes`.
+bool FollowedByOneOf(const char* data, std::size_t at, std::size_t end, std::string_view bytes) {
+    return !bytes.empty() && at < end && bytes.find(data[at]) != std::string_view::npos;
+}
+
 // reStructuredText's ".." at `q`: 0 where it starts no comment (a directive "name::", a
 // target "_", a footnote or citation "[", a substitution "|", or no white space after it),
 // 1 where it does, 2 where nothing follows it on its line (an empty comment).
@@ -704,7 +709,8 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         for (std::size_t b = 0; b < blockCount && !matched; ++b) {
             const LanguageRules::BlockComment& rule = blocks[b];
             if (rule.kind == LanguageRules::BlockKind::Pair) {
-                if (StartsWith(m_data, q, end, rule.open)) {
+                if (StartsWith(m_data, q, end, rule.open) &&
+                    !FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore)) {
                     Mark(lx, kComment, q);
                     pos = q + rule.open.size();
                     if (rule.nests) {
@@ -766,8 +772,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             if (rule.column != 0) {
                 continue;  // told at the line's start
             }
-            if (!rule.notBefore.empty() && q + rule.token.size() < end &&
-                rule.notBefore.find(m_data[q + rule.token.size()]) != std::string::npos) {
+            if (FollowedByOneOf(m_data, q + rule.token.size(), end, rule.notBefore)) {
                 continue;
             }
             const int rst = rule.rst ? RstComment(m_data, q, end) : 1;
@@ -1308,6 +1313,11 @@ std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos
             return NewLine(lx, q, end);
         }
         Mark(lx, kComment, q);
+        if (FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore) &&
+            StartsWith(m_data, q, end, rule.open)) {
+            pos = q + rule.open.size() + 1;  // F#'s "(*)" neither opens nor closes
+            continue;
+        }
         if (StartsWith(m_data, q, end, rule.close)) {
             pos = q + rule.close.size();
             if (--lx.depth == 0) {

@@ -129,6 +129,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             AddFirst(m_stops, open);
             AddRole(open[0], kBlock);
         } else {
+            if (const std::size_t q = open.find('?', 1); q != std::string_view::npos) {
+                rule.notBefore = std::string(open.substr(q + 1));
+                open = open.substr(0, q);
+            }
             rule.open = std::string(open);
             rule.close = std::string(close);
             AddFirst(m_stops, rule.open);

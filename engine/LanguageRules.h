@@ -31,6 +31,7 @@ class LanguageRules {
         std::string open;   // LongBracket: the prefix before "[=*["
         std::string close;  // LongBracket: unused
         bool nests = false;
+        std::string notBefore;  // Pair: opens nothing where one of these bytes follows
     };
     enum class StringKind {
         Quote,

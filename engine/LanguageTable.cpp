@@ -165,7 +165,7 @@ const Language kRows[] = {
     {"ABAP", "abap", "", "", "^* \"", "", "'d `d |e", "", L::kNone},
     {"REXX", "rexx rex", "", "rexx regina", "--", "!/* */", "\"d 'd", "", L::kNone},
     {"Smalltalk", "st", "", "", "", "\" \"", "'d", "$", L::kNone},
-    {"F#", "fs fsi fsx", "", "", "//", "!(* *)", "\"\"\"m cs-verbatim \"em 'eta", "", L::kNone},
+    {"F#", "fs fsi fsx", "", "", "//", "!(*?) *)", "\"\"\"m cs-verbatim \"em 'eta", "", L::kNone},
     {"OCaml", "ml mli", "", "ocaml", "", "!(* *)", "\"em 'eta", "", L::kNone},
     {"Standard ML", "sml sig", "", "", "", "!(* *)", "\"em", "", L::kNone},
     {"Isabelle", "thy", "", "", "", "!(* *)", "\"", "", L::kNone},
@@ -193,7 +193,7 @@ const Language kRows[] = {
     {"PostCSS", "pcss postcss", "", "", "", "/* */", "\"e 'e", "", L::kNone},
     {"Vue", "vue", "", "", "", "<!-- -->", "", "", L::kEmbedsScripts},
     {"Svelte", "svelte", "", "", "", "<!-- -->", "", "", L::kEmbedsScripts},
-    {"PHP", "php phtml php3 php4 php5 phps", "", "php", "// #", "/* */", "\"em 'em `em", "", L::kNone},
+    {"PHP", "php phtml php3 php4 php5 phps", "", "php", "// #?[", "/* */", "\"em 'em `em", "", L::kNone},
     {"reStructuredText", "rst", "", "", "rst", "", "", "", L::kNone},
     {"AsciiDoc", "adoc asciidoc", "", "", "^//", "^//// ^////", "", "", L::kNone},
 };

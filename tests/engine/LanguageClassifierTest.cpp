@@ -158,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Visual Basic .NET", "x = 1 REM note\nx = 1 : rem note\n", 2, 2, 2, 0},
                     Case{"Visual Basic .NET", "Dim remark = \"REM\" ' c\n", 1, 1, 1, 0},
                     Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
-                    Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0}));
+                    Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0},
+                    Case{"PHP", "<?php\n#[Attr]\nfunction f() {} # c\n", 3, 3, 1, 0},
+                    Case{"F#", "let f = (*) 2\nlet x = 1 (* c *)\n", 2, 2, 1, 0},
+                    Case{"F#", "(* a (* b *) (*) c *)\nlet x = 1\n", 2, 1, 1, 0}));
 
 // Comments told by where a line starts: blocks indented below a comment line, columns.
 class LineStartFamily : public testing::TestWithParam<Case> {};
