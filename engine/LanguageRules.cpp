@@ -141,6 +141,25 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "zig-lines") {
             form.kind = StringKind::ZigLines;
             m_stops.Add('\\');
+        } else if (w == "regex" || w == "slashy") {
+            form.kind = w == "regex" ? StringKind::Regex : StringKind::Slashy;
+            m_stops.Add('/');
+        } else if (w == "perl-quote" || w == "raku-quote") {
+            // Read at the delimiter, which looks back for the operator's word: a letter as a
+            // stop byte would cost on nearly every line.
+            form.kind = w == "perl-quote" ? StringKind::PerlQuote : StringKind::RakuQuote;
+            for (char c : std::string_view(kQuoteDelimiters)) {
+                m_stops.Add(static_cast<unsigned char>(c));
+            }
+        } else if (w == "ruby-percent" || w == "crystal-percent") {
+            form.kind = w == "ruby-percent" ? StringKind::RubyPercent : StringKind::CrystalPercent;
+            m_stops.Add('%');
+        } else if (w == "heredoc-php") {
+            form.kind = StringKind::HeredocPhp;
+            m_stops.Add('<');
+        } else if (w == "cs-interpolated") {
+            form.kind = StringKind::CsInterpolated;
+            m_stops.Add('"');
         } else {
             std::size_t n = 0;
             while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`')) {
@@ -192,6 +211,23 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                 break;
             case StringKind::ZigLines:
                 AddRole('\\', kString);
+                break;
+            case StringKind::Regex:
+            case StringKind::Slashy:
+                AddRole('/', kString);
+                break;
+            case StringKind::PerlQuote:
+            case StringKind::RakuQuote:
+                for (char c : std::string_view(kQuoteDelimiters)) {
+                    AddRole(c, kString);
+                }
+                break;
+            case StringKind::RubyPercent:
+            case StringKind::CrystalPercent:
+                AddRole('%', kString);
+                break;
+            case StringKind::HeredocPhp:
+                AddRole('<', kString);
                 break;
             default:
                 AddRole('"', kString);

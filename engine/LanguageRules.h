@@ -37,7 +37,15 @@ class LanguageRules {
         LongBracket,
         Heredoc,
         HeredocRuby,
-        ZigLines
+        ZigLines,
+        Regex,
+        Slashy,
+        PerlQuote,
+        RakuQuote,
+        RubyPercent,
+        CrystalPercent,
+        HeredocPhp,
+        CsInterpolated
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
@@ -49,6 +57,9 @@ class LanguageRules {
         bool character = false;
         bool rawPrefix = false;
     };
+
+    // The delimiters a quote-like operator (q{}, s/a/b/) is read with.
+    static constexpr const char* kQuoteDelimiters = "{([</|!#'\"`";
 
     explicit LanguageRules(const Language& row);
 
