@@ -15,7 +15,8 @@
 
 // The AVX2 path lives in ByteClassMaskAvx2.cpp, compiled for that unit only.
 void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
-                       std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf);
+                       std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf,
+                       std::uint64_t* open, std::uint64_t* close);
 bool ByteClassAvx2Built();
 
 namespace {
@@ -25,22 +26,31 @@ inline bool IsSpace(unsigned char c) {
 }
 
 void LoadPlain(const std::array<bool, 256>& has, const char* data, std::size_t size,
-               std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf) {
+               std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf, std::uint64_t* open,
+               std::uint64_t* close) {
     const std::size_t words = (size + 63) / 64;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t s = 0;
         std::uint64_t t = 0;
         std::uint64_t l = 0;
+        std::uint64_t o = 0;
+        std::uint64_t c = 0;
         const std::size_t n = size - w * 64 < 64 ? size - w * 64 : 64;
         const auto* p = reinterpret_cast<const unsigned char*>(data + w * 64);
         for (std::size_t i = 0; i < n; ++i) {
             s |= std::uint64_t{has[p[i]]} << i;
             t |= std::uint64_t{!IsSpace(p[i])} << i;
             l |= std::uint64_t{p[i] == '\n'} << i;
+            o |= std::uint64_t{p[i] == '(' || p[i] == '[' || p[i] == '{'} << i;
+            c |= std::uint64_t{p[i] == ')' || p[i] == ']' || p[i] == '}'} << i;
         }
         special[w] = s;
         text[w] = t;
         lf[w] = l;
+        if (open != nullptr) {
+            open[w] = o;
+            close[w] = c;
+        }
     }
 }
 
@@ -49,8 +59,10 @@ void LoadPlain(const std::array<bool, 256>& has, const char* data, std::size_t s
 #pragma GCC push_options
 #pragma GCC target("sse2")
 #endif
+template <bool kBrackets>
 void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
-              std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf) {
+              std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf, std::uint64_t* open,
+              std::uint64_t* close) {
     const std::size_t words = (size + 63) / 64;
     alignas(16) char tail[64];
     for (std::size_t w = 0; w < words; ++w) {
@@ -64,6 +76,8 @@ void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t
         std::uint64_t s = 0;
         std::uint64_t t = 0;
         std::uint64_t l = 0;
+        std::uint64_t o = 0;
+        std::uint64_t c = 0;
         for (int q = 0; q < 4; ++q) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
             __m128i hit = _mm_setzero_si128();
@@ -80,11 +94,22 @@ void LoadSse2(const ByteClassMask::Tables& tables, const char* data, std::size_t
             l |= std::uint64_t{static_cast<unsigned>(
                      _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
                  << (16 * q);
+            if constexpr (kBrackets) {
+                const auto is = [&](char b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(b)); };
+                const __m128i opens = _mm_or_si128(_mm_or_si128(is('('), is('[')), is('{'));
+                const __m128i closes = _mm_or_si128(_mm_or_si128(is(')'), is(']')), is('}'));
+                o |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(opens))} << (16 * q);
+                c |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(closes))} << (16 * q);
+            }
         }
         const std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
         special[w] = s & valid;
         text[w] = t & valid;
         lf[w] = l & valid;
+        if constexpr (kBrackets) {
+            open[w] = o & valid;
+            close[w] = c & valid;
+        }
     }
 }
 #if KELMORA_SSE2_MASK == 2
@@ -133,21 +158,30 @@ bool ByteClassMask::Available(Path path) {
 }
 
 void ByteClassMask::Load(const char* data, std::size_t size, std::uint64_t* special,
-                         std::uint64_t* text, std::uint64_t* lf) const {
-    Load(BestPath(), data, size, special, text, lf);
+                         std::uint64_t* text, std::uint64_t* lf, std::uint64_t* open,
+                         std::uint64_t* close) const {
+    Load(BestPath(), data, size, special, text, lf, open, close);
 }
 
 void ByteClassMask::Load(Path path, const char* data, std::size_t size, std::uint64_t* special,
-                         std::uint64_t* text, std::uint64_t* lf) const {
+                         std::uint64_t* text, std::uint64_t* lf, std::uint64_t* open,
+                         std::uint64_t* close) const {
+    if (open == nullptr || close == nullptr) {
+        open = close = nullptr;
+    }
     if (path == Path::Avx2 && Available(Path::Avx2)) {
-        LoadByteClassAvx2(m_tables, data, size, special, text, lf);
+        LoadByteClassAvx2(m_tables, data, size, special, text, lf, open, close);
         return;
     }
 #if defined(KELMORA_SSE2_MASK)
     if (path != Path::Plain && Available(Path::Sse2)) {
-        LoadSse2(m_tables, data, size, special, text, lf);
+        if (open != nullptr) {
+            LoadSse2<true>(m_tables, data, size, special, text, lf, open, close);
+        } else {
+            LoadSse2<false>(m_tables, data, size, special, text, lf, open, close);
+        }
         return;
     }
 #endif
-    LoadPlain(m_has, data, size, special, text, lf);
+    LoadPlain(m_has, data, size, special, text, lf, open, close);
 }

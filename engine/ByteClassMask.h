@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ByteClassMask: a set of ASCII bytes and the bit masks of a block of text against it, 64
-// bytes to a word: which bytes are in the set, and which are not white space. The masks come
+// bytes to a word: which bytes are in the set, and which are not white space, and on request
+// where the brackets stand (for callers that keep a bracket depth). The masks come
 // from the same vector units as the line scan (plain C++, SSE2, AVX2, the best one chosen
 // once at run time). What the bytes mean is left to the caller.
 #pragma once
@@ -22,11 +23,14 @@ class ByteClassMask {
     // Masks of `size` bytes at `data` (at most 64 * kWords), one bit a byte, word i for the
     // bytes 64 i to 64 i + 63; the bits past `size` are clear. `special`: the byte is in the
     // set. `text`: the byte is not white space (space, TAB, LF, VT, FF, CR). `lf`: it is LF.
+    // `open` and `close`, when given: the byte is one of "([{", one of ")]}".
     void Load(const char* data, std::size_t size, std::uint64_t* special, std::uint64_t* text,
-              std::uint64_t* lf) const;
+              std::uint64_t* lf, std::uint64_t* open = nullptr,
+              std::uint64_t* close = nullptr) const;
     // The same through one path, for tests.
     void Load(Path path, const char* data, std::size_t size, std::uint64_t* special,
-              std::uint64_t* text, std::uint64_t* lf) const;
+              std::uint64_t* text, std::uint64_t* lf, std::uint64_t* open = nullptr,
+              std::uint64_t* close = nullptr) const;
     static bool Available(Path path);
 
     // What the vector paths read (public for the build that holds them).

@@ -27,11 +27,21 @@ bool ByteClassAvx2Built() {
 namespace {
 
 struct Half {
-    std::uint32_t special, text, lf;
+    std::uint32_t special, text, lf, open, close;
 };
 
+template <bool kBrackets>
 __attribute__((always_inline)) inline Half Load32(const char* p, __m256i low, __m256i high) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    std::uint32_t open = 0;
+    std::uint32_t close = 0;
+    if constexpr (kBrackets) {
+        const auto is = [&](char b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(b)); };
+        open = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(is('('), is('[')), is('{'))));
+        close = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(is(')'), is(']')), is('}'))));
+    }
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
     const __m256i classes =
         _mm256_and_si256(_mm256_shuffle_epi8(low, v), _mm256_shuffle_epi8(high, hi));
@@ -42,13 +52,14 @@ __attribute__((always_inline)) inline Half Load32(const char* p, __m256i low, __
     return {~static_cast<std::uint32_t>(_mm256_movemask_epi8(none)),
             ~static_cast<std::uint32_t>(_mm256_movemask_epi8(space)),
             static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))))};
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')))),
+            open, close};
 }
 
-}  // namespace
-
-void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
-                       std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf) {
+template <bool kBrackets>
+void Load(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
+          std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf, std::uint64_t* open,
+          std::uint64_t* close) {
     const __m128i low128 = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.low.data()));
     const __m128i high128 = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.high.data()));
     const __m256i low = _mm256_broadcastsi128_si256(low128);
@@ -63,12 +74,28 @@ void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, st
             std::memset(tail + n, ' ', 64 - n);  // cut off below
             p = tail;
         }
-        const Half a = Load32(p, low, high);
-        const Half b = Load32(p + 32, low, high);
+        const Half a = Load32<kBrackets>(p, low, high);
+        const Half b = Load32<kBrackets>(p + 32, low, high);
         const std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
         special[w] = (a.special | std::uint64_t{b.special} << 32) & valid;
         text[w] = (a.text | std::uint64_t{b.text} << 32) & valid;
         lf[w] = (a.lf | std::uint64_t{b.lf} << 32) & valid;
+        if constexpr (kBrackets) {
+            open[w] = (a.open | std::uint64_t{b.open} << 32) & valid;
+            close[w] = (a.close | std::uint64_t{b.close} << 32) & valid;
+        }
+    }
+}
+
+}  // namespace
+
+void LoadByteClassAvx2(const ByteClassMask::Tables& tables, const char* data, std::size_t size,
+                       std::uint64_t* special, std::uint64_t* text, std::uint64_t* lf,
+                       std::uint64_t* open, std::uint64_t* close) {
+    if (open != nullptr) {
+        Load<true>(tables, data, size, special, text, lf, open, close);
+    } else {
+        Load<false>(tables, data, size, special, text, lf, open, close);
     }
 }
 
@@ -86,6 +113,6 @@ bool ByteClassAvx2Built() {
 
 // Never chosen without AVX2 in the build.
 void LoadByteClassAvx2(const ByteClassMask::Tables&, const char*, std::size_t, std::uint64_t*,
-                       std::uint64_t*, std::uint64_t*) {}
+                       std::uint64_t*, std::uint64_t*, std::uint64_t*, std::uint64_t*) {}
 
 #endif

@@ -2,7 +2,6 @@
 #include "LanguageClassifier.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -17,19 +16,23 @@ enum Kind { kCode, kComment, kStringText };
 inline bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
-inline bool IsNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) != 0 || c == '_' || u >= 0x80;
-}
+// ASCII only, whatever the locale: the same text always counts the same.
 inline bool IsLetter(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
+inline bool IsNameChar(char c) {
+    return IsLetter(c) || static_cast<unsigned char>(c - '0') < 10 || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 inline char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 inline bool StartsWith(const char* data, std::size_t pos, std::size_t end, std::string_view token) {
     if (end - pos < token.size()) {
+        return false;
+    }
+    if (!token.empty() && data[pos] != token[0]) {
         return false;
     }
     for (std::size_t i = 0; i < token.size(); ++i) {
@@ -157,42 +160,91 @@ struct LanguageClassifier::Lex {
     std::vector<Interpolation> interpolation;
 };
 
-// The masks of the text around the scan, 4 KiB at a time.
+// The brackets of one word of masks applied, in order, to a depth that never goes below 0.
+// Walking the bits costs a few instructions a bracket and nothing where there are none.
+inline void AddBrackets(std::int64_t& depth, std::uint64_t open, std::uint64_t close) {
+    for (std::uint64_t all = open | close; all != 0; all &= all - 1) {
+        if ((open & all & (~all + 1)) != 0) {
+            ++depth;
+        } else if (depth > 0) {
+            --depth;
+        }
+    }
+}
+
+// A run of code's effect on such a depth: d becomes max(d + net, floor), where floor is what
+// the run leaves from depth 0. Runs compose, so a line's brackets can wait for its end.
+struct BracketRun {
+    std::int64_t net = 0;
+    std::int64_t floor = 0;
+
+    static BracketRun Of(std::uint64_t open, std::uint64_t close) {
+        BracketRun run;
+        for (std::uint64_t all = open | close; all != 0; all &= all - 1) {
+            if ((open & all & (~all + 1)) != 0) {
+                ++run.net;
+                ++run.floor;
+            } else {
+                --run.net;
+                run.floor -= run.floor > 0 ? 1 : 0;
+            }
+        }
+        return run;
+    }
+    // This run, then `next`.
+    BracketRun Then(BracketRun next) const {
+        return {net + next.net, std::max(floor + next.net, next.floor)};
+    }
+    std::int64_t Apply(std::int64_t depth) const { return std::max(depth + net, floor); }
+};
+
+// The masks of the text around the scan, 4 KiB at a time; with `brackets`, where the
+// brackets stand too, for a scan that keeps their depth without stopping at each.
 struct LanguageClassifier::Window {
+    static constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
     const char* data;
     std::size_t end;
     const ByteClassMask& set;
-    std::size_t base = SIZE_MAX;
+    bool brackets;
+    std::size_t base = SIZE_MAX - kSpan;  // covers nothing: every pos - base is kSpan or more
     std::uint64_t special[ByteClassMask::kWords];
     std::uint64_t text[ByteClassMask::kWords];
     std::uint64_t lf[ByteClassMask::kWords];
-    static constexpr std::size_t kSpan = 64 * ByteClassMask::kWords;
+    std::uint64_t open[ByteClassMask::kWords];
+    std::uint64_t close[ByteClassMask::kWords];
 
-    Window(const char* d, std::size_t e, const ByteClassMask& s) : data(d), end(e), set(s) {}
+    Window(const char* d, std::size_t e, const ByteClassMask& s, bool b)
+        : data(d), end(e), set(s), brackets(b) {}
 
-    // Makes the masks cover `pos` (below `end`).
+    // Makes the masks cover `pos` (below `end`), loading them from its word on.
     void Cover(std::size_t pos) {
-        if (base == SIZE_MAX || pos < base || pos >= base + kSpan) {
-            base = pos & ~(kSpan - 1);
-            set.Load(data + base, std::min(kSpan, end - base), special, text, lf);
+        if (pos - base >= kSpan) {          // below base too, by the wrap
+            base = pos & ~std::size_t{63};  // from its word on: no going back and forth
+            set.Load(data + base, std::min(kSpan, end - base), special, text, lf,
+                     brackets ? open : nullptr, brackets ? close : nullptr);
         }
     }
 
     // The first byte of the set at or after `pos` (or `end`); `sawText` tells whether a
-    // byte that is not white space stands before it.
-    std::size_t Next(std::size_t pos, bool& sawText) {
+    // byte that is not white space stands before it. With `depth`, the brackets before it
+    // are applied to *depth.
+    std::size_t Next(std::size_t pos, bool& sawText, std::int64_t* depth = nullptr) {
         sawText = false;
         while (pos < end) {
             Cover(pos);
             std::size_t w = (pos - base) >> 6;
-            const unsigned bit = static_cast<unsigned>(pos & 63);
-            std::uint64_t sp = special[w] & (~std::uint64_t{0} << bit);
-            std::uint64_t tx = text[w] & (~std::uint64_t{0} << bit);
+            std::uint64_t from = ~std::uint64_t{0} << static_cast<unsigned>(pos & 63);
             for (;;) {
+                const std::uint64_t sp = special[w] & from;
+                const std::uint64_t tx = text[w] & from;
                 if (sp != 0) {
                     const unsigned at = static_cast<unsigned>(__builtin_ctzll(sp));
-                    if ((tx & ((std::uint64_t{1} << at) - 1)) != 0) {
+                    const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+                    if ((tx & before) != 0) {
                         sawText = true;
+                    }
+                    if (depth != nullptr) {
+                        AddBrackets(*depth, open[w] & from & before, close[w] & from & before);
                     }
                     const std::size_t found = base + w * 64 + at;
                     return found < end ? found : end;
@@ -200,11 +252,13 @@ struct LanguageClassifier::Window {
                 if (tx != 0) {
                     sawText = true;
                 }
+                if (depth != nullptr) {
+                    AddBrackets(*depth, open[w] & from, close[w] & from);
+                }
+                from = ~std::uint64_t{0};
                 if (++w == ByteClassMask::kWords || base + w * 64 >= end) {
                     break;
                 }
-                sp = special[w];
-                tx = text[w];
             }
             pos = base + w * 64;
         }
@@ -369,7 +423,7 @@ void LanguageClassifier::Finish(Lex& lx, bool wholeFile) {
 }
 
 void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
-    Window win(m_data, end, lx.rules->stops());
+    Window win(m_data, end, lx.rules->stops(), lx.rules->Has(Language::kDocStrings));
     if (pos == m_line.start) {
         pos = AtLineStart(lx, pos, end);
     }
@@ -478,6 +532,7 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
     std::int64_t code = 0;
     bool text = false;  // on the line not yet ended
     std::size_t lineStart = pos;
+    BracketRun pending;  // the brackets of the line not yet ended
     while (pos < end) {
         win.Cover(pos);
         const std::size_t w = (pos - win.base) >> 6;
@@ -487,6 +542,19 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
         const std::uint64_t other = win.special[w] & from & ~lfs;
         std::uint64_t tx = win.text[w] & from;
         std::uint64_t ends = other != 0 ? lfs & ((other & (~other + 1)) - 1) : lfs;
+        if (win.brackets) {
+            // Only whole lines are taken here: a line left unfinished is scanned again.
+            const std::uint64_t open = win.open[w] & from;
+            const std::uint64_t close = win.close[w] & from;
+            if (ends != 0) {
+                const std::uint64_t head = ~std::uint64_t{0} >> __builtin_clzll(ends);
+                lx.brackets = pending.Apply(lx.brackets);
+                AddBrackets(lx.brackets, open & head, close & head);
+                pending = other != 0 ? BracketRun{} : BracketRun::Of(open & ~head, close & ~head);
+            } else if (other == 0) {
+                pending = pending.Then(BracketRun::Of(open, close));
+            }
+        }
         while (ends != 0) {
             const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
             const std::uint64_t upTo = (std::uint64_t{2} << at) - 1;
@@ -516,9 +584,10 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
 
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
+    // Whether a line's start means nothing of itself (no block or fence opens there).
+    const bool plainStarts = !rules.lineStartBlocks() && !rules.Has(Language::kFences);
     if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
-        lx.here >= lx.heredocs.size() && lx.tag == 0 && !rules.lineStartBlocks() &&
-        !rules.Has(Language::kFences)) {
+        lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
         pos = PlainLines(lx, win, pos, end);
         if (pos >= end) {
             return end;
@@ -526,7 +595,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
     }
     for (;;) {
         bool sawText = false;
-        const std::size_t q = win.Next(pos, sawText);
+        const std::size_t q = win.Next(pos, sawText, win.brackets ? &lx.brackets : nullptr);
         if (sawText) {
             Mark(lx, kCode, pos);
         }
@@ -535,7 +604,22 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         const char c = m_data[q];
         if (c == '\n') {
-            return NewLine(lx, q, end);
+            if (!plainStarts || lx.here < lx.heredocs.size()) {
+                return NewLine(lx, q, end);
+            }
+            // The next line is code too: go on here.
+            EndLine(lx);
+            pos = q + 1;
+            m_line.start = pos;
+            lx.joined = lx.joinNext;
+            lx.joinNext = false;
+            if (lx.doc == Doc::None && lx.tag == 0) {
+                pos = PlainLines(lx, win, pos, end);
+            }
+            if (pos >= end) {
+                return end;
+            }
+            continue;
         }
         const unsigned role = rules.codeRole(c);
         if (role == 0) {
@@ -620,10 +704,11 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         std::size_t opened = 0;
         if ((role & (LanguageRules::kLine | LanguageRules::kString)) ==
                 (LanguageRules::kLine | LanguageRules::kString) &&
-            OpenString(lx, q, end, opened)) {
+            OpenString(lx, win, q, end, opened)) {
             return opened;
         }
         // Line comments.
+        bool resumed = false;  // a comment to the line's end was read, and the scan goes on
         for (const LanguageRules::LineComment& rule : rules.lineComments()) {
             if ((role & LanguageRules::kLine) == 0) {
                 break;
@@ -651,12 +736,40 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             Mark(lx, kComment, q);
             lx.mode = Mode::LineComment;
-            return q + rule.token.size();
+            if (rules.Has(Language::kContinuation) || !plainStarts ||
+                lx.here < lx.heredocs.size()) {
+                return q + rule.token.size();
+            }
+            // The comment runs to the line's end, and code follows: go on here.
+            const std::size_t lf = FindLf(m_data, q + rule.token.size(), end);
+            if (lf >= end) {
+                return end;
+            }
+            EndLine(lx);
+            lx.mode = Mode::Code;
+            lx.joined = false;
+            pos = lf + 1;
+            m_line.start = pos;
+            if (lx.doc == Doc::None && lx.tag == 0) {
+                pos = PlainLines(lx, win, pos, end);
+            }
+            if (pos >= end) {
+                return end;
+            }
+            resumed = true;
+            break;
+        }
+        if (resumed) {
+            continue;
         }
         // Strings.
         std::size_t next = 0;
-        if ((role & LanguageRules::kString) != 0 && OpenString(lx, q, end, next)) {
-            return next;
+        if ((role & LanguageRules::kString) != 0 && OpenString(lx, win, q, end, next)) {
+            if (lx.mode != Mode::Code || next >= end) {
+                return next;
+            }
+            pos = next;  // read whole where it opened: the code goes on
+            continue;
         }
         if ((role & LanguageRules::kBracket) != 0) {
             if (c == '(' || c == '[' || c == '{') {
@@ -674,7 +787,8 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
     }
 }
 
-bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
+bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end,
+                                    std::size_t& next) {
     const LanguageRules& rules = *lx.rules;
     const char c = m_data[q];
     const char before = q > 0 ? m_data[q - 1] : '\n';
@@ -706,7 +820,8 @@ bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std
         next = start;
         return true;
     };
-    for (const LanguageRules::StringForm& form : rules.strings()) {
+    for (const unsigned char index : rules.stringsAt(c)) {
+        const LanguageRules::StringForm& form = rules.strings()[index];
         using K = LanguageRules::StringKind;
         switch (form.kind) {
             case K::Regex:
@@ -930,11 +1045,8 @@ bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std
                 }
                 // A longer quote of the same character comes first ("""" before ").
                 bool longer = false;
-                for (const LanguageRules::StringForm& other : rules.strings()) {
-                    if (other.kind == K::Quote && other.quote.size() > form.quote.size() &&
-                        other.quote[0] == c && StartsWith(m_data, q, end, other.quote)) {
-                        longer = true;
-                    }
+                for (const std::string& other : form.longer) {
+                    longer = longer || StartsWith(m_data, q, end, other);
                 }
                 if (longer) {
                     break;
@@ -979,6 +1091,10 @@ bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std
                 }
                 maybeDoc(prefixStart);
                 Mark(lx, kStringText, q);
+                if (form.quote.size() == 1 &&
+                    ReadShortString(lx, win, q + 1, end, c, escapes, form.doubled, next)) {
+                    return true;
+                }
                 lx.mode = Mode::String;
                 lx.close = form.quote;
                 lx.escapes = escapes;
@@ -988,6 +1104,52 @@ bool LanguageClassifier::OpenString(Lex& lx, std::size_t q, std::size_t end, std
                 return true;
             }
         }
+    }
+    return false;
+}
+
+bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end,
+                                         char quote, bool escapes, bool doubled,
+                                         std::size_t& next) {
+    // Most strings are short and end on their line: read them here, from the stops of the
+    // masks, rather than through the string state. Anything else (an LF, an escaped line
+    // end, a long string) is left to StepString, which starts again after the quote.
+    const std::size_t limit = std::min(end, pos + 256);
+    while (pos < limit) {
+        win.Cover(pos);
+        const std::size_t w = (pos - win.base) >> 6;
+        const std::uint64_t stops = win.special[w] & (~std::uint64_t{0} << (pos & 63));
+        if (stops == 0) {
+            pos = win.base + w * 64 + 64;
+            continue;
+        }
+        const std::size_t i = win.base + w * 64 + static_cast<unsigned>(__builtin_ctzll(stops));
+        if (i >= end) {
+            return false;
+        }
+        const char c = m_data[i];
+        if (c == quote) {
+            if (doubled && i + 1 < end && m_data[i + 1] == quote) {
+                pos = i + 2;
+                continue;
+            }
+            if (lx.doc == Doc::Open) {
+                lx.doc = Doc::Closed;
+            }
+            next = i + 1;
+            return true;
+        }
+        if (c == '\n') {
+            return false;
+        }
+        if (escapes && c == '\\') {
+            if (i + 1 >= end || m_data[i + 1] == '\n' || m_data[i + 1] == '\r') {
+                return false;
+            }
+            pos = i + 2;
+            continue;
+        }
+        pos = i + 1;
     }
     return false;
 }
@@ -1010,9 +1172,17 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
                 if (lx.doc == Doc::Open) {
                     lx.doc = Doc::Closed;
                 }
+                return NewLine(lx, q, end);
             }
+            // The string goes on: so does this step.
             lx.escapedLf = false;
-            return NewLine(lx, q, end);
+            EndLine(lx);
+            pos = q + 1;
+            m_line.start = pos;
+            if (pos >= end) {
+                return end;
+            }
+            continue;
         }
         if (lx.escapes && c == '\\') {
             Mark(lx, kStringText, q);
@@ -1048,28 +1218,72 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
 
 std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t end) {
     const int kind = lx.closeIsComment ? kComment : kStringText;
-    const std::size_t lf = FindLf(m_data, pos, end);
-    const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
-    if (found != nullptr) {
-        const std::size_t at = static_cast<std::size_t>(found - m_data);
-        Mark(lx, kind, at);
-        lx.mode = Mode::Code;
-        if (!lx.closeIsComment && lx.doc == Doc::Open) {
-            lx.doc = Doc::Closed;
+    if (lx.closeIsComment && lx.multiLine && lx.doc == Doc::None) {
+        return SearchComment(lx, pos, end);
+    }
+    for (;;) {
+        const std::size_t lf = FindLf(m_data, pos, end);
+        const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
+        if (found != nullptr) {
+            const std::size_t at = static_cast<std::size_t>(found - m_data);
+            Mark(lx, kind, at);
+            lx.mode = Mode::Code;
+            if (!lx.closeIsComment && lx.doc == Doc::Open) {
+                lx.doc = Doc::Closed;
+            }
+            return at + lx.close.size();
         }
-        return at + lx.close.size();
+        if (!(lx.closeIsComment ? m_line.comment : m_line.code || m_line.doc) &&
+            AnyText(m_data, pos, lf)) {
+            Mark(lx, kind, pos);
+        }
+        if (lf >= end) {
+            return end;
+        }
+        if (!lx.multiLine) {
+            if (lx.doc == Doc::Open) {
+                lx.doc = Doc::Closed;
+            }
+            return NewLine(lx, lf, end);
+        }
+        // The comment or string goes on to the next line: so does this step.
+        EndLine(lx);
+        pos = lf + 1;
+        m_line.start = pos;
+        if (pos >= end) {
+            return end;
+        }
     }
-    if (!(lx.closeIsComment ? m_line.comment : m_line.code || m_line.doc) &&
-        AnyText(m_data, pos, lf)) {
-        Mark(lx, kind, pos);
+}
+
+std::size_t LanguageClassifier::SearchComment(Lex& lx, std::size_t pos, std::size_t end) {
+    // A block comment that does not nest ends at its first closer: find it once, and count
+    // the whole lines before it by their LFs alone (comment, or blank).
+    const char* found = FindToken(m_data + pos, m_data + end, lx.close);
+    const std::size_t stop = found != nullptr ? static_cast<std::size_t>(found - m_data) : end;
+    std::size_t lf = FindLf(m_data, pos, stop);
+    if (lf < stop) {
+        if (!m_line.comment && AnyText(m_data, pos, lf)) {
+            Mark(lx, kComment, pos);
+        }
+        EndLine(lx);
+        FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+        for (pos = lf + 1; (lf = FindLf(m_data, pos, stop)) < stop; pos = lf + 1) {
+            ++t.lines;
+            ++(AnyText(m_data, pos, lf) ? t.comment : t.blank);
+        }
+        m_line.start = pos;
     }
-    if (lf >= end) {
+    // The closer's line, or the last one.
+    if (found == nullptr) {
+        if (!m_line.comment && AnyText(m_data, pos, end)) {
+            Mark(lx, kComment, pos);
+        }
         return end;
     }
-    if (!lx.multiLine && lx.doc == Doc::Open) {
-        lx.doc = Doc::Closed;
-    }
-    return NewLine(lx, lf, end);
+    Mark(lx, kComment, stop);
+    lx.mode = Mode::Code;
+    return stop + lx.close.size();
 }
 
 std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
@@ -1800,7 +2014,7 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
             }
             case '\'':
                 // A character: 'x' or an escape up to its quote.
-                if (i + 2 < end && m_data[i + 1] == '\\') {
+                if (i + 2 < end && m_data[i + 1] == '\\' && m_data[i + 2] != '\n') {
                     std::size_t j = i + 3;
                     while (j < end && j - i < 12 && m_data[j] != '\'' && m_data[j] != '\n') {
                         ++j;

@@ -75,6 +75,7 @@ class LanguageClassifier {
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepSearch(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t SearchComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineBlock(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepHeredoc(Lex& lx, std::size_t pos, std::size_t end);
@@ -82,7 +83,9 @@ class LanguageClassifier {
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
-    bool OpenString(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
+    bool ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end, char quote,
+                         bool escapes, bool doubled, std::size_t& next);
     // The forms read by functions of their own (see Language.h for where each may stand).
     bool ExpressionMayStart(std::size_t q, bool percent) const;
     std::size_t ReadRegex(std::size_t q, std::size_t end);

@@ -2,6 +2,7 @@
 #include "LanguageRules.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -102,13 +103,16 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             rule.open = std::string(open.substr(0, open.size() - 3));
             AddFirst(m_stops, open);
             AddRole(open[0], kBlock);
-            m_stops.Add(']');
         } else {
             rule.open = std::string(open);
             rule.close = std::string(close);
             AddFirst(m_stops, rule.open);
             AddRole(rule.open[0], kBlock);
-            AddFirst(m_stops, rule.close);
+            // Only a nesting comment is read by its stops; the others search for the closer,
+            // and a closer's byte means nothing in code (a star in C).
+            if (rule.nests) {
+                AddFirst(m_stops, rule.close);
+            }
         }
         m_block.push_back(std::move(rule));
     }
@@ -197,50 +201,66 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_strings.push_back(std::move(form));
     }
-    for (const StringForm& form : m_strings) {
+    // The bytes each form opens at.
+    const auto opensAt = [](const StringForm& form, unsigned char c) {
         switch (form.kind) {
             case StringKind::Quote:
-                AddRole(form.quote[0], kString);
-                break;
+                return c == static_cast<unsigned char>(form.quote[0]);
             case StringKind::LongBracket:
-                AddRole('[', kString);
-                break;
+                return c == '[';
             case StringKind::Heredoc:
             case StringKind::HeredocRuby:
-                AddRole('<', kString);
-                break;
+            case StringKind::HeredocPhp:
+                return c == '<';
             case StringKind::ZigLines:
-                AddRole('\\', kString);
-                break;
+                return c == '\\';
             case StringKind::Regex:
             case StringKind::Slashy:
-                AddRole('/', kString);
-                break;
+                return c == '/';
             case StringKind::PerlQuote:
             case StringKind::RakuQuote:
-                for (char c : std::string_view(kQuoteDelimiters)) {
-                    AddRole(c, kString);
-                }
-                break;
+                return c != 0 && std::strchr(kQuoteDelimiters, c) != nullptr;
             case StringKind::RubyPercent:
             case StringKind::CrystalPercent:
-                AddRole('%', kString);
-                break;
-            case StringKind::HeredocPhp:
-                AddRole('<', kString);
-                break;
+                return c == '%';
             default:
-                AddRole('"', kString);
-                break;
+                return c == '"';
+        }
+    };
+    for (StringForm& form : m_strings) {
+        for (unsigned c = 1; c < 128; ++c) {
+            if (opensAt(form, static_cast<unsigned char>(c))) {
+                AddRole(static_cast<char>(c), kString);
+            }
+        }
+        if (form.kind != StringKind::Quote) {
+            continue;
+        }
+        for (const StringForm& other : m_strings) {
+            if (other.kind == StringKind::Quote && other.quote.size() > form.quote.size() &&
+                other.quote[0] == form.quote[0]) {
+                form.longer.push_back(other.quote);
+            }
         }
     }
+    for (std::size_t c = 0; c < 256; ++c) {
+        m_formsFrom[c] = m_formsAt.size();
+        for (std::size_t i = 0; i < m_strings.size(); ++i) {
+            if (opensAt(m_strings[i], static_cast<unsigned char>(c))) {
+                m_formsAt.push_back(static_cast<unsigned char>(i));
+            }
+        }
+    }
+    m_formsFrom[256] = m_formsAt.size();
     for (char c : row.codeEscapes) {
         m_stops.Add(static_cast<unsigned char>(c));
         AddRole(c, kEscape);
     }
     if (Has(Language::kDocStrings)) {
+        // The scan keeps the bracket depth from masks; only a backslash that may join lines
+        // must stop it. A bracket that stops it for another reason is counted there.
+        m_stops.Add('\\');
         for (char c : std::string_view("()[]{}\\")) {
-            m_stops.Add(static_cast<unsigned char>(c));
             AddRole(c, kBracket);
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ class LanguageRules {
         bool notAfterName = false;
         bool character = false;
         bool rawPrefix = false;
+        // Quote: the longer quotes of other forms that start with the same character, which
+        // come first ("\"\"\"" before "\"").
+        std::vector<std::string> longer;
     };
 
     // The delimiters a quote-like operator (q{}, s/a/b/) is read with.
@@ -67,11 +71,17 @@ class LanguageRules {
     const std::vector<LineComment>& lineComments() const { return m_line; }
     const std::vector<BlockComment>& blockComments() const { return m_block; }
     const std::vector<StringForm>& strings() const { return m_strings; }
+    // The string forms whose opener may start with `c`, in the order of the row.
+    std::span<const unsigned char> stringsAt(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return {m_formsAt.data() + m_formsFrom[u], m_formsFrom[u + 1u] - m_formsFrom[u]};
+    }
     std::string_view codeEscapes() const { return m_row->codeEscapes; }
     bool Has(unsigned flag) const { return (m_row->flags & flag) != 0; }
     // Whether some block comment opens only at the start of a line.
     bool lineStartBlocks() const { return m_lineStartBlocks; }
-    // The bytes a scan stops at: LF and the first byte of every token in any state.
+    // The bytes a scan stops at: LF and the first byte of every token that a state read by
+    // its stops may meet (the closer of a comment that does not nest is searched for).
     const ByteClassMask& stops() const { return m_stops; }
     // What a byte may start outside comments and strings, as bits of Role; 0: nothing.
     enum Role : unsigned char {
@@ -89,6 +99,8 @@ class LanguageRules {
     std::vector<LineComment> m_line;
     std::vector<BlockComment> m_block;
     std::vector<StringForm> m_strings;
+    std::vector<unsigned char> m_formsAt;  // indexes of m_strings, by first byte
+    std::array<std::size_t, 257> m_formsFrom{};
     bool m_lineStartBlocks = false;
     ByteClassMask m_stops;
     std::array<unsigned char, 256> m_codeRole{};

@@ -287,3 +287,37 @@ TEST(LanguageClassifierLimits, PlainLinesAcrossWordsAndWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a string stands alone as a doc string hangs on the bracket depth, which the scan
+// keeps from masks without stopping at each bracket: brackets on lines of every length, so
+// that they fall in every place of a word and of a mask window, a closer at depth 0 that must
+// not count, strings inside brackets (code) and after them (doc strings).
+TEST(LanguageClassifierLimits, BracketDepthAcrossWordsAndWindows) {
+    std::string text;
+    std::int64_t code = 0, comment = 0;
+    // Appended piece by piece: GCC 12 warns wrongly on the same built with operator+.
+    const auto add = [&text](const char* head, std::size_t n, char fill, const char* tail) {
+        text.append(head).append(n, fill).append(tail);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i * 37 % 211);
+        add("call(", k, 'a', "\n");          // depth 1
+        add("", 0, ' ', "    'inside'\n");   // in brackets: code
+        add("", k % 7, ' ', "x)\n");         // depth 0
+        add("", 0, ' ', "'doc'\n");          // a doc string
+        add(")", k / 2, 'b', "([{}]\n");     // the first ) finds depth 0: 1
+        add("", 0, ' ', "'in'\n");           // in brackets: code
+        add("]", k % 13, ' ', ")\n");        // the ) finds depth 0
+        add("", 0, ' ', "\"\"\"d\"\"\"\n");  // a doc string
+        code += 6;
+        comment += 2;
+    }
+    const FileTally t = CountAs("Python", text);
+    EXPECT_EQ(t.lines, code + comment);
+    EXPECT_EQ(t.code, code);
+    EXPECT_EQ(t.comment, comment);
+}
+
+}  // namespace

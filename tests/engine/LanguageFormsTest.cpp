@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C#", "string s = \"$\"; // c\n", 1, 1, 1, 0},
         Case{"C#", "// $\"{\nint z;\n", 2, 1, 1, 0},
         Case{"C#", "var u = $\"{a} /* n\nint z; // c\n", 2, 2, 1, 0},  // left open: its line
-        Case{"C#", "var h = $\"{a\n// c\n", 2, 2, 0, 0}));             // a hole goes on
+        Case{"C#", "var h = $\"{a\n// c\n", 2, 2, 0, 0},               // a hole goes on
+        Case{"C#", "var h = $\"{'\\\n// c\n", 2, 2, 0, 0}));  // an open character hides no line end
 
 // Hostile input stays bounded and is counted the same way every time.
 TEST(LanguageFormsLimits, DeepDelimitersAreCountedOnce) {
