@@ -764,7 +764,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         // Strings.
         std::size_t next = 0;
-        if ((role & LanguageRules::kString) != 0 && OpenString(lx, win, q, end, next)) {
+        if ((role & LanguageRules::kString) != 0 && OpenStringAt(lx, win, q, end, next)) {
             if (lx.mode != Mode::Code || next >= end) {
                 return next;
             }
@@ -787,39 +787,29 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
     }
 }
 
+bool LanguageClassifier::OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end,
+                                      std::size_t& next) {
+    // Most quotes open the one form of one quote character that nothing else starts with
+    // (a longer quote aside): that form directly, without the search through the forms.
+    const LanguageRules& rules = *lx.rules;
+    const int plain = rules.plainQuoteAt(m_data[q]);
+    if (plain < 0) {
+        return OpenString(lx, win, q, end, next);
+    }
+    const LanguageRules::StringForm& form = rules.strings()[static_cast<std::size_t>(plain)];
+    for (const std::string& other : form.longer) {
+        if (StartsWith(m_data, q, end, other)) {
+            return OpenString(lx, win, q, end, next);
+        }
+    }
+    return OpenQuote(lx, win, form, q, end, next);
+}
+
 bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end,
                                     std::size_t& next) {
     const LanguageRules& rules = *lx.rules;
     const char c = m_data[q];
     const char before = q > 0 ? m_data[q - 1] : '\n';
-    // A doc string: a string that starts its statement, with at most a prefix of letters
-    // before it on its line.
-    const auto maybeDoc = [&](std::size_t prefixStart) {
-        if (!rules.Has(Language::kDocStrings) || lx.brackets != 0 || lx.joined ||
-            lx.doc != Doc::None) {
-            return;
-        }
-        if (m_line.text && FirstText() != prefixStart) {
-            return;
-        }
-        lx.doc = Doc::Open;
-        lx.docFailed = false;
-        if (m_line.text) {
-            m_line.code = false;  // the prefix belongs to the string
-            m_line.doc = true;
-        }
-    };
-    const auto enterSearch = [&](std::size_t start, std::string close, bool multiLine,
-                                 std::size_t prefixStart) {
-        maybeDoc(prefixStart);
-        Mark(lx, kStringText, q);
-        lx.mode = Mode::Search;
-        lx.close = std::move(close);
-        lx.closeIsComment = false;
-        lx.multiLine = multiLine;
-        next = start;
-        return true;
-    };
     for (const unsigned char index : rules.stringsAt(c)) {
         const LanguageRules::StringForm& form = rules.strings()[index];
         using K = LanguageRules::StringKind;
@@ -878,14 +868,14 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     ++n;
                 }
                 if (n >= 3) {
-                    return enterSearch(q + n, std::string(n, '"'), true, q);
+                    return EnterSearch(lx, q, q + n, std::string(n, '"'), true, q, next);
                 }
                 break;
             }
             case K::CsVerbatim:
                 if (c == '"' &&
                     (before == '@' || (before == '$' && q > 1 && m_data[q - 2] == '@'))) {
-                    maybeDoc(q);
+                    MaybeDoc(lx, q);
                     Mark(lx, kStringText, q);
                     lx.mode = Mode::String;
                     lx.close.assign(1, '"');
@@ -919,7 +909,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     std::string close =
                         Closer(")", 0, ' ', std::string_view(m_data + q + 1, i - (q + 1)));
                     close += '"';
-                    return enterSearch(i + 1, std::move(close), true, p);
+                    return EnterSearch(lx, q, i + 1, std::move(close), true, p, next);
                 }
                 break;
             }
@@ -942,7 +932,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 if (p > 0 && IsNameChar(m_data[p - 1])) {
                     break;
                 }
-                return enterSearch(q + 1, Closer("\"", hashes, '#', ""), true, p);
+                return EnterSearch(lx, q, q + 1, Closer("\"", hashes, '#', ""), true, p, next);
             }
             case K::SwiftRaw: {
                 if (c != '"' || before != '#') {
@@ -954,9 +944,10 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 const std::size_t hashes = q - p;
                 if (StartsWith(m_data, q, end, "\"\"\"")) {
-                    return enterSearch(q + 3, Closer("\"\"\"", hashes, '#', ""), true, p);
+                    return EnterSearch(lx, q, q + 3, Closer("\"\"\"", hashes, '#', ""), true, p,
+                                       next);
                 }
-                return enterSearch(q + 1, Closer("\"", hashes, '#', ""), false, p);
+                return EnterSearch(lx, q, q + 1, Closer("\"", hashes, '#', ""), false, p, next);
             }
             case K::LongBracket: {
                 if (c != '[') {
@@ -967,7 +958,8 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     ++i;
                 }
                 if (i < end && m_data[i] == '[') {
-                    return enterSearch(i + 1, Closer("]", i - q - 1, '=', "]"), true, q);
+                    return EnterSearch(lx, q, i + 1, Closer("]", i - q - 1, '=', "]"), true, q,
+                                       next);
                 }
                 break;
             }
@@ -1077,35 +1069,73 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     }
                     break;  // a lifetime or a prime: ordinary text
                 }
-                std::size_t prefixStart = q;
-                while (prefixStart > m_line.start && q - prefixStart < 3 &&
-                       IsLetter(m_data[prefixStart - 1])) {
-                    --prefixStart;
-                }
-                const bool raw = form.rawPrefix && (before == 'r' || before == 'R') &&
-                                 (q < 2 || !IsNameChar(m_data[q - 2]));
-                const bool escapes = form.escapes && !raw;
-                if (!escapes && !form.doubled) {
-                    return enterSearch(q + form.quote.size(), form.quote, form.multiLine,
-                                       prefixStart);
-                }
-                maybeDoc(prefixStart);
-                Mark(lx, kStringText, q);
-                if (form.quote.size() == 1 &&
-                    ReadShortString(lx, win, q + 1, end, c, escapes, form.doubled, next)) {
-                    return true;
-                }
-                lx.mode = Mode::String;
-                lx.close = form.quote;
-                lx.escapes = escapes;
-                lx.doubled = form.doubled;
-                lx.multiLine = form.multiLine;
-                next = q + form.quote.size();
-                return true;
+                return OpenQuote(lx, win, form, q, end, next);
             }
         }
     }
     return false;
+}
+
+bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form,
+                                   std::size_t q, std::size_t end, std::size_t& next) {
+    // The quote opens this form's string (what may come first has been ruled out).
+    const char c = m_data[q];
+    const char before = q > 0 ? m_data[q - 1] : '\n';
+    std::size_t prefixStart = q;
+    while (prefixStart > m_line.start && q - prefixStart < 3 && IsLetter(m_data[prefixStart - 1])) {
+        --prefixStart;
+    }
+    const bool raw =
+        form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
+    const bool escapes = form.escapes && !raw;
+    if (!escapes && !form.doubled) {
+        return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
+                           next);
+    }
+    MaybeDoc(lx, prefixStart);
+    Mark(lx, kStringText, q);
+    if (form.quote.size() == 1 &&
+        ReadShortString(lx, win, q + 1, end, c, escapes, form.doubled, next)) {
+        return true;
+    }
+    lx.mode = Mode::String;
+    lx.close = form.quote;
+    lx.escapes = escapes;
+    lx.doubled = form.doubled;
+    lx.multiLine = form.multiLine;
+    next = q + form.quote.size();
+    return true;
+}
+
+void LanguageClassifier::MaybeDoc(Lex& lx, std::size_t prefixStart) {
+    // A doc string: a string that starts its statement, with at most a prefix of letters
+    // before it on its line.
+    if (!lx.rules->Has(Language::kDocStrings) || lx.brackets != 0 || lx.joined ||
+        lx.doc != Doc::None) {
+        return;
+    }
+    if (m_line.text && FirstText() != prefixStart) {
+        return;
+    }
+    lx.doc = Doc::Open;
+    lx.docFailed = false;
+    if (m_line.text) {
+        m_line.code = false;  // the prefix belongs to the string
+        m_line.doc = true;
+    }
+}
+
+bool LanguageClassifier::EnterSearch(Lex& lx, std::size_t q, std::size_t start,
+                                     std::string_view close, bool multiLine,
+                                     std::size_t prefixStart, std::size_t& next) {
+    MaybeDoc(lx, prefixStart);
+    Mark(lx, kStringText, q);
+    lx.mode = Mode::Search;
+    lx.close.assign(close);
+    lx.closeIsComment = false;
+    lx.multiLine = multiLine;
+    next = start;
+    return true;
 }
 
 bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end,

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileTally.h"
-
-class LanguageRules;
+#include "LanguageRules.h"
 
 class LanguageClassifier {
   public:
@@ -83,7 +83,13 @@ class LanguageClassifier {
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
+    bool OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form, std::size_t q,
+                   std::size_t end, std::size_t& next);
+    void MaybeDoc(Lex& lx, std::size_t prefixStart);
+    bool EnterSearch(Lex& lx, std::size_t q, std::size_t start, std::string_view close,
+                     bool multiLine, std::size_t prefixStart, std::size_t& next);
     bool ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end, char quote,
                          bool escapes, bool doubled, std::size_t& next);
     // The forms read by functions of their own (see Language.h for where each may stand).

@@ -252,6 +252,21 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
     }
     m_formsFrom[256] = m_formsAt.size();
+    m_plainQuote.fill(-1);
+    for (std::size_t c = 0; c < 256; ++c) {
+        for (std::size_t k = m_formsFrom[c]; k < m_formsFrom[c + 1]; ++k) {
+            const StringForm& form = m_strings[m_formsAt[k]];
+            if (form.kind != StringKind::Quote) {
+                break;
+            }
+            if (form.quote.size() == 1) {
+                if (!form.notAfterName && !form.character) {
+                    m_plainQuote[c] = m_formsAt[k];
+                }
+                break;
+            }
+        }
+    }
     for (char c : row.codeEscapes) {
         m_stops.Add(static_cast<unsigned char>(c));
         AddRole(c, kEscape);
