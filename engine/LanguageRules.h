@@ -38,7 +38,15 @@ class LanguageRules {
         LongBracket,
         Heredoc,
         HeredocRuby,
-        ZigLines
+        ZigLines,
+        Regex,
+        Slashy,
+        PerlQuote,
+        RakuQuote,
+        RubyPercent,
+        CrystalPercent,
+        HeredocPhp,
+        CsInterpolated
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
@@ -53,6 +61,9 @@ class LanguageRules {
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;
     };
+
+    // The delimiters a quote-like operator (q{}, s/a/b/) is read with.
+    static constexpr const char* kQuoteDelimiters = "{([</|!#'\"`";
 
     explicit LanguageRules(const Language& row);
 
