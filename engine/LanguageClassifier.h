@@ -47,6 +47,8 @@ class LanguageClassifier {
         std::size_t first = SIZE_MAX;  // its first character that is not white space, once known
     };
 
+    // Counts a "#!" first line; returns where the scan starts.
+    std::size_t InterpreterLine(Lex& lx);
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);

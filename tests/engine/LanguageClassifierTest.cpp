@@ -141,6 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
                     Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0}));
 
+// A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
+// "#![attribute]" is not one, and a "#!" further down is the language's own text.
+class InterpreterLine : public testing::TestWithParam<Case> {};
+TEST_P(InterpreterLine, IsCommentWhereItStartsTheFile) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InterpreterLine,
+    testing::Values(Case{"JavaScript", "#!/usr/bin/env node\nrun();\n", 2, 1, 1, 0},
+                    Case{"TypeScript", "#!/usr/bin/env deno\r\nrun();\r\n", 2, 1, 1, 0},
+                    Case{"Kotlin", "#!/usr/bin/env kotlin\nprintln(1)\n", 2, 1, 1, 0},
+                    Case{"Lua", "#!/usr/bin/lua\nprint(1)\n", 2, 1, 1, 0},
+                    Case{"Haskell", "#!/usr/bin/env runghc\nmain = f\n", 2, 1, 1, 0},
+                    Case{"Groovy", "#!/usr/bin/env groovy", 1, 0, 1, 0},
+                    Case{"Python", "#!/usr/bin/python3\nx = 1\n", 2, 1, 1, 0},
+                    Case{"Rust", "#!/usr/bin/env rust-script\nfn main() {}\n", 2, 1, 1, 0},
+                    Case{"Rust", "#![allow(dead_code)]\nfn main() {}\n", 2, 2, 0, 0},
+                    Case{"JavaScript", "run();\n#!/usr/bin/env node\n", 2, 2, 0, 0},
+                    Case{"JavaScript", " #!/usr/bin/env node\n", 1, 1, 0, 0}));
+
 // Each part is reported under its own language.
 struct EmbeddedCase {
     const char* language;
