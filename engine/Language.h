@@ -37,7 +37,23 @@ struct Language {
     //   r  raw after an "r" or "R" prefix (no escapes)
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
-    // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text).
+    // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
+    // and the forms below, each read only where it can stand:
+    //   regex            /re/flags where an expression may start (after an operator, an opening
+    //                    bracket, "," ";" "}", a keyword such as return, or at the start of a
+    //                    line), never after a name, a number or ")" "]"; escapes and classes
+    //                    ([/]) inside; it never spans lines: without its closer it is a slash
+    //   slashy           /text/ where a regex may start, spanning lines, "\/" its one escape
+    //   perl-quote       q qq qw qx m qr s tr y standing as a word, with any delimiter; the
+    //                    brackets () [] {} <> nest, and s tr y take two parts (s{a}{b})
+    //   raku-quote       q qq Q qw qqw qx qqx the same way ("Q" has no escapes)
+    //   ruby-percent     %q() %Q[] %w{} %W %i<> %I %r %s %x and %() with any delimiter that is
+    //                    not a letter, digit or space, where "%" cannot be the modulo operator
+    //   crystal-percent  % %q %Q %w %i %r %x with ( [ { < or |, the same way
+    //   heredoc-php      <<<EOT, <<<"EOT", <<<'EOT'; the closing name may stand indented and
+    //                    be followed by ; , ) or anything that cannot go on a name
+    //   cs-interpolated  $"..{x}..", $@"..", @$"..", $"""...""" and $$"""..{{x}}..""": a hole
+    //                    may hold strings; the string ends at the quote outside every hole
     std::string_view strings;
     // Characters that, outside comments and strings, make the next character ordinary
     // (a shell's backslash, Perl's and Erlang's $).

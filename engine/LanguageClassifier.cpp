@@ -148,6 +148,16 @@ struct LanguageClassifier::Lex {
     // Here-documents named on this line, and the one being read.
     std::vector<Heredoc> heredocs;
     std::size_t here = 0;
+    // Literal: a delimited form (Perl's and Raku's quote-like operators, Ruby's and Crystal's
+    // percent literals, Groovy's slashy strings).
+    char litOpen = 0;
+    char litClose = 0;
+    std::int64_t litDepth = 0;
+    int litParts = 0;           // parts still to close (s/a/b/ has two)
+    bool litAwait = false;      // waits for the opener of its next part (s{a} {b})
+    bool litEscapes = false;    // a backslash escapes the next character
+    bool litSlashOnly = false;  // "\/" is the one escape
+    std::vector<Interpolation> interpolation;
 };
 
 // The brackets of one word of masks applied, in order, to a depth that never goes below 0.
@@ -456,6 +466,12 @@ void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
             case Mode::Heredoc:
                 pos = StepHeredoc(lx, pos, end);
                 break;
+            case Mode::Literal:
+                pos = StepLiteral(lx, pos, end);
+                break;
+            case Mode::Interpolated:
+                pos = StepInterpolated(lx, pos, end);
+                break;
         }
     }
 }
@@ -700,6 +716,13 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         if (matched) {
             return pos;
         }
+        // A byte that may open a string or a line comment (Perl's m#...#): the string first.
+        std::size_t opened = 0;
+        if ((role & (LanguageRules::kLine | LanguageRules::kString)) ==
+                (LanguageRules::kLine | LanguageRules::kString) &&
+            OpenString(lx, win, q, end, opened)) {
+            return opened;
+        }
         // Line comments.
         bool resumed = false;  // a comment to the line's end was read, and the scan goes on
         for (const LanguageRules::LineComment& rule : rules.lineComments()) {
@@ -757,7 +780,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         // Strings.
         std::size_t next = 0;
-        if ((role & LanguageRules::kString) != 0 && OpenString(lx, win, q, end, next)) {
+        if ((role & LanguageRules::kString) != 0 && OpenStringAt(lx, win, q, end, next)) {
             if (lx.mode != Mode::Code || next >= end) {
                 return next;
             }
@@ -780,43 +803,78 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
     }
 }
 
+bool LanguageClassifier::OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end,
+                                      std::size_t& next) {
+    // Most quotes open the one form of one quote character that nothing else starts with
+    // (a longer quote aside): that form directly, without the search through the forms.
+    const LanguageRules& rules = *lx.rules;
+    const int plain = rules.plainQuoteAt(m_data[q]);
+    if (plain < 0) {
+        return OpenString(lx, win, q, end, next);
+    }
+    const LanguageRules::StringForm& form = rules.strings()[static_cast<std::size_t>(plain)];
+    for (const std::string& other : form.longer) {
+        if (StartsWith(m_data, q, end, other)) {
+            return OpenString(lx, win, q, end, next);
+        }
+    }
+    return OpenQuote(lx, win, form, q, end, next);
+}
+
 bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end,
                                     std::size_t& next) {
     const LanguageRules& rules = *lx.rules;
     const char c = m_data[q];
     const char before = q > 0 ? m_data[q - 1] : '\n';
-    // A doc string: a string that starts its statement, with at most a prefix of letters
-    // before it on its line.
-    const auto maybeDoc = [&](std::size_t prefixStart) {
-        if (!rules.Has(Language::kDocStrings) || lx.brackets != 0 || lx.joined ||
-            lx.doc != Doc::None) {
-            return;
-        }
-        if (m_line.text && FirstText() != prefixStart) {
-            return;
-        }
-        lx.doc = Doc::Open;
-        lx.docFailed = false;
-        if (m_line.text) {
-            m_line.code = false;  // the prefix belongs to the string
-            m_line.doc = true;
-        }
-    };
-    const auto enterSearch = [&](std::size_t start, std::string close, bool multiLine,
-                                 std::size_t prefixStart) {
-        maybeDoc(prefixStart);
-        Mark(lx, kStringText, q);
-        lx.mode = Mode::Search;
-        lx.close = std::move(close);
-        lx.closeIsComment = false;
-        lx.multiLine = multiLine;
-        next = start;
-        return true;
-    };
     for (const unsigned char index : rules.stringsAt(c)) {
         const LanguageRules::StringForm& form = rules.strings()[index];
         using K = LanguageRules::StringKind;
         switch (form.kind) {
+            case K::Regex:
+                if (c == '/' && ExpressionMayStart(q, false)) {
+                    const std::size_t close = ReadRegex(q, end);
+                    if (close != 0) {
+                        Mark(lx, kStringText, q);
+                        next = close;
+                        return true;
+                    }
+                }
+                break;
+            case K::Slashy:
+                // "//" and "/*" open comments: no slashy string is empty.
+                if (c == '/' && q + 1 < end && m_data[q + 1] != '/' && m_data[q + 1] != '*' &&
+                    ExpressionMayStart(q, false)) {
+                    Mark(lx, kStringText, q);
+                    EnterLiteral(lx, '/', 1, true, true);
+                    next = q + 1;
+                    return true;
+                }
+                break;
+            case K::PerlQuote:
+            case K::RakuQuote:
+                if (q > m_line.start &&
+                    std::strchr(LanguageRules::kQuoteDelimiters, c) != nullptr &&
+                    (OpenQuoteLike(lx, q, end, form.kind == K::RakuQuote, next) ||
+                     (c == '/' && form.kind == K::PerlQuote && OpenPerlMatch(lx, q, end, next)))) {
+                    return true;
+                }
+                break;
+            case K::RubyPercent:
+            case K::CrystalPercent:
+                if (c == '%' && OpenPercent(lx, q, end, form.kind == K::CrystalPercent, next)) {
+                    return true;
+                }
+                break;
+            case K::HeredocPhp:
+                if (c == '<' && OpenPhpHeredoc(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::CsInterpolated:
+                if (c == '"' && OpenInterpolated(lx, q, end, next)) {
+                    return true;
+                }
+                break;
             case K::CsRaw: {
                 if (c != '"') {
                     break;
@@ -826,14 +884,14 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     ++n;
                 }
                 if (n >= 3) {
-                    return enterSearch(q + n, std::string(n, '"'), true, q);
+                    return EnterSearch(lx, q, q + n, std::string(n, '"'), true, q, next);
                 }
                 break;
             }
             case K::CsVerbatim:
                 if (c == '"' &&
                     (before == '@' || (before == '$' && q > 1 && m_data[q - 2] == '@'))) {
-                    maybeDoc(q);
+                    MaybeDoc(lx, q);
                     Mark(lx, kStringText, q);
                     lx.mode = Mode::String;
                     lx.close.assign(1, '"');
@@ -867,7 +925,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     std::string close =
                         Closer(")", 0, ' ', std::string_view(m_data + q + 1, i - (q + 1)));
                     close += '"';
-                    return enterSearch(i + 1, std::move(close), true, p);
+                    return EnterSearch(lx, q, i + 1, std::move(close), true, p, next);
                 }
                 break;
             }
@@ -890,7 +948,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 if (p > 0 && IsNameChar(m_data[p - 1])) {
                     break;
                 }
-                return enterSearch(q + 1, Closer("\"", hashes, '#', ""), true, p);
+                return EnterSearch(lx, q, q + 1, Closer("\"", hashes, '#', ""), true, p, next);
             }
             case K::SwiftRaw: {
                 if (c != '"' || before != '#') {
@@ -902,9 +960,10 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 const std::size_t hashes = q - p;
                 if (StartsWith(m_data, q, end, "\"\"\"")) {
-                    return enterSearch(q + 3, Closer("\"\"\"", hashes, '#', ""), true, p);
+                    return EnterSearch(lx, q, q + 3, Closer("\"\"\"", hashes, '#', ""), true, p,
+                                       next);
                 }
-                return enterSearch(q + 1, Closer("\"", hashes, '#', ""), false, p);
+                return EnterSearch(lx, q, q + 1, Closer("\"", hashes, '#', ""), false, p, next);
             }
             case K::LongBracket: {
                 if (c != '[') {
@@ -915,7 +974,8 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     ++i;
                 }
                 if (i < end && m_data[i] == '[') {
-                    return enterSearch(i + 1, Closer("]", i - q - 1, '=', "]"), true, q);
+                    return EnterSearch(lx, q, i + 1, Closer("]", i - q - 1, '=', "]"), true, q,
+                                       next);
                 }
                 break;
             }
@@ -1025,35 +1085,73 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     }
                     break;  // a lifetime or a prime: ordinary text
                 }
-                std::size_t prefixStart = q;
-                while (prefixStart > m_line.start && q - prefixStart < 3 &&
-                       IsLetter(m_data[prefixStart - 1])) {
-                    --prefixStart;
-                }
-                const bool raw = form.rawPrefix && (before == 'r' || before == 'R') &&
-                                 (q < 2 || !IsNameChar(m_data[q - 2]));
-                const bool escapes = form.escapes && !raw;
-                if (!escapes && !form.doubled) {
-                    return enterSearch(q + form.quote.size(), form.quote, form.multiLine,
-                                       prefixStart);
-                }
-                maybeDoc(prefixStart);
-                Mark(lx, kStringText, q);
-                if (form.quote.size() == 1 &&
-                    ReadShortString(lx, win, q + 1, end, c, escapes, form.doubled, next)) {
-                    return true;
-                }
-                lx.mode = Mode::String;
-                lx.close = form.quote;
-                lx.escapes = escapes;
-                lx.doubled = form.doubled;
-                lx.multiLine = form.multiLine;
-                next = q + form.quote.size();
-                return true;
+                return OpenQuote(lx, win, form, q, end, next);
             }
         }
     }
     return false;
+}
+
+bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form,
+                                   std::size_t q, std::size_t end, std::size_t& next) {
+    // The quote opens this form's string (what may come first has been ruled out).
+    const char c = m_data[q];
+    const char before = q > 0 ? m_data[q - 1] : '\n';
+    std::size_t prefixStart = q;
+    while (prefixStart > m_line.start && q - prefixStart < 3 && IsLetter(m_data[prefixStart - 1])) {
+        --prefixStart;
+    }
+    const bool raw =
+        form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
+    const bool escapes = form.escapes && !raw;
+    if (!escapes && !form.doubled) {
+        return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
+                           next);
+    }
+    MaybeDoc(lx, prefixStart);
+    Mark(lx, kStringText, q);
+    if (form.quote.size() == 1 &&
+        ReadShortString(lx, win, q + 1, end, c, escapes, form.doubled, next)) {
+        return true;
+    }
+    lx.mode = Mode::String;
+    lx.close = form.quote;
+    lx.escapes = escapes;
+    lx.doubled = form.doubled;
+    lx.multiLine = form.multiLine;
+    next = q + form.quote.size();
+    return true;
+}
+
+void LanguageClassifier::MaybeDoc(Lex& lx, std::size_t prefixStart) {
+    // A doc string: a string that starts its statement, with at most a prefix of letters
+    // before it on its line.
+    if (!lx.rules->Has(Language::kDocStrings) || lx.brackets != 0 || lx.joined ||
+        lx.doc != Doc::None) {
+        return;
+    }
+    if (m_line.text && FirstText() != prefixStart) {
+        return;
+    }
+    lx.doc = Doc::Open;
+    lx.docFailed = false;
+    if (m_line.text) {
+        m_line.code = false;  // the prefix belongs to the string
+        m_line.doc = true;
+    }
+}
+
+bool LanguageClassifier::EnterSearch(Lex& lx, std::size_t q, std::size_t start,
+                                     std::string_view close, bool multiLine,
+                                     std::size_t prefixStart, std::size_t& next) {
+    MaybeDoc(lx, prefixStart);
+    Mark(lx, kStringText, q);
+    lx.mode = Mode::Search;
+    lx.close.assign(close);
+    lx.closeIsComment = false;
+    lx.multiLine = multiLine;
+    next = start;
+    return true;
 }
 
 bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end,
@@ -1326,6 +1424,16 @@ std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_
     if (to > from && m_data[to - 1] == '\r') {
         --to;
     }
+    if (h.followed && StartsWith(m_data, from, to, h.delimiter) &&
+        (from + h.delimiter.size() == to || !IsNameChar(m_data[from + h.delimiter.size()]))) {
+        to = from + h.delimiter.size();  // what follows the name is code: "EOT; // c"
+        if (to < lf && AnyText(m_data, to, lf) && lx.here + 1 == lx.heredocs.size()) {
+            lx.heredocs.clear();
+            lx.here = 0;
+            lx.mode = Mode::Code;
+            return to;
+        }
+    }
     if (std::string_view(m_data + from, to - from) == h.delimiter) {
         if (++lx.here == lx.heredocs.size()) {
             lx.heredocs.clear();
@@ -1481,4 +1589,518 @@ void LanguageClassifier::CountPlain(int slot, std::size_t pos, std::size_t end) 
     }
     m_line = Line{};
     m_line.start = end;
+}
+
+namespace {
+
+// The closer of an opening delimiter: its bracket's pair, or itself.
+char Closing(char open) {
+    switch (open) {
+        case '(':
+            return ')';
+        case '[':
+            return ']';
+        case '{':
+            return '}';
+        case '<':
+            return '>';
+        default:
+            return open;
+    }
+}
+
+// Words after which an expression starts: a slash opens a regex there, a percent a literal.
+bool IsOperatorWord(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "return", "typeof", "instanceof", "in",    "of",    "new",   "delete", "void",
+        "throw",  "case",   "do",         "else",  "yield", "await", "and",    "or",
+        "not",    "if",     "unless",     "while", "until", "when",  "then",   "elsif",
+        "split",  "grep",   "map",        "lt",    "gt",    "le",    "ge",     "eq",
+        "ne",     "cmp",    "puts",       "print", "join",  "push",  "unshift"};
+    for (std::string_view k : kWords) {
+        if (w == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LanguageClassifier::ExpressionMayStart(std::size_t q, bool percent) const {
+    std::size_t p = q;
+    while (p > m_line.start && (m_data[p - 1] == ' ' || m_data[p - 1] == '\t')) {
+        --p;
+    }
+    if (p == m_line.start) {
+        return true;
+    }
+    const char b = m_data[p - 1];
+    if (IsNameChar(b) || b == '$') {
+        // A name ends here: only a keyword lets an expression start after it, or, for a
+        // percent, a method name with a space before the literal (puts %w[a b]).
+        std::size_t w = p;
+        while (w > m_line.start && p - w <= 10 &&
+               (IsNameChar(m_data[w - 1]) || m_data[w - 1] == '$')) {
+            --w;
+        }
+        const bool whole =
+            w == m_line.start || !(IsNameChar(m_data[w - 1]) || m_data[w - 1] == '$');
+        if (whole && IsOperatorWord(std::string_view(m_data + w, p - w))) {
+            return true;
+        }
+        const bool sigil = w > m_line.start && (m_data[w - 1] == '@' || m_data[w - 1] == '$');
+        return percent && p < q && !sigil && b != '$' &&
+               !std::isdigit(static_cast<unsigned char>(b));
+    }
+    switch (b) {
+        case ')':
+        case ']':
+        case '"':
+        case '\'':
+        case '`':
+        case '.':
+            return false;
+        case '}':
+            return !percent;
+        case '<':
+            return p < q;  // </div> in JSX
+        case '+':
+        case '-':
+            return !(p - 1 > m_line.start && m_data[p - 2] == b);  // after x++ a slash divides
+        default:
+            return true;
+    }
+}
+
+std::size_t LanguageClassifier::ReadRegex(std::size_t q, std::size_t end) {
+    // 0 when the line holds no closer: then the slash is an operator, and no later slash of
+    // the line starts a regex (each would read to the line's end again).
+    if (m_line.regexOpen) {
+        return 0;
+    }
+    bool inClass = false;
+    std::size_t i = q + 1;
+    while (i < end) {
+        const char c = m_data[i];
+        if (c == '\n') {
+            break;
+        }
+        if (c == '/' && i == q + 1) {
+            return 0;  // no regex is empty: "//" is something else
+        }
+        if (c == '\\') {
+            i += (i + 1 < end && m_data[i + 1] != '\n') ? 2 : 1;
+            continue;
+        }
+        if (c == '[') {
+            inClass = true;
+        } else if (c == ']') {
+            inClass = false;
+        } else if (c == '/' && !inClass) {
+            return i + 1;
+        }
+        ++i;
+    }
+    m_line.regexOpen = true;
+    return 0;
+}
+
+void LanguageClassifier::EnterLiteral(Lex& lx, char open, int parts, bool escapes, bool slashOnly) {
+    lx.mode = Mode::Literal;
+    lx.litOpen = open;
+    lx.litClose = Closing(open);
+    lx.litDepth = 1;
+    lx.litParts = parts;
+    lx.litAwait = false;
+    lx.litEscapes = escapes;
+    lx.litSlashOnly = slashOnly;
+}
+
+bool LanguageClassifier::OpenQuoteLike(Lex& lx, std::size_t q, std::size_t end, bool raku,
+                                       std::size_t& next) {
+    // `q` is the delimiter; the operator's word stands before it, maybe after white space.
+    const char d = m_data[q];
+    std::size_t p = q;
+    while (p > m_line.start && (m_data[p - 1] == ' ' || m_data[p - 1] == '\t')) {
+        --p;
+    }
+    const bool spaced = p < q;
+    std::size_t w = p;
+    while (w > m_line.start && p - w < 4 && IsLetter(m_data[w - 1])) {
+        --w;
+    }
+    if (w == p) {
+        return false;
+    }
+    // The word stands alone: not part of a name, a variable ($s @s %s &s *s), a method
+    // (->s), a file test (-s), a package (Foo::s) or an escape of a pattern (/\s/).
+    if (w > m_line.start) {
+        const char b = m_data[w - 1];
+        if (IsNameChar(b) || std::strchr("$@%&*-:\\", b) != nullptr ||
+            (b == '>' && w - 1 > m_line.start && m_data[w - 2] == '-')) {
+            return false;
+        }
+    }
+    const std::string_view word(m_data + w, p - w);
+    static constexpr std::string_view kPerl[] = {"q", "qq", "qw", "qx", "m", "qr", "s", "tr", "y"};
+    static constexpr std::string_view kRaku[] = {"q", "qq", "Q", "qw", "qqw", "qx", "qqx"};
+    bool known = false;
+    if (raku) {
+        for (std::string_view k : kRaku) {
+            known = known || k == word;
+        }
+    } else {
+        for (std::string_view k : kPerl) {
+            known = known || k == word;
+        }
+    }
+    if (!known) {
+        return false;
+    }
+    if (d == '#' && (spaced || raku)) {
+        return false;  // a comment
+    }
+    if (raku && !spaced && (d == '(' || d == '\'')) {
+        return false;  // a call: q(1)
+    }
+    const bool twoParts = !raku && (word == "s" || word == "tr" || word == "y");
+    Mark(lx, kStringText, q);
+    EnterLiteral(lx, d, twoParts ? 2 : 1, !(raku && word == "Q"), false);
+    next = q + 1;
+    (void)end;
+    return true;
+}
+
+bool LanguageClassifier::OpenPerlMatch(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
+    // A bare /.../ where a match clearly stands, on one line; elsewhere a slash divides.
+    std::size_t p = q;
+    while (p > m_line.start && (m_data[p - 1] == ' ' || m_data[p - 1] == '\t')) {
+        --p;
+    }
+    bool opens = p == m_line.start || std::strchr("~(,{;!&|", m_data[p - 1]) != nullptr;
+    if (!opens && IsLetter(m_data[p - 1])) {
+        std::size_t w = p;
+        while (w > m_line.start && p - w <= 6 && IsNameChar(m_data[w - 1])) {
+            --w;
+        }
+        const std::string_view word(m_data + w, p - w);
+        static constexpr std::string_view kWords[] = {"split", "grep", "if",  "unless",
+                                                      "and",   "or",   "not", "return"};
+        for (std::string_view k : kWords) {
+            opens = opens || k == word;
+        }
+        opens = opens && (w == m_line.start || !IsNameChar(m_data[w - 1]));
+    }
+    if (!opens || m_line.regexOpen) {
+        return false;
+    }
+    for (std::size_t i = q + 1; i < end && m_data[i] != '\n'; ++i) {
+        if (m_data[i] == '\\' && i + 1 < end && m_data[i + 1] != '\n') {
+            ++i;
+        } else if (m_data[i] == '/') {
+            Mark(lx, kStringText, q);
+            next = i + 1;
+            return true;
+        }
+    }
+    m_line.regexOpen = true;  // no closer on the line: later slashes need not look again
+    return false;
+}
+
+bool LanguageClassifier::OpenPercent(Lex& lx, std::size_t q, std::size_t end, bool crystal,
+                                     std::size_t& next) {
+    std::size_t i = q + 1;
+    if (i >= end) {
+        return false;
+    }
+    if (IsLetter(m_data[i])) {
+        if (std::strchr(crystal ? "qQwirx" : "qQwWiIrsx", m_data[i]) == nullptr) {
+            return false;
+        }
+        if (++i >= end) {
+            return false;
+        }
+    }
+    const char d = m_data[i];
+    if (crystal) {
+        if (std::strchr("([{<|", d) == nullptr) {
+            return false;
+        }
+    } else if (IsNameChar(d) || IsSpace(d) || (d == '=' && i == q + 1)) {
+        return false;  // x % 2, x %= 2
+    }
+    if (!ExpressionMayStart(q, true)) {
+        return false;
+    }
+    Mark(lx, kStringText, q);
+    EnterLiteral(lx, d, 1, true, false);
+    next = i + 1;
+    return true;
+}
+
+bool LanguageClassifier::OpenPhpHeredoc(Lex& lx, std::size_t q, std::size_t end,
+                                        std::size_t& next) {
+    if (!StartsWith(m_data, q, end, "<<<") || (q > 0 && m_data[q - 1] == '<')) {
+        return false;
+    }
+    std::size_t i = q + 3;
+    while (i < end && (m_data[i] == ' ' || m_data[i] == '\t')) {
+        ++i;
+    }
+    const char quote = i < end && (m_data[i] == '"' || m_data[i] == '\'') ? m_data[i] : 0;
+    if (quote != 0) {
+        ++i;
+    }
+    const std::size_t start = i;
+    while (i < end && i - start < 256 && IsNameChar(m_data[i])) {
+        ++i;
+    }
+    if (i == start || std::isdigit(static_cast<unsigned char>(m_data[start])) != 0) {
+        return false;
+    }
+    Heredoc h;
+    h.delimiter.assign(m_data + start, i - start);
+    if (quote != 0) {
+        if (i >= end || m_data[i] != quote) {
+            return false;
+        }
+        ++i;
+    }
+    if (i < end && !LineEndsAt(m_data, i, end)) {
+        return false;  // the body starts on the next line, and nothing may stand between
+    }
+    h.indented = true;
+    h.followed = true;
+    Mark(lx, kCode, q);
+    lx.heredocs.push_back(std::move(h));
+    next = i;
+    return true;
+}
+
+std::size_t LanguageClassifier::StepLiteral(Lex& lx, std::size_t pos, std::size_t end) {
+    for (std::size_t i = pos; i < end; ++i) {
+        const char c = m_data[i];
+        if (c == '\n') {
+            return NewLine(lx, i, end);
+        }
+        if (IsSpace(c)) {
+            continue;
+        }
+        if (!m_line.code) {
+            Mark(lx, kStringText, i);
+        }
+        if (lx.litAwait) {
+            // The next part's opener, after white space: s{a} {b}, s{a}/b/.
+            lx.litAwait = false;
+            lx.litOpen = c;
+            lx.litClose = Closing(c);
+            lx.litDepth = 1;
+            continue;
+        }
+        if (c == '\\' && lx.litEscapes) {
+            if (i + 1 < end && m_data[i + 1] != '\n' &&
+                (!lx.litSlashOnly || m_data[i + 1] == '/')) {
+                ++i;
+            }
+            continue;
+        }
+        if (c == lx.litClose) {
+            if (--lx.litDepth > 0) {
+                continue;
+            }
+            if (--lx.litParts == 0) {
+                lx.mode = Mode::Code;
+                return i + 1;
+            }
+            if (lx.litOpen == lx.litClose) {
+                lx.litDepth = 1;  // s/a/b/: the closer opens the next part
+            } else {
+                lx.litAwait = true;
+            }
+        } else if (c == lx.litOpen) {
+            ++lx.litDepth;
+        }
+    }
+    return end;
+}
+
+bool LanguageClassifier::OpenInterpolated(Lex& lx, std::size_t q, std::size_t end,
+                                          std::size_t& next) {
+    // The prefix before the quote: $ (one or more), $@ or @$.
+    std::size_t p = q;
+    while (p > 0 && m_data[p - 1] == '$') {
+        --p;
+    }
+    Interpolation s;
+    s.interpolated = true;
+    s.dollars = q - p;
+    if (s.dollars == 0) {
+        if (q < 2 || m_data[q - 1] != '@' || m_data[q - 2] != '$') {
+            return false;
+        }
+        s.verbatim = true;
+        s.dollars = 1;
+        p = q - 2;
+    } else if (p > 0 && m_data[p - 1] == '@') {
+        s.verbatim = true;
+        --p;
+    }
+    if (p > 0 && IsNameChar(m_data[p - 1])) {
+        return false;
+    }
+    std::size_t n = 0;
+    while (q + n < end && m_data[q + n] == '"') {
+        ++n;
+    }
+    s.quotes = !s.verbatim && n >= 3 ? n : 1;
+    Mark(lx, kStringText, q);
+    lx.mode = Mode::Interpolated;
+    lx.interpolation.clear();
+    lx.interpolation.push_back(s);
+    next = q + s.quotes;
+    return true;
+}
+
+std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::size_t end) {
+    std::vector<Interpolation>& stack = lx.interpolation;
+    std::size_t i = pos;
+    while (i < end) {
+        const char c = m_data[i];
+        if (c == '\n') {
+            // A one-line string left open ends with its line; a hole may go on.
+            if (!stack.back().hole && !stack.back().verbatim && stack.back().quotes < 3) {
+                stack.pop_back();
+                if (stack.empty()) {
+                    lx.mode = Mode::Code;
+                }
+            }
+            return NewLine(lx, i, end);
+        }
+        if (IsSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (!m_line.code) {
+            Mark(lx, kStringText, i);
+        }
+        Interpolation& top = stack.back();
+        // The run of this quote or brace, counted where it matters; a raw string takes the
+        // whole run, so no byte is counted twice.
+        const auto runOf = [&](std::size_t most) {
+            std::size_t n = 1;
+            while (i + n < end && m_data[i + n] == c && n < most) {
+                ++n;
+            }
+            return n;
+        };
+        if (!top.hole) {
+            const bool raw = top.quotes >= 3;
+            if (c == '\\' && !top.verbatim && !raw) {
+                i += i + 1 < end && m_data[i + 1] != '\n' ? 2 : 1;
+            } else if (c == '"') {
+                const std::size_t run = runOf(raw ? SIZE_MAX : 2);
+                if (top.verbatim && run >= 2) {
+                    i += 2;  // "" stands for a quote
+                } else if (raw && run < top.quotes) {
+                    i += run;
+                } else {
+                    i += raw ? top.quotes : 1;
+                    stack.pop_back();
+                    if (stack.empty()) {
+                        lx.mode = Mode::Code;
+                        return i;
+                    }
+                }
+            } else if (c == '{' && top.interpolated) {
+                const std::size_t run = runOf(raw ? SIZE_MAX : 2);
+                if (raw ? run < top.dollars : run >= 2) {
+                    i += raw ? run : 2;  // {{ is a brace of the text
+                } else {
+                    i += raw ? run : 1;
+                    Interpolation hole;
+                    hole.hole = true;
+                    stack.push_back(hole);
+                }
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        // In a hole: code, with strings, characters and brackets of its own.
+        if (top.format) {
+            if (c == '}') {
+                stack.pop_back();
+            }
+            ++i;
+            continue;
+        }
+        switch (c) {
+            case '"': {
+                // A string of the hole, plain, verbatim, interpolated or raw.
+                Interpolation s;
+                std::size_t p = i;
+                while (p > m_line.start && m_data[p - 1] == '$') {
+                    --p;
+                }
+                s.dollars = i - p;
+                if (s.dollars > 0) {
+                    s.interpolated = true;
+                    s.verbatim = p > m_line.start && m_data[p - 1] == '@';
+                } else if (i > m_line.start && m_data[i - 1] == '@') {
+                    s.verbatim = true;
+                    s.interpolated = i - 1 > m_line.start && m_data[i - 2] == '$';
+                }
+                s.dollars = std::max<std::size_t>(s.dollars, 1);
+                const std::size_t run = runOf(SIZE_MAX);
+                s.quotes = !s.verbatim && run >= 3 ? run : 1;
+                i += s.quotes;
+                stack.push_back(s);
+                break;
+            }
+            case '\'':
+                // A character: 'x' or an escape up to its quote.
+                if (i + 2 < end && m_data[i + 1] == '\\' && m_data[i + 2] != '\n') {
+                    std::size_t j = i + 3;
+                    while (j < end && j - i < 12 && m_data[j] != '\'' && m_data[j] != '\n') {
+                        ++j;
+                    }
+                    i = j < end && m_data[j] == '\'' ? j + 1 : i + 1;
+                } else {
+                    i += i + 2 < end && m_data[i + 2] == '\'' && m_data[i + 1] != '\n' ? 3 : 1;
+                }
+                break;
+            case '(':
+            case '[':
+            case '{':
+                ++top.depth;
+                ++i;
+                break;
+            case ')':
+            case ']':
+                top.depth = top.depth > 0 ? top.depth - 1 : 0;
+                ++i;
+                break;
+            case '}':
+                if (top.depth > 0) {
+                    --top.depth;
+                } else {
+                    stack.pop_back();
+                }
+                ++i;
+                break;
+            case ':':
+                if (i + 1 < end && m_data[i + 1] == ':') {
+                    i += 2;  // global::Name
+                } else {
+                    top.format = top.depth == 0;
+                    ++i;
+                }
+                break;
+            default:
+                ++i;
+                break;
+        }
+    }
+    return end;
 }

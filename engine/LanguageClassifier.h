@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileTally.h"
-
-class LanguageRules;
+#include "LanguageRules.h"
 
 class LanguageClassifier {
   public:
@@ -28,11 +28,32 @@ class LanguageClassifier {
     void Count(const char* data, std::size_t size, int language, std::vector<Part>& parts);
 
   private:
-    enum class Mode { Code, LineComment, Nested, Search, String, LineBlock, Heredoc };
+    enum class Mode {
+        Code,
+        LineComment,
+        Nested,
+        Search,
+        String,
+        LineBlock,
+        Heredoc,
+        Literal,
+        Interpolated
+    };
     enum class Doc { None, Open, Closed };
     struct Heredoc {
         std::string delimiter;
         bool indented = false;  // the closing word may stand after white space
+        bool followed = false;  // and be followed by what cannot go on a name (PHP)
+    };
+    // C#'s interpolated strings: a string or a hole, innermost last.
+    struct Interpolation {
+        bool hole = false;
+        bool verbatim = false;      // string: "" for a quote, no backslash escapes
+        bool interpolated = false;  // string: holds holes
+        std::size_t quotes = 1;     // string: 3 or more for a raw string
+        std::size_t dollars = 1;    // string: the braces that open a hole
+        std::int64_t depth = 0;     // hole: brackets open inside it
+        bool format = false;        // hole: in its format after ":"
     };
     struct Lex;
     struct Window;
@@ -45,6 +66,7 @@ class LanguageClassifier {
         int owner = -1;
         std::size_t start = 0;         // where the line starts
         std::size_t first = SIZE_MAX;  // its first character that is not white space, once known
+        bool regexOpen = false;        // a regex was left open here: no other starts on it
     };
 
     // Counts a "#!" first line; returns where the scan starts.
@@ -63,9 +85,26 @@ class LanguageClassifier {
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
+    bool OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form, std::size_t q,
+                   std::size_t end, std::size_t& next);
+    void MaybeDoc(Lex& lx, std::size_t prefixStart);
+    bool EnterSearch(Lex& lx, std::size_t q, std::size_t start, std::string_view close,
+                     bool multiLine, std::size_t prefixStart, std::size_t& next);
     bool ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end, char quote,
                          bool escapes, bool doubled, std::size_t& next);
+    // The forms read by functions of their own (see Language.h for where each may stand).
+    bool ExpressionMayStart(std::size_t q, bool percent) const;
+    std::size_t ReadRegex(std::size_t q, std::size_t end);
+    bool OpenQuoteLike(Lex& lx, std::size_t q, std::size_t end, bool raku, std::size_t& next);
+    bool OpenPerlMatch(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenPercent(Lex& lx, std::size_t q, std::size_t end, bool crystal, std::size_t& next);
+    bool OpenPhpHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenInterpolated(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    void EnterLiteral(Lex& lx, char open, int parts, bool escapes, bool slashOnly);
+    std::size_t StepLiteral(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t StepInterpolated(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t Embed(Lex& lx, std::size_t tagStart, std::size_t tagEnd, std::size_t end);
     void CountPlain(int slot, std::size_t pos, std::size_t end);
 

@@ -2,6 +2,7 @@
 #include "LanguageRules.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -144,6 +145,25 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "zig-lines") {
             form.kind = StringKind::ZigLines;
             m_stops.Add('\\');
+        } else if (w == "regex" || w == "slashy") {
+            form.kind = w == "regex" ? StringKind::Regex : StringKind::Slashy;
+            m_stops.Add('/');
+        } else if (w == "perl-quote" || w == "raku-quote") {
+            // Read at the delimiter, which looks back for the operator's word: a letter as a
+            // stop byte would cost on nearly every line.
+            form.kind = w == "perl-quote" ? StringKind::PerlQuote : StringKind::RakuQuote;
+            for (char c : std::string_view(kQuoteDelimiters)) {
+                m_stops.Add(static_cast<unsigned char>(c));
+            }
+        } else if (w == "ruby-percent" || w == "crystal-percent") {
+            form.kind = w == "ruby-percent" ? StringKind::RubyPercent : StringKind::CrystalPercent;
+            m_stops.Add('%');
+        } else if (w == "heredoc-php") {
+            form.kind = StringKind::HeredocPhp;
+            m_stops.Add('<');
+        } else if (w == "cs-interpolated") {
+            form.kind = StringKind::CsInterpolated;
+            m_stops.Add('"');
         } else {
             std::size_t n = 0;
             while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`')) {
@@ -181,24 +201,38 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_strings.push_back(std::move(form));
     }
-    // The byte each form opens at.
-    const auto firstOf = [](const StringForm& form) {
+    // The bytes each form opens at.
+    const auto opensAt = [](const StringForm& form, unsigned char c) {
         switch (form.kind) {
             case StringKind::Quote:
-                return form.quote[0];
+                return c == static_cast<unsigned char>(form.quote[0]);
             case StringKind::LongBracket:
-                return '[';
+                return c == '[';
             case StringKind::Heredoc:
             case StringKind::HeredocRuby:
-                return '<';
+            case StringKind::HeredocPhp:
+                return c == '<';
             case StringKind::ZigLines:
-                return '\\';
+                return c == '\\';
+            case StringKind::Regex:
+            case StringKind::Slashy:
+                return c == '/';
+            case StringKind::PerlQuote:
+            case StringKind::RakuQuote:
+                return c != 0 && std::strchr(kQuoteDelimiters, c) != nullptr;
+            case StringKind::RubyPercent:
+            case StringKind::CrystalPercent:
+                return c == '%';
             default:
-                return '"';
+                return c == '"';
         }
     };
     for (StringForm& form : m_strings) {
-        AddRole(firstOf(form), kString);
+        for (unsigned c = 1; c < 128; ++c) {
+            if (opensAt(form, static_cast<unsigned char>(c))) {
+                AddRole(static_cast<char>(c), kString);
+            }
+        }
         if (form.kind != StringKind::Quote) {
             continue;
         }
@@ -212,12 +246,27 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::size_t c = 0; c < 256; ++c) {
         m_formsFrom[c] = m_formsAt.size();
         for (std::size_t i = 0; i < m_strings.size(); ++i) {
-            if (static_cast<unsigned char>(firstOf(m_strings[i])) == c) {
+            if (opensAt(m_strings[i], static_cast<unsigned char>(c))) {
                 m_formsAt.push_back(static_cast<unsigned char>(i));
             }
         }
     }
     m_formsFrom[256] = m_formsAt.size();
+    m_plainQuote.fill(-1);
+    for (std::size_t c = 0; c < 256; ++c) {
+        for (std::size_t k = m_formsFrom[c]; k < m_formsFrom[c + 1]; ++k) {
+            const StringForm& form = m_strings[m_formsAt[k]];
+            if (form.kind != StringKind::Quote) {
+                break;
+            }
+            if (form.quote.size() == 1) {
+                if (!form.notAfterName && !form.character) {
+                    m_plainQuote[c] = m_formsAt[k];
+                }
+                break;
+            }
+        }
+    }
     for (char c : row.codeEscapes) {
         m_stops.Add(static_cast<unsigned char>(c));
         AddRole(c, kEscape);

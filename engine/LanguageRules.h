@@ -38,7 +38,15 @@ class LanguageRules {
         LongBracket,
         Heredoc,
         HeredocRuby,
-        ZigLines
+        ZigLines,
+        Regex,
+        Slashy,
+        PerlQuote,
+        RakuQuote,
+        RubyPercent,
+        CrystalPercent,
+        HeredocPhp,
+        CsInterpolated
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
@@ -54,6 +62,9 @@ class LanguageRules {
         std::vector<std::string> longer;
     };
 
+    // The delimiters a quote-like operator (q{}, s/a/b/) is read with.
+    static constexpr const char* kQuoteDelimiters = "{([</|!#'\"`";
+
     explicit LanguageRules(const Language& row);
 
     const Language& row() const { return *m_row; }
@@ -65,6 +76,9 @@ class LanguageRules {
         const auto u = static_cast<unsigned char>(c);
         return {m_formsAt.data() + m_formsFrom[u], m_formsFrom[u + 1u] - m_formsFrom[u]};
     }
+    // The form a quote `c` opens when no longer quote stands there: a one-character quote
+    // form that may stand anywhere, with only longer quotes of `c` before it; or -1.
+    int plainQuoteAt(char c) const { return m_plainQuote[static_cast<unsigned char>(c)]; }
     std::string_view codeEscapes() const { return m_row->codeEscapes; }
     bool Has(unsigned flag) const { return (m_row->flags & flag) != 0; }
     // Whether some block comment opens only at the start of a line.
@@ -90,6 +104,7 @@ class LanguageRules {
     std::vector<StringForm> m_strings;
     std::vector<unsigned char> m_formsAt;  // indexes of m_strings, by first byte
     std::array<std::size_t, 257> m_formsFrom{};
+    std::array<int, 256> m_plainQuote{};
     bool m_lineStartBlocks = false;
     ByteClassMask m_stops;
     std::array<unsigned char, 256> m_codeRole{};
