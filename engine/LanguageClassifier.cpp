@@ -836,9 +836,12 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 break;
             case K::PerlQuote:
             case K::RakuQuote:
+                // Most delimiters follow a name or a bracket: only the last letter of an
+                // operator, or white space, may stand before one.
                 if (q > m_line.start &&
-                    std::strchr(LanguageRules::kQuoteDelimiters, c) != nullptr &&
-                    (OpenQuoteLike(lx, q, end, form.kind == K::RakuQuote, next) ||
+                    ((std::memchr(form.kind == K::RakuQuote ? "qQwx \t" : "qwxmrsy \t", before,
+                                  form.kind == K::RakuQuote ? 6 : 9) != nullptr &&
+                      OpenQuoteLike(lx, q, end, form.kind == K::RakuQuote, next)) ||
                      (c == '/' && form.kind == K::PerlQuote && OpenPerlMatch(lx, q, end, next)))) {
                     return true;
                 }
