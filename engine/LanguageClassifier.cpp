@@ -313,12 +313,28 @@ void LanguageClassifier::Count(const char* data, std::size_t size, int language,
     Lex lx;
     lx.rules = &table.rules(language);
     lx.slot = SlotFor(language);
-    Scan(lx, 0, size);
+    Scan(lx, InterpreterLine(lx), size);
     Finish(lx, true);
     // An embedded part that holds no line of its own is not reported.
     parts.erase(std::remove_if(parts.begin() + 1, parts.end(),
                                [](const Part& p) { return p.tally.lines == 0; }),
                 parts.end());
+}
+
+std::size_t LanguageClassifier::InterpreterLine(Lex& lx) {
+    // A "#!" that starts the text names its interpreter: the line is comment, whatever the
+    // language's comments. Rust's "#![attribute]" is no such line.
+    if (m_size < 2 || m_data[0] != '#' || m_data[1] != '!' || (m_size > 2 && m_data[2] == '[')) {
+        return 0;
+    }
+    Mark(lx, kComment, 0);
+    const std::size_t lf = FindLf(m_data, 0, m_size);
+    if (lf >= m_size) {
+        return m_size;
+    }
+    EndLine(lx);
+    m_line.start = lf + 1;
+    return lf + 1;
 }
 
 int LanguageClassifier::SlotFor(int language) {

@@ -69,6 +69,8 @@ class LanguageClassifier {
         bool regexOpen = false;        // a regex was left open here: no other starts on it
     };
 
+    // Counts a "#!" first line; returns where the scan starts.
+    std::size_t InterpreterLine(Lex& lx);
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"JavaScript", "let u = 'it\\'s /*'; // c\n", 1, 1, 1, 0},
         Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
         Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
-        Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0}));
+        Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0},
+        Case{"Ceylon", "value s = \"one\n// two\";\n", 2, 2, 0, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
 TEST_P(NestingFamily, CountsByTheLanguagesRules) {
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CMake", "message(\"# \\\" x\") # c\n", 1, 1, 1, 0},
         Case{"Makefile", "# a \\\n b\nall:\n\techo \\# x\n", 4, 2, 2, 0},
         Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
-        Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0}));
+        Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0},
+        Case{"Dockerfile", "COPY <<EOF /etc/motd\n# text\nEOF\n", 3, 3, 0, 0}));
 
 class DashFamily : public testing::TestWithParam<Case> {};
 TEST_P(DashFamily, CountsByTheLanguagesRules) {
@@ -135,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"Lua", "--[==[\n]]\n]==] x = 1\n-- c\ns = [[--]]\n", 5, 2, 4, 0},
                     Case{"Lua", "s = 'a -- b' -- c\n", 1, 1, 1, 0},
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
+                    // A string literal may hold line ends.
+                    Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
                     Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0},
                     Case{"MoonScript", "s = [[\n-- text\n]]\n", 3, 3, 0, 0},
                     Case{"MoonScript", "s = [==[ ]] -- ]==] -- c\n", 1, 1, 1, 0}));
@@ -190,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"COBOL", "000100* seq\n      / PAGE COMMENT\n       DISPLAY \"*\". *> c\n",
                          3, 1, 3, 0},
                     Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0}));
+
+// A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
+// "#![attribute]" is not one, and a "#!" further down is the language's own text.
+class InterpreterLine : public testing::TestWithParam<Case> {};
+TEST_P(InterpreterLine, IsCommentWhereItStartsTheFile) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InterpreterLine,
+    testing::Values(Case{"JavaScript", "#!/usr/bin/env node\nrun();\n", 2, 1, 1, 0},
+                    Case{"TypeScript", "#!/usr/bin/env deno\r\nrun();\r\n", 2, 1, 1, 0},
+                    Case{"Kotlin", "#!/usr/bin/env kotlin\nprintln(1)\n", 2, 1, 1, 0},
+                    Case{"Lua", "#!/usr/bin/lua\nprint(1)\n", 2, 1, 1, 0},
+                    Case{"Haskell", "#!/usr/bin/env runghc\nmain = f\n", 2, 1, 1, 0},
+                    Case{"Groovy", "#!/usr/bin/env groovy", 1, 0, 1, 0},
+                    Case{"Python", "#!/usr/bin/python3\nx = 1\n", 2, 1, 1, 0},
+                    Case{"Rust", "#!/usr/bin/env rust-script\nfn main() {}\n", 2, 1, 1, 0},
+                    Case{"Rust", "#![allow(dead_code)]\nfn main() {}\n", 2, 2, 0, 0},
+                    Case{"JavaScript", "run();\n#!/usr/bin/env node\n", 2, 2, 0, 0},
+                    Case{"JavaScript", " #!/usr/bin/env node\n", 1, 1, 0, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
