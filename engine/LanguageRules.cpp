@@ -220,6 +220,18 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case 'r':
                         form.rawPrefix = true;
                         break;
+                    case 'i':
+                        form.hole = '$';
+                        break;
+                    case 'p':
+                        form.hole = '\\';
+                        break;
+                    case 'h':
+                        form.hole = '#';
+                        break;
+                    case 'n':
+                        form.holeAfterName = true;
+                        break;
                     default:
                         break;
                 }

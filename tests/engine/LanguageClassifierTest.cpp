@@ -215,6 +215,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"JavaScript", "run();\n#!/usr/bin/env node\n", 2, 2, 0, 0},
                     Case{"JavaScript", " #!/usr/bin/env node\n", 1, 1, 0, 0}));
 
+// Strings whose holes hold code: a string inside a hole is read by the language's rules,
+// and so is a hole inside that string; the outer string ends at its quote outside them all.
+class HoleFamily : public testing::TestWithParam<Case> {};
+TEST_P(HoleFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HoleFamily,
+    testing::Values(Case{"JavaScript", "const t = `${`a // x`}`;\n", 1, 1, 0, 0},
+                    Case{"JavaScript", "const t = `${`\n/* a /* b */`}`;\n/* c */\n", 3, 2, 1, 0},
+                    Case{"JavaScript", "const t = `a ${ {b: 1}.b } c // d`; // e\n", 1, 1, 1, 0},
+                    Case{"TypeScript", "let t = `${x ? `/*` : '`'}`; /* c */\n", 1, 1, 1, 0},
+                    Case{"Swift", "let s = \"v: \\(f(\"a // b\"))\"\n", 1, 1, 0, 0},
+                    Case{"Swift", "let s = \"\"\"\n\\(\")\") /*\n\"\"\" // c\n", 3, 3, 1, 0},
+                    Case{"Kotlin", "val s = \"a ${\"b // c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Kotlin", "val t = \"\"\"${\"}\"}\n// x\"\"\"\n// y\n", 3, 2, 1, 0},
+                    Case{"Scala", "val s = s\"a ${\"b // c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Scala", "val s = \"a ${\"b // c\"} d\"\n", 1, 1, 1,
+                         0},                                               // no interpolator
+                    Case{"Scala", "val s = s\"$${\" // c\n", 1, 1, 1, 0},  // $$ is a dollar
+                    Case{"Ruby", "s = \"a #{\"b # c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Ruby", "s = 'a #{' # c\n", 1, 1, 1, 0},
+                    Case{"Groovy", "def s = \"${m[\"k\"]} // no\"\n", 1, 1, 0, 0}));
+
 // Each part is reported under its own language.
 struct EmbeddedCase {
     const char* language;
@@ -281,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Python", "'''\n", 1, 0, 1, 0},
                     Case{"Bourne Shell", "cat <<EOF\nno end\n", 2, 2, 0, 0},
                     Case{"Lua", "--[[ open\n", 1, 0, 1, 0}, Case{"Rust", "'", 1, 1, 0, 0},
+                    // A hole left open runs to the end, its line ends and all.
+                    Case{"Kotlin", "val s = \"${\n// x\n", 2, 2, 0, 0},
                     // A lead byte of four that LFs follow is no character literal.
                     Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0}));
 
