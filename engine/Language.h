@@ -10,10 +10,11 @@ struct Language {
     // Flags of a row.
     enum : unsigned {
         kNone = 0,
-        kContinuation = 1u << 0,   // a line comment ending in a backslash goes on to the next line
-        kDocStrings = 1u << 1,     // a string standing alone as a statement is comment
-        kFences = 1u << 2,         // fenced code blocks hold other languages (Markdown)
-        kEmbedsScripts = 1u << 3,  // <script> and <style> hold other languages (HTML)
+        kContinuation = 1u << 0,    // a line comment ending in a backslash goes on to the next line
+        kDocStrings = 1u << 1,      // a string standing alone as a statement is comment
+        kFences = 1u << 2,          // fenced code blocks hold other languages (Markdown)
+        kEmbedsScripts = 1u << 3,   // <script> and <style> hold other languages (HTML)
+        kCommentStrings = 1u << 4,  // a "..." inside a nesting comment is a string (OCaml, F#)
     };
 
     std::string_view name;
@@ -31,7 +32,8 @@ struct Language {
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
     // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
     // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
-    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
+    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD;
+    // "datum" is Scheme's "#;", which comments out the datum after it.
     std::string_view blockComments;
     // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
@@ -43,6 +45,7 @@ struct Language {
     //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
     //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
+    //   &  a line that ends in "&" goes on with the next one (Fortran's continued strings)
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
@@ -62,6 +65,16 @@ struct Language {
     //                    be followed by ; , ) or anything that cannot go on a name
     //   cs-interpolated  $"..{x}..", $@"..", @$"..", $"""...""" and $$"""..{{x}}..""": a hole
     //                    may hold strings; the string ends at the quote outside every hole
+    //   ps-string        PostScript's (text), whose brackets nest, "\" escaping, over lines
+    //   m4-quote         M4's `text', whose quotes nest, over lines
+    //   racket-here      #<<END: the lines after it up to the line "END"
+    //   hy-bracket       #[[text]] and #[x[text]x]
+    //   q-quote          q'[text]' (q'{ }' q'< >' q'( )' q'!text!'), with no doubling inside
+    //   ocaml-quoted     {|text|} and {id|text|id}
+    //   eiffel-verbatim  "[ or "{ ending its line, up to ]" or }"
+    //   css-url          url(text) without quotes, up to its ")" on its line
+    //   template-tag     {{ }} and {% %} read with their strings; {% raw %} and
+    //                    {% verbatim %} hold text up to their end tag
     std::string_view strings;
     // Characters that, outside comments and strings, make the next character ordinary
     // (a shell's backslash, Perl's and Erlang's $).

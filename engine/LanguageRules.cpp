@@ -44,6 +44,42 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// The forms of one language or two, by name: their kind and the byte they open at (0: not one
+// of them).
+struct OwnForm {
+    std::string_view name;
+    LanguageRules::StringKind kind;
+    char first;
+};
+constexpr OwnForm kOwnForms[] = {
+    {"ps-string", LanguageRules::StringKind::PsString, '('},
+    {"m4-quote", LanguageRules::StringKind::M4Quote, '`'},
+    {"racket-here", LanguageRules::StringKind::RacketHere, '#'},
+    {"hy-bracket", LanguageRules::StringKind::HyBracket, '#'},
+    {"q-quote", LanguageRules::StringKind::OracleQ, '\''},
+    {"ocaml-quoted", LanguageRules::StringKind::OcamlQuoted, '{'},
+    {"eiffel-verbatim", LanguageRules::StringKind::EiffelVerbatim, '"'},
+    {"css-url", LanguageRules::StringKind::CssUrl, 'u'},
+    {"template-tag", LanguageRules::StringKind::TemplateTag, '{'},
+};
+char OwnFormFirst(std::string_view name, LanguageRules::StringKind& kind) {
+    for (const OwnForm& f : kOwnForms) {
+        if (f.name == name) {
+            kind = f.kind;
+            return f.first;
+        }
+    }
+    return 0;
+}
+std::string_view OwnFormName(LanguageRules::StringKind kind) {
+    for (const OwnForm& f : kOwnForms) {
+        if (f.kind == kind) {
+            return f.name;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void LanguageRules::AddRole(char c, Role role) {
@@ -101,6 +137,14 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         BlockComment rule;
         std::string_view open = blocks[i];
+        if (open == "datum") {
+            rule.kind = BlockKind::Datum;
+            rule.open = "#;";
+            AddFirst(m_stops, rule.open);
+            AddRole('#', kBlock);
+            m_block.push_back(std::move(rule));
+            continue;
+        }
         if (open == "pod") {
             rule.kind = BlockKind::Pod;
             rule.open = "=";
@@ -194,6 +238,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "cs-interpolated") {
             form.kind = StringKind::CsInterpolated;
             m_stops.Add('"');
+        } else if (const char first = OwnFormFirst(w, form.kind); first != 0) {
+            m_stops.Add(static_cast<unsigned char>(first));
         } else {
             std::size_t n = 0;
             while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`' || w[n] == '|')) {
@@ -232,6 +278,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case 'n':
                         form.holeAfterName = true;
                         break;
+                    case '&':
+                        form.ampersand = true;
+                        break;
                     default:
                         break;
                 }
@@ -265,6 +314,18 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::RubyPercent:
             case StringKind::CrystalPercent:
                 return c == '%';
+            case StringKind::PsString:
+            case StringKind::M4Quote:
+            case StringKind::RacketHere:
+            case StringKind::HyBracket:
+            case StringKind::OracleQ:
+            case StringKind::OcamlQuoted:
+            case StringKind::EiffelVerbatim:
+            case StringKind::CssUrl:
+            case StringKind::TemplateTag: {
+                StringKind kind = form.kind;
+                return c == static_cast<unsigned char>(OwnFormFirst(OwnFormName(kind), kind));
+            }
             default:
                 return c == '"';
         }

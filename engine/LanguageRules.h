@@ -25,7 +25,7 @@ class LanguageRules {
         std::size_t column = 0;    // only in this column (1 is the first), whole line
         std::string notBefore;     // not a comment where one of these bytes follows
     };
-    enum class BlockKind { Pair, LongBracket, LineStart, Pod };
+    enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum };
     struct BlockComment {
         BlockKind kind = BlockKind::Pair;
         std::string open;   // LongBracket: the prefix before "[=*["
@@ -51,7 +51,16 @@ class LanguageRules {
         RubyPercent,
         CrystalPercent,
         HeredocPhp,
-        CsInterpolated
+        CsInterpolated,
+        PsString,
+        M4Quote,
+        RacketHere,
+        HyBracket,
+        OracleQ,
+        OcamlQuoted,
+        EiffelVerbatim,
+        CssUrl,
+        TemplateTag
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
@@ -62,6 +71,7 @@ class LanguageRules {
         bool notAfterName = false;
         bool character = false;
         bool rawPrefix = false;
+        bool ampersand = false;  // a line ending in "&" goes on
         // Quote: the opener of a hole of code inside the string ('$' for "${", '\\' for
         // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
         char hole = 0;
