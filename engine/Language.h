@@ -25,6 +25,7 @@ struct Language {
     // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
     // of a word. A token of letters matches in any case and must end its word. ">//": first
     // on its line, and the lines indented deeper below it belong to it (blank ones too).
+    // "&REM": only as a command's first word (first on its line or after & | or ().
     // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
     // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
     // directive, target, footnote, citation or substitution, with its indented block.
@@ -33,7 +34,8 @@ struct Language {
     // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
     // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
     // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD;
-    // "datum" is Scheme's "#;", which comments out the datum after it.
+    // "datum" is Scheme's "#;", which comments out the datum after it, "discard" the "#_" of
+    // Clojure and Hy, which does the same.
     std::string_view blockComments;
     // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
@@ -75,6 +77,9 @@ struct Language {
     //   css-url          url(text) without quotes, up to its ")" on its line
     //   template-tag     {{ }} and {% %} read with their strings; {% raw %} and
     //                    {% verbatim %} hold text up to their end tag
+    //   tex-verb         \verb|text| with any delimiter, on its line
+    // A pair of words written "^----" "^----" is a block of text lines, from a line that
+    // starts with the first to a line that starts with the second.
     std::string_view strings;
     // Characters that, outside comments and strings, make the next character ordinary
     // (a shell's backslash, Perl's and Erlang's $).

@@ -597,6 +597,7 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
             if (opens) {
                 lx.mode = Mode::LineBlock;
                 lx.close = b.close;
+                lx.closeIsComment = !b.text;
                 lx.blockLine = pos;
                 return pos;
             }
@@ -712,7 +713,16 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             pos = q + 1;
             continue;
         }
-        // A character that makes the next one ordinary.
+        // A character that makes the next one ordinary, unless it opens a string (TeX's \verb).
+        std::size_t verbEnd = 0;
+        if ((role & LanguageRules::kEscape) != 0 && (role & LanguageRules::kString) != 0 &&
+            OpenStringAt(lx, win, q, end, verbEnd)) {
+            if (lx.mode != Mode::Code || verbEnd >= end) {
+                return verbEnd;
+            }
+            pos = verbEnd;
+            continue;
+        }
         if ((role & LanguageRules::kEscape) != 0) {
             Mark(lx, kCode, q);
             if (q + 1 < end && m_data[q + 1] != '\n' &&
@@ -822,6 +832,15 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             if (rule.column != 0) {
                 continue;  // told at the line's start
+            }
+            if (rule.commandStart) {
+                std::size_t b = q;
+                while (b > m_line.start && (m_data[b - 1] == ' ' || m_data[b - 1] == '\t')) {
+                    --b;
+                }
+                if (b > m_line.start && std::strchr("&|(", m_data[b - 1]) == nullptr) {
+                    continue;
+                }
             }
             if (FollowedByOneOf(m_data, q + rule.token.size(), end, rule.notBefore)) {
                 continue;
@@ -978,6 +997,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
             case K::EiffelVerbatim:
             case K::CssUrl:
             case K::TemplateTag:
+            case K::TexVerb:
                 if (OpenOwnForm(lx, form.kind, q, end, next)) {
                     return true;
                 }
@@ -1519,10 +1539,10 @@ std::size_t LanguageClassifier::StepLineComment(Lex& lx, std::size_t pos, std::s
 }
 
 std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::size_t end) {
-    // Whole lines of comment, up to and with the line that starts with the closer.
+    // Whole lines of comment (or text), up to and with the line that starts with the closer.
     const std::size_t lf = FindLf(m_data, pos, end);
     if (AnyText(m_data, pos, lf)) {
-        Mark(lx, kComment, pos);
+        Mark(lx, lx.closeIsComment ? kComment : kStringText, pos);
     }
     // The opening line never closes, even where opener and closer are alike ("////").
     const bool closes = pos == m_line.start && pos != lx.blockLine &&
@@ -1535,7 +1555,7 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
         }
         EndLine(lx);
         m_line.start = lf + 1;
-        return lf + 1;
+        return AtLineStart(lx, lf + 1, end);  // another block may open on the next line
     }
     if (lf >= end) {
         return end;
@@ -1926,6 +1946,21 @@ bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, st
                 return false;  // a quoted URL: an ordinary string
             }
             return EnterSearch(lx, q, q + 4, ")", false, q, next);
+        }
+        case K::TexVerb: {
+            // \verb|text| and \verb*|text|: any delimiter but a letter, "*" or white space,
+            // up to the same one on the line.
+            if (!StartsWith(m_data, q, end, "\\verb")) {
+                return false;
+            }
+            std::size_t d = q + 5;
+            if (d < end && m_data[d] == '*') {
+                ++d;
+            }
+            if (d >= end || IsLetter(m_data[d]) || IsSpace(m_data[d])) {
+                return false;
+            }
+            return EnterSearch(lx, q, d + 1, std::string_view(m_data + d, 1), false, q, next);
         }
         case K::TemplateTag: {
             if (!nextIs('{') && !nextIs('%')) {

@@ -61,6 +61,7 @@ constexpr OwnForm kOwnForms[] = {
     {"eiffel-verbatim", LanguageRules::StringKind::EiffelVerbatim, '"'},
     {"css-url", LanguageRules::StringKind::CssUrl, 'u'},
     {"template-tag", LanguageRules::StringKind::TemplateTag, '{'},
+    {"tex-verb", LanguageRules::StringKind::TexVerb, '\\'},
 };
 char OwnFormFirst(std::string_view name, LanguageRules::StringKind& kind) {
     for (const OwnForm& f : kOwnForms) {
@@ -122,6 +123,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             rule.firstOnLine = true;
             rule.indentBlock = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '&') {
+            rule.commandStart = true;
+            w.remove_prefix(1);
         }
         if (const std::size_t q = w.find('?', 1); q != std::string_view::npos) {
             rule.notBefore = std::string(w.substr(q + 1));
@@ -137,9 +141,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         BlockComment rule;
         std::string_view open = blocks[i];
-        if (open == "datum") {
+        if (open == "datum" || open == "discard") {
             rule.kind = BlockKind::Datum;
-            rule.open = "#;";
+            rule.open.assign(1, '#');
+            rule.open += open == "datum" ? ';' : '_';
             AddFirst(m_stops, rule.open);
             AddRole('#', kBlock);
             m_block.push_back(std::move(rule));
@@ -190,7 +195,23 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_block.push_back(std::move(rule));
     }
-    for (std::string_view w : Words(row.strings)) {
+    const std::vector<std::string_view> forms = Words(row.strings);
+    for (std::size_t wi = 0; wi < forms.size(); ++wi) {
+        const std::string_view w = forms[wi];
+        if (w.size() > 1 && w[0] == '^') {
+            // Lines of text between a line that starts with the opener and one that starts
+            // with the closer.
+            BlockComment block;
+            block.kind = BlockKind::LineStart;
+            block.text = true;
+            block.open = std::string(w.substr(1));
+            const std::string_view close = wi + 1 < forms.size() ? forms[++wi] : w;
+            block.close =
+                std::string(close.size() > 1 && close[0] == '^' ? close.substr(1) : close);
+            m_lineStartBlocks = true;
+            m_block.push_back(std::move(block));
+            continue;
+        }
         StringForm form;
         if (w == "cpp-raw") {
             form.kind = StringKind::CppRaw;
@@ -322,7 +343,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::OcamlQuoted:
             case StringKind::EiffelVerbatim:
             case StringKind::CssUrl:
-            case StringKind::TemplateTag: {
+            case StringKind::TemplateTag:
+            case StringKind::TexVerb: {
                 StringKind kind = form.kind;
                 return c == static_cast<unsigned char>(OwnFormFirst(OwnFormName(kind), kind));
             }

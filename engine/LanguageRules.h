@@ -17,13 +17,14 @@ class LanguageRules {
   public:
     struct LineComment {
         std::string token;
-        bool firstOnLine = false;  // only the first thing on its line
-        bool wordStart = false;    // only at the start of a word
-        bool word = false;         // letters: any case, and the word must end there
-        bool indentBlock = false;  // the lines indented below it belong to it
-        bool rst = false;          // reStructuredText's ".." (not a directive or target)
-        std::size_t column = 0;    // only in this column (1 is the first), whole line
-        std::string notBefore;     // not a comment where one of these bytes follows
+        bool firstOnLine = false;   // only the first thing on its line
+        bool wordStart = false;     // only at the start of a word
+        bool word = false;          // letters: any case, and the word must end there
+        bool indentBlock = false;   // the lines indented below it belong to it
+        bool commandStart = false;  // only as a command's first word (after & | or ()
+        bool rst = false;           // reStructuredText's ".." (not a directive or target)
+        std::size_t column = 0;     // only in this column (1 is the first), whole line
+        std::string notBefore;      // not a comment where one of these bytes follows
     };
     enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum };
     struct BlockComment {
@@ -32,6 +33,7 @@ class LanguageRules {
         std::string close;  // LongBracket: unused
         bool nests = false;
         std::string notBefore;  // Pair: opens nothing where one of these bytes follows
+        bool text = false;      // LineStart: its lines are text, not comment
     };
     enum class StringKind {
         Quote,
@@ -60,7 +62,8 @@ class LanguageRules {
         OcamlQuoted,
         EiffelVerbatim,
         CssUrl,
-        TemplateTag
+        TemplateTag,
+        TexVerb
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;

@@ -202,7 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Fortran", "s = 'it''s &\n&more' ! c\n", 2, 2, 1, 0},
                     Case{"Isabelle", "lemma x: \"P\" \\<comment> \\<open>note\\<close>\n", 1, 1, 1,
                          0},
-                    Case{"Isabelle", "text \\<open>no comment\\<close>\n", 1, 1, 0, 0}));
+                    Case{"Isabelle", "text \\<open>no comment\\<close>\n", 1, 1, 0, 0},
+                    Case{"TeX", "Use \\verb|%d| here. % c\n\\verb*!%!\n", 2, 2, 1, 0},
+                    Case{"TeX", "\\begin{verbatim}\n50% text\n\\end{verbatim}\n% c\n", 4, 3, 1, 0},
+                    Case{"TeX", "\\% not a comment\n\\\\% c\n", 2, 2, 1, 0},
+                    Case{"Batch", "if x mkdir y & rem make it\necho rem is echoed\n", 2, 2, 1, 0},
+                    Case{"Batch", "(rem in brackets\n  REM indented\n", 2, 1, 2, 0},
+                    Case{"Hy", "#_(print \"x\")\n(print 1)\n", 2, 1, 1, 0},
+                    Case{"Clojure", "(a #_ (b \"c)\") d)\n#_x\n", 2, 1, 2, 0},
+                    Case{"Sass", "a\n  b: url(http://x.org/a.png)\n", 2, 2, 0, 0},
+                    Case{"Handlebars", "{{t \"{{!-- x --}}\"}}\n{{! c }}\n", 2, 1, 1, 0}));
 
 // Comments told by where a line starts: blocks indented below a comment line, columns.
 class LineStartFamily : public testing::TestWithParam<Case> {};
@@ -230,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"COBOL", "      * COMMENT LINE\n       DISPLAY \"X\".\n", 2, 1, 1, 0},
                     Case{"COBOL", "000100* seq\n      / PAGE COMMENT\n       DISPLAY \"*\". *> c\n",
                          3, 1, 3, 0},
-                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0}));
+                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0},
+                    Case{"AsciiDoc", "----\n////\n----\ntext\n", 4, 4, 0, 0},
+                    Case{"AsciiDoc", "////\nc\n////\n....\n// x\n....\n", 6, 3, 3, 0}));
 
 // A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
 // "#![attribute]" is not one, and a "#!" further down is the language's own text.
