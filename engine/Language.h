@@ -38,6 +38,7 @@ struct Language {
     //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
     //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
+    //   s  a backslash escapes the next character after a "$" prefix (Bash's $'...')
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),

@@ -1114,7 +1114,7 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     }
     const bool raw =
         form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
-    const bool escapes = form.escapes && !raw;
+    const bool escapes = (form.escapes && !raw) || (form.dollarEscapes && before == '$');
     if (!escapes && !form.doubled) {
         return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
                            next);

@@ -202,6 +202,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case 'n':
                         form.holeAfterName = true;
                         break;
+                    case 's':
+                        form.dollarEscapes = true;
+                        break;
                     default:
                         break;
                 }

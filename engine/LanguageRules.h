@@ -61,6 +61,7 @@ class LanguageRules {
         // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
         char hole = 0;
         bool holeAfterName = false;
+        bool dollarEscapes = false;  // Quote: escapes after a "$" prefix
         // Quote: the longer quotes of other forms that start with the same character, which
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;

@@ -30,7 +30,7 @@ const Language kRows[] = {
     {"D", "d di", "", "rdmd", "//", "/* */ !/+ +/", "\"emr `m 'eta", "", L::kNone},
     {"Python", "py pyw pyi", "SConstruct SConscript", "python python2 python3 pypy pypy3", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
     {"Bourne Shell", "sh", "", "sh dash ash", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
-    {"Bash", "bash", ".bashrc .bash_profile .bash_logout .bash_aliases", "bash", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
+    {"Bash", "bash", ".bashrc .bash_profile .bash_logout .bash_aliases", "bash", "~#", "", "\"em 'ms `em heredoc", "\\", L::kNone},
     {"Perl", "pl pm t psgi", "", "perl", "#", "pod", "perl-quote \"em 'em `em heredoc-ruby", "$", L::kNone},
     {"Ruby", "rb rake gemspec ru", "Rakefile Gemfile Vagrantfile Guardfile Podfile Brewfile", "ruby", "#", "^=begin ^=end", "\"emh 'em `emh heredoc-ruby ruby-percent regex", "$", L::kNone},
     {"CMake", "cmake", "CMakeLists.txt", "", "#", "#[=[ ]=]", "\"em long-bracket", "", L::kNone},
