@@ -22,7 +22,9 @@ struct Language {
     std::string_view fileNames;     // whole names: "Makefile GNUmakefile"
     std::string_view interpreters;  // the program a "#!" line names: "python python3"
     // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
-    // of a word. A token of letters matches in any case and must end its word.
+    // of a word; "%--": not where the token, with the repeats of its last character after it,
+    // is part of an operator of symbols (Haskell's "-->" and "|--"). A token of letters
+    // matches in any case and must end its word.
     std::string_view lineComments;
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
     // nests. "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").

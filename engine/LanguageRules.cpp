@@ -64,6 +64,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w.size() > 1 && w[0] == '~') {
             rule.wordStart = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '%') {
+            rule.notInOperator = true;
+            w.remove_prefix(1);
         }
         rule.token = std::string(w);
         rule.word = IsLetter(w.back());

@@ -17,9 +17,10 @@ class LanguageRules {
   public:
     struct LineComment {
         std::string token;
-        bool firstOnLine = false;  // only the first thing on its line
-        bool wordStart = false;    // only at the start of a word
-        bool word = false;         // letters: any case, and the word must end there
+        bool firstOnLine = false;    // only the first thing on its line
+        bool wordStart = false;      // only at the start of a word
+        bool notInOperator = false;  // not where it is part of a run of operator symbols
+        bool word = false;           // letters: any case, and the word must end there
     };
     enum class BlockKind { Pair, LongBracket, LineStart, Pod };
     struct BlockComment {

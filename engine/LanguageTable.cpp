@@ -26,7 +26,7 @@ const Language kRows[] = {
     {"Swift", "swift", "", "", "//", "!/* */", "swift-raw \"\"\"emp \"ep", "", L::kNone},
     {"Kotlin", "kt kts", "", "kotlin", "//", "!/* */", "\"\"\"mi \"ei 'eta", "", L::kNone},
     {"Scala", "scala sc sbt", "", "scala", "//", "!/* */", "\"\"\"min \"ein 'eta", "", L::kNone},
-    {"Haskell", "hs", "", "runhaskell runghc", "--", "!{- -}", "\"e 'eta", "", L::kNone},
+    {"Haskell", "hs", "", "runhaskell runghc", "%--", "!{- -}", "\"e 'eta", "", L::kNone},
     {"D", "d di", "", "rdmd", "//", "/* */ !/+ +/", "\"emr `m 'eta", "", L::kNone},
     {"Python", "py pyw pyi", "SConstruct SConscript", "python python2 python3 pypy pypy3", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
     {"Bourne Shell", "sh", "", "sh dash ash", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},

@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Scala", "val c = 'x' // c\nval s = 'sym\n", 2, 2, 1, 0},
                     Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
                     Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
+                    // "-->" and "|--" are operators; "---" and "-- |" open comments.
+                    Case{"Haskell", "a --> b = a ++ b\nx |-- y = x\n", 2, 2, 0, 0},
+                    Case{"Haskell", "f = 1 --- c\n-- | doc\ng = 2 --\n", 3, 2, 3, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
                     Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
 
