@@ -76,7 +76,7 @@ const Language kRows[] = {
     {"Verilog", "v vh", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"SystemVerilog", "sv svh", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"Chapel", "chpl", "", "", "//", "/* */", "\"e 'e", "", L::kNone},
-    {"Cypher", "cypher cyp", "", "", "//", "/* */", "\"e 'e", "", L::kNone},
+    {"Cypher", "cypher cyp", "", "", "//", "/* */", "\"e 'e `d", "", L::kNone},
     {"ReScript", "res resi", "", "", "//", "/* */", "\"e `m", "", L::kNone},
     {"Reason", "re rei", "", "", "//", "/* */", "\"e 'eta", "", L::kNone},
     {"Move", "move", "", "", "//", "/* */", "\"e", "", L::kNone},

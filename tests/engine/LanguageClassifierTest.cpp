@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"JavaScript", "let u = 'it\\'s /*'; // c\n", 1, 1, 1, 0},
         Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
         Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
+        Case{"Cypher", "RETURN 1 AS `a // b`\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN `a``// b` AS x\n", 1, 1, 0, 0},
         Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
