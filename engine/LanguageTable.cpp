@@ -77,7 +77,7 @@ const Language kRows[] = {
     {"SystemVerilog", "sv svh", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"Chapel", "chpl", "", "", "//", "/* */", "\"e 'e", "", L::kNone},
     {"Cypher", "cypher cyp", "", "", "//", "/* */", "\"e 'e `d", "", L::kNone},
-    {"ReScript", "res resi", "", "", "//", "/* */", "\"e `m", "", L::kNone},
+    {"ReScript", "res resi", "", "", "//", "!/* */", "\"e `m", "", L::kNone},
     {"Reason", "re rei", "", "", "//", "/* */", "\"e 'eta", "", L::kNone},
     {"Move", "move", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"Ballerina", "bal", "", "", "//", "", "\"e", "", L::kNone},
