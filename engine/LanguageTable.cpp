@@ -80,7 +80,7 @@ const Language kRows[] = {
     {"ReScript", "res resi", "", "", "//", "!/* */", "\"e `m", "", L::kNone},
     {"Reason", "re rei", "", "", "//", "!/* */", "\"e 'eta", "", L::kNone},
     {"Move", "move", "", "", "//", "/* */", "\"e", "", L::kNone},
-    {"Ballerina", "bal", "", "", "// ^#", "", "\"e", "", L::kNone},
+    {"Ballerina", "bal", "", "", "// ^#", "", "\"e `m", "", L::kNone},
     {"Bicep", "bicep", "", "", "//", "/* */", "'''m 'e", "", L::kNone},
     {"Processing", "pde", "", "", "//", "/* */", "\"e 'ea", "", L::kNone},
     {"Arduino", "ino", "", "", "//", "/* */", "\"e 'ea", "", L::kContinuation},
