@@ -84,7 +84,7 @@ const Language kRows[] = {
     {"Bicep", "bicep", "", "", "//", "/* */", "'''m 'e", "", L::kNone},
     {"Processing", "pde", "", "", "//", "/* */", "\"e 'ea", "", L::kNone},
     {"Arduino", "ino", "", "", "//", "/* */", "\"e 'ea", "", L::kContinuation},
-    {"Squirrel", "nut", "", "", "// #", "/* */", "\"e 'e", "", L::kNone},
+    {"Squirrel", "nut", "", "", "// #", "/* */", "cs-verbatim \"e 'e", "", L::kNone},
     {"Pawn", "pwn", "", "", "//", "/* */", "\"e 'e", "", L::kContinuation},
     {"CUE", "cue", "", "", "//", "", "\"\"\"m \"e", "", L::kNone},
     {"Pkl", "pkl", "", "", "//", "/* */", "\"e", "", L::kNone},

@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Cypher", "RETURN `a``// b` AS x\n", 1, 1, 0, 0},
         Case{"Ballerina", "# Doc line.\nfunction f() {} // c\n", 2, 1, 2, 0},
         Case{"Ballerina", "string t = string `a // b\n/* c */`;\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local p = @\"a\\\"\"b\"\"\n# c\";\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local q = @\"a\\\"; # c\n", 1, 1, 1, 0},
         Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
