@@ -99,7 +99,7 @@ const Language kRows[] = {
     {"Fish", "fish", "", "fish", "~#", "", "\"em 'em", "\\", L::kNone},
     {"Zsh", "zsh", ".zshrc .zshenv .zprofile .zlogin", "zsh", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
     {"Korn Shell", "ksh", "", "ksh mksh pdksh", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
-    {"C Shell", "csh tcsh", ".cshrc .tcshrc .login", "csh tcsh", "~#", "", "\"m 'm `m", "\\", L::kNone},
+    {"C Shell", "csh tcsh", ".cshrc .tcshrc .login", "csh tcsh", "~#", "", "\"m 'm `m heredoc", "\\", L::kNone},
     {"PowerShell", "ps1 psm1 psd1", "", "pwsh powershell", "#", "<# #>", "\"dm 'dm", "`", L::kNone},
     {"Starlark", "bzl star", "BUILD BUILD.bazel WORKSPACE WORKSPACE.bazel MODULE.bazel", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
     {"Cython", "pyx pxd pxi", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
