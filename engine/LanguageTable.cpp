@@ -108,7 +108,7 @@ const Language kRows[] = {
     {"Xonsh", "xsh", "", "xonsh", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
     {"QMake", "pro pri prf", "", "", "#", "", "\"e", "", L::kNone},
     {"GN", "gn gni", "", "", "#", "", "\"e", "", L::kNone},
-    {"Just", "just", "justfile Justfile .justfile", "", "#", "", "\"e 'm", "", L::kNone},
+    {"Just", "just", "justfile Justfile .justfile", "", "#", "", "```m ` \"e 'm", "", L::kNone},
     {"Ninja", "ninja", "", "", "^#", "", "", "", L::kNone},
     {"Kconfig", "", "Kconfig", "", "#", "", "\"e 'e", "", L::kNone},
     {"TOML", "toml", "Cargo.lock Pipfile poetry.lock", "", "#", "", "\"\"\"em '''m \"e 'm", "", L::kNone},
