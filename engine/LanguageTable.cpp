@@ -127,7 +127,7 @@ const Language kRows[] = {
     {"BitBake", "bb bbappend bbclass", "", "", "#", "", "\"e 'e", "", L::kNone},
     {"RPM Spec", "spec", "", "", "^#", "", "", "", L::kNone},
     {"Rego", "rego", "", "", "#", "", "\"e `m", "", L::kNone},
-    {"Gherkin", "feature", "", "", "^#", "", "", "", L::kNone},
+    {"Gherkin", "feature", "", "", "^#", "", "\"\"\"m ```m", "", L::kNone},
     {"NSIS", "nsi nsh", "", "", "; #", "/* */", "\"e 'e `e", "", L::kNone},
     {"Janet", "janet", "", "janet", "#", "", "\"em `m", "", L::kNone},
     {"Elm", "elm", "", "", "--", "!{- -}", "\"\"\"em \"e 'et", "", L::kNone},

@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
         Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
         Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
+        Case{"Gherkin",
+             "Feature: F\n  Scenario: S\n    Given text:\n      \"\"\"\n      # text\n      "
+             "\"\"\"\n# c\n",
+             7, 6, 1, 0},
         Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
         Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
         Case{"Ruby", "=begin\ndoc\n=end\nx = 1 # c\n", 4, 1, 4, 0},
