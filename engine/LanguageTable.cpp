@@ -128,7 +128,7 @@ const Language kRows[] = {
     {"RPM Spec", "spec", "", "", "^#", "", "", "", L::kNone},
     {"Rego", "rego", "", "", "#", "", "\"e `m", "", L::kNone},
     {"Gherkin", "feature", "", "", "^#", "", "\"\"\"m ```m", "", L::kNone},
-    {"NSIS", "nsi nsh", "", "", "; #", "/* */", "\"e 'e `e", "", L::kNone},
+    {"NSIS", "nsi nsh", "", "", "; #", "/* */", "\"e 'e `e", "", L::kContinuation},
     {"Janet", "janet", "", "janet", "#", "", "\"em `m", "", L::kNone},
     {"Elm", "elm", "", "", "--", "!{- -}", "\"\"\"em \"e 'et", "", L::kNone},
     {"PureScript", "purs", "", "", "--", "!{- -}", "\"\"\"m \"e 'eta", "", L::kNone},
