@@ -20,15 +20,17 @@ trap 'rm -f "$list" "$list".*' EXIT
 } >"$list"
 echo "$(wc -l <"$list") files, $(tr '\n' '\0' <"$list" | xargs -0 cat | wc -c) bytes; $(nproc) cores"
 
-run() { # name args...
-    local name="$1"; shift
-    hyperfine --warmup 2 --runs 10 --export-json "$list.$name.json" --style none -N \
-        "$tool -j 1 --files-from $list $*" >/dev/null 2>&1
-    python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['mean'])" "$list.$name.json"
-}
-kelmora=$(run kelmora --syntax kelmora)
-language=$(run language --syntax language)
-printf '%-36s %8.3f s\n' "--syntax kelmora --jobs 1" "$kelmora" "--syntax language --jobs 1" "$language"
-python3 -c "import sys; print(f'language / kelmora: {float(sys.argv[2]) / float(sys.argv[1]):5.2f}  (goal: at most 1.5)')" \
-    "$kelmora" "$language"
+# Both syntaxes, one after the other; the least and the
+# mean of 10 runs each.
+hyperfine --warmup 2 --runs 10 --export-json "$list.json" --style none -N \
+    "$tool -j 1 --files-from $list --syntax kelmora" \
+    "$tool -j 1 --files-from $list --syntax language" >/dev/null 2>&1
+python3 - "$list.json" <<'PY'
+import json, sys
+k, l = json.load(open(sys.argv[1]))["results"]
+for name, r in (("kelmora", k), ("language", l)):
+    print(f"--syntax {name:9s} --jobs 1   least {min(r['times']):6.3f} s   mean {r['mean']:6.3f} s")
+print(f"language / kelmora: least {min(l['times']) / min(k['times']):5.2f}, "
+      f"mean {l['mean'] / k['mean']:5.2f}  (goal: at most 1.5)")
+PY
 [ ! -x "$build/bench/language_bench" ] || "$build/bench/language_bench" --benchmark_min_time=0.5

@@ -33,16 +33,24 @@ struct Half {
 template <bool kBrackets>
 __attribute__((always_inline)) inline Half Load32(const char* p, __m256i low, __m256i high) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
     std::uint32_t open = 0;
     std::uint32_t close = 0;
     if constexpr (kBrackets) {
-        const auto is = [&](char b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(b)); };
-        open = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(is('('), is('[')), is('{'))));
-        close = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(is(')'), is(']')), is('}'))));
+        // The brackets by the two halves of each byte, as for the set: "(" 0x28 and ")" 0x29
+        // by 1 and 2, "[{" 0x5B 0x7B by 4, "]}" 0x5D 0x7D by 8.
+        const __m256i byLow = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 4, 0, 8, 0, 0, 0, 0,
+                                               0, 0, 0, 0, 0, 0, 1, 2, 0, 4, 0, 8, 0, 0);
+        const __m256i byHigh = _mm256_setr_epi8(0, 0, 3, 0, 0, 12, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 3, 0, 0, 12, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m256i kind =
+            _mm256_and_si256(_mm256_shuffle_epi8(byLow, v), _mm256_shuffle_epi8(byHigh, hi));
+        const __m256i zero = _mm256_setzero_si256();
+        open = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_and_si256(kind, _mm256_set1_epi8(5)), zero)));
+        close = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_and_si256(kind, _mm256_set1_epi8(10)), zero)));
     }
-    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
     const __m256i classes =
         _mm256_and_si256(_mm256_shuffle_epi8(low, v), _mm256_shuffle_epi8(high, hi));
     const __m256i none = _mm256_cmpeq_epi8(classes, _mm256_setzero_si256());

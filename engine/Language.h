@@ -35,6 +35,9 @@ struct Language {
     //   t  a character literal: one character or one escape, then the quote; otherwise the
     //      quote is ordinary text (Rust lifetimes, type variables)
     //   r  raw after an "r" or "R" prefix (no escapes)
+    //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
+    //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
+    //   n  holds code only after a name before the quote (Scala's s"..", f"..")
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),

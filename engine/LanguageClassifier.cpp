@@ -158,6 +158,7 @@ struct LanguageClassifier::Lex {
     bool litEscapes = false;    // a backslash escapes the next character
     bool litSlashOnly = false;  // "\/" is the one escape
     std::vector<Interpolation> interpolation;
+    std::vector<TemplatePart> parts;  // Template: the strings and holes open
 };
 
 // The brackets of one word of masks applied, in order, to a depth that never goes below 0.
@@ -280,12 +281,28 @@ void LanguageClassifier::Count(const char* data, std::size_t size, int language,
     Lex lx;
     lx.rules = &table.rules(language);
     lx.slot = SlotFor(language);
-    Scan(lx, 0, size);
+    Scan(lx, InterpreterLine(lx), size);
     Finish(lx, true);
     // An embedded part that holds no line of its own is not reported.
     parts.erase(std::remove_if(parts.begin() + 1, parts.end(),
                                [](const Part& p) { return p.tally.lines == 0; }),
                 parts.end());
+}
+
+std::size_t LanguageClassifier::InterpreterLine(Lex& lx) {
+    // A "#!" that starts the text names its interpreter: the line is comment, whatever the
+    // language's comments. Rust's "#![attribute]" is no such line.
+    if (m_size < 2 || m_data[0] != '#' || m_data[1] != '!' || (m_size > 2 && m_data[2] == '[')) {
+        return 0;
+    }
+    Mark(lx, kComment, 0);
+    const std::size_t lf = FindLf(m_data, 0, m_size);
+    if (lf >= m_size) {
+        return m_size;
+    }
+    EndLine(lx);
+    m_line.start = lf + 1;
+    return lf + 1;
 }
 
 int LanguageClassifier::SlotFor(int language) {
@@ -455,6 +472,9 @@ void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
                 break;
             case Mode::Interpolated:
                 pos = StepInterpolated(lx, pos, end);
+                break;
+            case Mode::Template:
+                pos = StepTemplate(lx, pos, end);
                 break;
         }
     }
@@ -836,9 +856,12 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 break;
             case K::PerlQuote:
             case K::RakuQuote:
+                // Most delimiters follow a name or a bracket: only the last letter of an
+                // operator, or white space, may stand before one.
                 if (q > m_line.start &&
-                    std::strchr(LanguageRules::kQuoteDelimiters, c) != nullptr &&
-                    (OpenQuoteLike(lx, q, end, form.kind == K::RakuQuote, next) ||
+                    ((std::memchr(form.kind == K::RakuQuote ? "qQwx \t" : "qwxmrsy \t", before,
+                                  form.kind == K::RakuQuote ? 6 : 9) != nullptr &&
+                      OpenQuoteLike(lx, q, end, form.kind == K::RakuQuote, next)) ||
                      (c == '/' && form.kind == K::PerlQuote && OpenPerlMatch(lx, q, end, next)))) {
                     return true;
                 }
@@ -1081,6 +1104,10 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     // The quote opens this form's string (what may come first has been ruled out).
     const char c = m_data[q];
     const char before = q > 0 ? m_data[q - 1] : '\n';
+    // A string with holes of code, where it may hold them.
+    if (form.hole != 0 && (!form.holeAfterName || (q > m_line.start && IsNameChar(before)))) {
+        return OpenTemplate(lx, PartOf(form), q, next);
+    }
     std::size_t prefixStart = q;
     while (prefixStart > m_line.start && q - prefixStart < 3 && IsLetter(m_data[prefixStart - 1])) {
         --prefixStart;
@@ -2085,6 +2112,135 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                 ++i;
                 break;
         }
+    }
+    return end;
+}
+
+template <class Form>
+LanguageClassifier::TemplatePart LanguageClassifier::PartOf(const Form& form) {
+    TemplatePart part;
+    part.quote = form.quote;
+    part.escapes = form.escapes;
+    part.multiLine = form.multiLine;
+    part.holeOpener = form.hole;
+    part.doubleDollar = form.holeAfterName;
+    return part;
+}
+
+bool LanguageClassifier::OpenTemplate(Lex& lx, TemplatePart part, std::size_t q,
+                                      std::size_t& next) {
+    Mark(lx, kStringText, q);
+    next = q + part.quote.size();
+    lx.parts.clear();
+    lx.parts.push_back(std::move(part));
+    lx.mode = Mode::Template;
+    return true;
+}
+
+std::size_t LanguageClassifier::StepTemplate(Lex& lx, std::size_t pos, std::size_t end) {
+    // A string whose holes hold code, and in that code strings with holes of their own: each
+    // byte is read once, the parts open kept on a stack. Comments inside a hole are read as
+    // code; only the hole's own bracket is counted to find its end.
+    std::vector<TemplatePart>& stack = lx.parts;
+    std::size_t i = pos;
+    while (i < end) {
+        const char c = m_data[i];
+        if (c == '\n') {
+            // A one-line string left open ends with its line; a hole may go on.
+            TemplatePart& top = stack.back();
+            if (!top.hole && !top.multiLine && !top.escapedLf) {
+                stack.pop_back();
+                if (stack.empty()) {
+                    lx.mode = Mode::Code;
+                }
+            } else if (!top.hole) {
+                top.escapedLf = false;
+            }
+            return NewLine(lx, i, end);
+        }
+        if (IsSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (!m_line.code) {
+            Mark(lx, kStringText, i);
+        }
+        TemplatePart& top = stack.back();
+        if (!top.hole) {
+            const bool opensHole =
+                i + 1 < end && c == top.holeOpener && m_data[i + 1] == (c == '\\' ? '(' : '{');
+            if (opensHole) {
+                TemplatePart hole;
+                hole.hole = true;
+                hole.open = m_data[i + 1];
+                hole.close = hole.open == '(' ? ')' : '}';
+                i += 2;
+                stack.push_back(hole);
+            } else if (c == '\\' && top.escapes) {
+                if (LineEndsAt(m_data, i + 1, end)) {
+                    top.escapedLf = true;
+                    ++i;
+                } else {
+                    i = std::min(i + 2, end);
+                }
+            } else if (c == '$' && top.doubleDollar && i + 1 < end && m_data[i + 1] == '$') {
+                i += 2;
+            } else if (c == top.quote[0] && StartsWith(m_data, i, end, top.quote)) {
+                // A closer of three quotes takes the whole run ("""a"""" ends after a quote).
+                std::size_t n = top.quote.size();
+                while (n >= 3 && i + n < end && m_data[i + n] == c) {
+                    ++n;
+                }
+                i += n;
+                stack.pop_back();
+                if (stack.empty()) {
+                    lx.mode = Mode::Code;
+                    return i;
+                }
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c == top.close) {
+            ++i;
+            if (top.depth > 0) {
+                --top.depth;
+            } else {
+                stack.pop_back();
+            }
+            continue;
+        }
+        if (c == top.open) {
+            ++top.depth;
+            ++i;
+            continue;
+        }
+        // A string of the hole: the longest quote of the language's forms that opens here.
+        const LanguageRules::StringForm* opened = nullptr;
+        for (const unsigned char index : lx.rules->stringsAt(c)) {
+            const LanguageRules::StringForm& form = lx.rules->strings()[index];
+            if (form.kind == LanguageRules::StringKind::Quote &&
+                StartsWith(m_data, i, end, form.quote) &&
+                (opened == nullptr || form.quote.size() > opened->quote.size())) {
+                opened = &form;
+            }
+        }
+        if (opened == nullptr) {
+            ++i;
+            continue;
+        }
+        TemplatePart part = PartOf(*opened);
+        if (opened->holeAfterName && !(i > m_line.start && IsNameChar(m_data[i - 1]))) {
+            part.holeOpener = 0;
+            part.doubleDollar = false;
+        }
+        if (opened->character) {
+            part.escapes = true;
+            part.multiLine = false;
+        }
+        i += part.quote.size();
+        stack.push_back(std::move(part));
     }
     return end;
 }

@@ -190,6 +190,18 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case 'r':
                         form.rawPrefix = true;
                         break;
+                    case 'i':
+                        form.hole = '$';
+                        break;
+                    case 'p':
+                        form.hole = '\\';
+                        break;
+                    case 'h':
+                        form.hole = '#';
+                        break;
+                    case 'n':
+                        form.holeAfterName = true;
+                        break;
                     default:
                         break;
                 }
@@ -227,12 +239,17 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                 return c == '"';
         }
     };
-    for (StringForm& form : m_strings) {
+    // Which of the bytes below 0x80 each form opens at, worked out once.
+    std::vector<std::array<bool, 128>> opens(m_strings.size());
+    for (std::size_t i = 0; i < m_strings.size(); ++i) {
         for (unsigned c = 1; c < 128; ++c) {
-            if (opensAt(form, static_cast<unsigned char>(c))) {
+            opens[i][c] = opensAt(m_strings[i], static_cast<unsigned char>(c));
+            if (opens[i][c]) {
                 AddRole(static_cast<char>(c), kString);
             }
         }
+    }
+    for (StringForm& form : m_strings) {
         if (form.kind != StringKind::Quote) {
             continue;
         }
@@ -245,8 +262,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     }
     for (std::size_t c = 0; c < 256; ++c) {
         m_formsFrom[c] = m_formsAt.size();
-        for (std::size_t i = 0; i < m_strings.size(); ++i) {
-            if (opensAt(m_strings[i], static_cast<unsigned char>(c))) {
+        for (std::size_t i = 0; c < 128 && i < m_strings.size(); ++i) {
+            if (opens[i][c]) {
                 m_formsAt.push_back(static_cast<unsigned char>(i));
             }
         }

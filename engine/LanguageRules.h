@@ -57,6 +57,10 @@ class LanguageRules {
         bool notAfterName = false;
         bool character = false;
         bool rawPrefix = false;
+        // Quote: the opener of a hole of code inside the string ('$' for "${", '\\' for
+        // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
+        char hole = 0;
+        bool holeAfterName = false;
         // Quote: the longer quotes of other forms that start with the same character, which
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;

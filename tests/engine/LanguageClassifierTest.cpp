@@ -62,19 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C++", "u8R\"--(//)--\" x;\n", 1, 1, 0, 0},
         Case{"C#", "var p = @\"C:\\dir\\\";  // c\n", 1, 1, 1, 0},
         Case{"C#", "var q = @\"say \"\"/*\"\"\";\n", 1, 1, 0, 0},
-        Case{"C#", "var s = \"\"\"\n  \"/*\" \n  \"\"\";\nint x;\n", 4, 4, 0, 0},
-        Case{"Java", "String s = \"\"\"\n    // not a comment\n    \"\"\";\n", 3, 3, 0, 0},
-        Case{"JavaScript", "let t = `a\n// b\n`;\n", 3, 3, 0, 0},
-        Case{"JavaScript", "let u = 'it\\'s /*'; // c\n", 1, 1, 1, 0},
-        Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
-        Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
         Case{"Cypher", "RETURN 1 AS `a // b`\n", 1, 1, 0, 0},
         Case{"Cypher", "RETURN `a``// b` AS x\n", 1, 1, 0, 0},
         Case{"Ballerina", "# Doc line.\nfunction f() {} // c\n", 2, 1, 2, 0},
         Case{"Ballerina", "string t = string `a // b\n/* c */`;\n", 2, 2, 0, 0},
         Case{"Squirrel", "local p = @\"a\\\"\"b\"\"\n# c\";\n", 2, 2, 0, 0},
         Case{"Squirrel", "local q = @\"a\\\"; # c\n", 1, 1, 1, 0},
-        Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0}));
+        Case{"C#", "var s = \"\"\"\n  \"/*\" \n  \"\"\";\nint x;\n", 4, 4, 0, 0},
+        Case{"Java", "String s = \"\"\"\n    // not a comment\n    \"\"\";\n", 3, 3, 0, 0},
+        Case{"JavaScript", "let t = `a\n// b\n`;\n", 3, 3, 0, 0},
+        Case{"JavaScript", "let u = 'it\\'s /*'; // c\n", 1, 1, 1, 0},
+        Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
+        Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
+        Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0},
+        Case{"Ceylon", "value s = \"one\n// two\";\n", 2, 2, 0, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
 TEST_P(NestingFamily, CountsByTheLanguagesRules) {
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CMake", "message(\"# \\\" x\") # c\n", 1, 1, 1, 0},
         Case{"Makefile", "# a \\\n b\nall:\n\techo \\# x\n", 4, 2, 2, 0},
         Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
-        Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0}));
+        Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0},
+        Case{"Dockerfile", "COPY <<EOF /etc/motd\n# text\nEOF\n", 3, 3, 0, 0}));
 
 class DashFamily : public testing::TestWithParam<Case> {};
 TEST_P(DashFamily, CountsByTheLanguagesRules) {
@@ -153,7 +155,53 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"Lua", "--[==[\n]]\n]==] x = 1\n-- c\ns = [[--]]\n", 5, 2, 4, 0},
                     Case{"Lua", "s = 'a -- b' -- c\n", 1, 1, 1, 0},
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
+                    // A string literal may hold line ends.
+                    Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
                     Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0}));
+
+// A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
+// "#![attribute]" is not one, and a "#!" further down is the language's own text.
+class InterpreterLine : public testing::TestWithParam<Case> {};
+TEST_P(InterpreterLine, IsCommentWhereItStartsTheFile) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InterpreterLine,
+    testing::Values(Case{"JavaScript", "#!/usr/bin/env node\nrun();\n", 2, 1, 1, 0},
+                    Case{"TypeScript", "#!/usr/bin/env deno\r\nrun();\r\n", 2, 1, 1, 0},
+                    Case{"Kotlin", "#!/usr/bin/env kotlin\nprintln(1)\n", 2, 1, 1, 0},
+                    Case{"Lua", "#!/usr/bin/lua\nprint(1)\n", 2, 1, 1, 0},
+                    Case{"Haskell", "#!/usr/bin/env runghc\nmain = f\n", 2, 1, 1, 0},
+                    Case{"Groovy", "#!/usr/bin/env groovy", 1, 0, 1, 0},
+                    Case{"Python", "#!/usr/bin/python3\nx = 1\n", 2, 1, 1, 0},
+                    Case{"Rust", "#!/usr/bin/env rust-script\nfn main() {}\n", 2, 1, 1, 0},
+                    Case{"Rust", "#![allow(dead_code)]\nfn main() {}\n", 2, 2, 0, 0},
+                    Case{"JavaScript", "run();\n#!/usr/bin/env node\n", 2, 2, 0, 0},
+                    Case{"JavaScript", " #!/usr/bin/env node\n", 1, 1, 0, 0}));
+
+// Strings whose holes hold code: a string inside a hole is read by the language's rules,
+// and so is a hole inside that string; the outer string ends at its quote outside them all.
+class HoleFamily : public testing::TestWithParam<Case> {};
+TEST_P(HoleFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HoleFamily,
+    testing::Values(Case{"JavaScript", "const t = `${`a // x`}`;\n", 1, 1, 0, 0},
+                    Case{"JavaScript", "const t = `${`\n/* a /* b */`}`;\n/* c */\n", 3, 2, 1, 0},
+                    Case{"JavaScript", "const t = `a ${ {b: 1}.b } c // d`; // e\n", 1, 1, 1, 0},
+                    Case{"TypeScript", "let t = `${x ? `/*` : '`'}`; /* c */\n", 1, 1, 1, 0},
+                    Case{"Swift", "let s = \"v: \\(f(\"a // b\"))\"\n", 1, 1, 0, 0},
+                    Case{"Swift", "let s = \"\"\"\n\\(\")\") /*\n\"\"\" // c\n", 3, 3, 1, 0},
+                    Case{"Kotlin", "val s = \"a ${\"b // c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Kotlin", "val t = \"\"\"${\"}\"}\n// x\"\"\"\n// y\n", 3, 2, 1, 0},
+                    Case{"Scala", "val s = s\"a ${\"b // c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Scala", "val s = \"a ${\"b // c\"} d\"\n", 1, 1, 1,
+                         0},                                               // no interpolator
+                    Case{"Scala", "val s = s\"$${\" // c\n", 1, 1, 1, 0},  // $$ is a dollar
+                    Case{"Ruby", "s = \"a #{\"b # c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Ruby", "s = 'a #{' # c\n", 1, 1, 1, 0},
+                    Case{"Groovy", "def s = \"${m[\"k\"]} // no\"\n", 1, 1, 0, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
@@ -221,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Python", "'''\n", 1, 0, 1, 0},
                     Case{"Bourne Shell", "cat <<EOF\nno end\n", 2, 2, 0, 0},
                     Case{"Lua", "--[[ open\n", 1, 0, 1, 0}, Case{"Rust", "'", 1, 1, 0, 0},
+                    // A hole left open runs to the end, its line ends and all.
+                    Case{"Kotlin", "val s = \"${\n// x\n", 2, 2, 0, 0},
                     // A lead byte of four that LFs follow is no character literal.
                     Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0}));
 

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CoffeeScript", "x = /#/.test(s)\ny = 1 # c\n", 2, 2, 1, 0},
         Case{"CoffeeScript", "x = a / b # c\n", 1, 1, 1, 0},
         Case{"ActionScript", "var r:RegExp = /'/g; // c\n", 1, 1, 1, 0},
-        Case{"QML", "property var r: /\\/*/\nproperty int y: 1\n", 2, 2, 0, 0}));
+        Case{"QML", "property var r: /\\/*/\nproperty int y: 1\n", 2, 2, 0, 0},
+        Case{"Ruby", "s = t.sub(/#.*/, '')\nu = 1\n", 2, 2, 0, 0},
+        Case{"Ruby", "ok = line =~ /'/ # c\nu = 1 # d\n", 2, 2, 2, 0},
+        Case{"Ruby", "z = a / b # c /\n", 1, 1, 1, 0},
+        Case{"Crystal", "s = t.gsub(/#/, \"\")\n", 1, 1, 0, 0}));
 
 // Groovy's slashy strings: where a regex may start, across lines, "\/" their one escape.
 INSTANTIATE_TEST_SUITE_P(
