@@ -157,7 +157,61 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
                     // A string literal may hold line ends.
                     Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
-                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0}));
+                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0},
+                    Case{"MoonScript", "s = [[\n-- text\n]]\n", 3, 3, 0, 0},
+                    Case{"MoonScript", "s = [==[ ]] -- ]==] -- c\n", 1, 1, 1, 0}));
+
+// Languages with string, character and comment forms of their own.
+class OwnForms : public testing::TestWithParam<Case> {};
+TEST_P(OwnForms, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OwnForms,
+    testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
+                    Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
+                    Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
+                    Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3, 3, 0, 0},
+                    Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
+                    Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
+                    Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
+                    Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
+                    Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0},
+                    Case{"Visual Basic .NET", "x = 1 REM note\nx = 1 : rem note\n", 2, 2, 2, 0},
+                    Case{"Visual Basic .NET", "Dim remark = \"REM\" ' c\n", 1, 1, 1, 0},
+                    Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
+                    Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0},
+                    Case{"PHP", "<?php\n#[Attr]\nfunction f() {} # c\n", 3, 3, 1, 0},
+                    Case{"F#", "let f = (*) 2\nlet x = 1 (* c *)\n", 2, 2, 1, 0},
+                    Case{"F#", "(* a (* b *) (*) c *)\nlet x = 1\n", 2, 1, 1, 0}));
+
+// Comments told by where a line starts: blocks indented below a comment line, columns.
+class LineStartFamily : public testing::TestWithParam<Case> {};
+TEST_P(LineStartFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineStartFamily,
+    testing::Values(Case{"Pug", "a(href=\"//x.org\") Docs\nh1 Hello // text\n", 2, 2, 0, 0},
+                    Case{"Pug", "//- c\n  block line\np ok\n", 3, 1, 2, 0},
+                    Case{"Pug", "div\n  // c\n    under\n  p x\n", 4, 2, 2, 0},
+                    Case{"Sass", "// c\n  nested line\na\n  b: 1 // d\n", 4, 2, 3, 0},
+                    Case{"Sass", "/* loud\n$a: 1\n", 2, 1, 1, 0},
+                    Case{"Sass", "/* loud\n  more\n\n$a: 1\n", 4, 1, 2, 1},
+                    Case{"Haml", "-#\n  nested line\n%p x\n", 3, 1, 2, 0},
+                    Case{"Haml", "%p a / b\n/ html\n  %p in\n", 3, 1, 2, 0},
+                    Case{"Slim", "/ c\n  nested\np x\n", 3, 1, 2, 0},
+                    Case{"reStructuredText", ".. a comment\n\ntext\n", 3, 1, 1, 1},
+                    Case{"reStructuredText",
+                         ".. note:: x\n.. _t: http://x\n.. [1] f\n.. |s| image:: a.png\n", 4, 4, 0,
+                         0},
+                    Case{"reStructuredText", "..\n   body\n\n   more\nafter\n", 5, 1, 3, 1},
+                    Case{"reStructuredText", "..\n\n   quote\n", 3, 1, 1, 1},
+                    Case{"reStructuredText", "... text\n", 1, 1, 0, 0},
+                    Case{"COBOL", "      * COMMENT LINE\n       DISPLAY \"X\".\n", 2, 1, 1, 0},
+                    Case{"COBOL", "000100* seq\n      / PAGE COMMENT\n       DISPLAY \"*\". *> c\n",
+                         3, 1, 3, 0},
+                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0}));
 
 // A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
 // "#![attribute]" is not one, and a "#!" further down is the language's own text.
