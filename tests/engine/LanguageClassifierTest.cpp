@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C++", "u8R\"--(//)--\" x;\n", 1, 1, 0, 0},
         Case{"C#", "var p = @\"C:\\dir\\\";  // c\n", 1, 1, 1, 0},
         Case{"C#", "var q = @\"say \"\"/*\"\"\";\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN 1 AS `a // b`\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN `a``// b` AS x\n", 1, 1, 0, 0},
+        Case{"Ballerina", "# Doc line.\nfunction f() {} // c\n", 2, 1, 2, 0},
+        Case{"Ballerina", "string t = string `a // b\n/* c */`;\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local p = @\"a\\\"\"b\"\"\n# c\";\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local q = @\"a\\\"; # c\n", 1, 1, 1, 0},
         Case{"C#", "var s = \"\"\"\n  \"/*\" \n  \"\"\";\nint x;\n", 4, 4, 0, 0},
         Case{"Java", "String s = \"\"\"\n    // not a comment\n    \"\"\";\n", 3, 3, 0, 0},
         Case{"JavaScript", "let t = `a\n// b\n`;\n", 3, 3, 0, 0},
@@ -93,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // "-->" and "|--" are operators; "---" and "-- |" open comments.
                     Case{"Haskell", "a --> b = a ++ b\nx |-- y = x\n", 2, 2, 0, 0},
                     Case{"Haskell", "f = 1 --- c\n-- | doc\ng = 2 --\n", 3, 2, 3, 0},
+                    Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
+                    Case{"Reason", "/* a /* b */\nc */\nlet x = 1;\n", 3, 1, 2, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
                     Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
 
@@ -121,7 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0},
         // $'...' takes backslash escapes; '...' takes none.
         Case{"Bash", "msg=$'\\'x\\' # still'\n", 1, 1, 0, 0},
-        Case{"Bash", "msg='a\\' # c\n", 1, 1, 1, 0},
+        Case{"Bash", "msg='a\\' # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Tcl", "# a \\\nb\nset x 1\n", 3, 1, 2, 0},
+        Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
+        Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
+        Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
+        Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"NSIS", "# a \\\n  b\nName \"x\" ; c\n", 3, 1, 3, 0},
+        Case{"Gherkin",
+             "Feature: F\n  Scenario: S\n    Given text:\n      \"\"\"\n      # text\n      "
+             "\"\"\"\n# c\n",
+             7, 6, 1, 0},
         Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
         Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
         Case{"Ruby", "=begin\ndoc\n=end\nx = 1 # c\n", 4, 1, 4, 0},
