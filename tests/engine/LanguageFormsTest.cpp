@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Perl", "tr/a-z#/A-Z#/;\ny|#|x|;\n", 2, 2, 0, 0},
         Case{"Perl", "m!#!\nqr<a<#>> and qq'#'; # c\n", 2, 2, 1, 0},
         Case{"Perl", "$t = q{a\\}# b}; # c\n", 1, 1, 1, 0},
+        Case{"Perl", "$l =~ s\"^(.)\"\";\n# c\n", 2, 1, 1, 0},  // quotes as delimiters
         // Not an operator: pairs, variables, file tests, methods, hash keys, longer words.
         Case{"Perl", "my %h = (s => 1, y => 2); # c\n", 1, 1, 1, 0},
         Case{"Perl", "$s = $y / 2; # c\n", 1, 1, 1, 0},
