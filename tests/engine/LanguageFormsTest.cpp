@@ -226,3 +226,20 @@ TEST(LanguageFormsLimits, OpenRegexesOnOneLongLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Past the most strings and holes kept open at once, a quote or brace that would open one
+// more is text: the count goes on, the same every time.
+TEST(LanguageFormsLimits, InterpolationsPastTheMostAreText) {
+    std::string cs = "var s = ";
+    for (int i = 0; i < 300000; ++i) {
+        cs += "$\"{";
+    }
+    cs += "\n// c\n";
+    const FileTally t = CountAs("C#", cs);
+    EXPECT_EQ(t, (FileTally{2, 2, 0, 0}));
+    EXPECT_EQ(CountAs("C#", cs), t);
+}
+
+}  // namespace
