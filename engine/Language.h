@@ -22,19 +22,27 @@ struct Language {
     std::string_view fileNames;     // whole names: "Makefile GNUmakefile"
     std::string_view interpreters;  // the program a "#!" line names: "python python3"
     // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
-    // of a word. A token of letters matches in any case and must end its word.
+    // of a word. A token of letters matches in any case and must end its word. ">//": first
+    // on its line, and the lines indented deeper below it belong to it (blank ones too).
+    // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
+    // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
+    // directive, target, footnote, citation or substitution, with its indented block.
     std::string_view lineComments;
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
-    // nests. "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
+    // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
+    // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
     // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
     std::string_view blockComments;
-    // String forms. A run of quote characters (" ' ` """) followed by options:
+    // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
     //   m  may span lines (otherwise it ends at its line's end)
     //   a  not a string right after a name, a digit or a closing bracket (primes, 1'000)
     //   t  a character literal: one character or one escape, then the quote; otherwise the
     //      quote is ordinary text (Rust lifetimes, type variables)
     //   r  raw after an "r" or "R" prefix (no escapes)
+    //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
+    //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
+    //   n  holds code only after a name before the quote (Scala's s"..", f"..")
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),

@@ -118,6 +118,37 @@ std::string Closer(std::string_view head, std::size_t count, char fill, std::str
     return s;
 }
 
+// Whether the byte at `at` is one of `bytes`.
+bool FollowedByOneOf(const char* data, std::size_t at, std::size_t end, std::string_view bytes) {
+    return !bytes.empty() && at < end && bytes.find(data[at]) != std::string_view::npos;
+}
+
+// reStructuredText's ".." at `q`: 0 where it starts no comment (a directive "name::", a
+// target "_", a footnote or citation "[", a substitution "|", or no white space after it),
+// 1 where it does, 2 where nothing follows it on its line (an empty comment).
+int RstComment(const char* data, std::size_t q, std::size_t end) {
+    std::size_t i = q + 2;
+    if (i < end && !IsSpace(data[i])) {
+        return 0;
+    }
+    while (i < end && (data[i] == ' ' || data[i] == '\t')) {
+        ++i;
+    }
+    if (i >= end || data[i] == '\n' || LineEndsAt(data, i, end)) {
+        return 2;
+    }
+    if (data[i] == '_' || data[i] == '[' || data[i] == '|') {
+        return 0;
+    }
+    for (; i < end && !IsSpace(data[i]); ++i) {
+        if (data[i] == ':' && i + 1 < end && data[i + 1] == ':' &&
+            (i + 2 >= end || IsSpace(data[i + 2]))) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
 }  // namespace
 
 struct LanguageClassifier::Lex {
@@ -134,6 +165,8 @@ struct LanguageClassifier::Lex {
     bool doubled = false;
     bool escapedLf = false;            // String: an escaped LF lets a one-line string go on
     bool continued = false;            // LineComment: goes on to the next line
+    std::int64_t indent = -1;          // LineComment: the lines indented deeper go on with it
+    bool blankEnds = false;            // LineComment: a blank line ends it (no body yet)
     std::size_t blockLine = SIZE_MAX;  // LineBlock: where its opening line starts
     // HTML: an opening script or style tag not yet closed by its ">".
     int tag = 0;  // 1 script, 2 style
@@ -158,6 +191,7 @@ struct LanguageClassifier::Lex {
     bool litEscapes = false;    // a backslash escapes the next character
     bool litSlashOnly = false;  // "\/" is the one escape
     std::vector<Interpolation> interpolation;
+    std::vector<TemplatePart> parts;  // Template: the strings and holes open
 };
 
 // The brackets of one word of masks applied, in order, to a depth that never goes below 0.
@@ -472,6 +506,9 @@ void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
             case Mode::Interpolated:
                 pos = StepInterpolated(lx, pos, end);
                 break;
+            case Mode::Template:
+                pos = StepTemplate(lx, pos, end);
+                break;
         }
     }
 }
@@ -493,6 +530,21 @@ std::size_t LanguageClassifier::NewLine(Lex& lx, std::size_t lf, std::size_t end
             if (lx.continued) {
                 lx.continued = false;
                 return next;
+            }
+            if (lx.indent >= 0) {
+                std::size_t i = next;
+                while (i < end && (m_data[i] == ' ' || m_data[i] == '\t')) {
+                    ++i;
+                }
+                if (i >= end || m_data[i] == '\n' || LineEndsAt(m_data, i, end)) {
+                    if (!lx.blankEnds) {
+                        return next;  // a blank line inside the block
+                    }
+                } else if (static_cast<std::int64_t>(i - next) > lx.indent) {
+                    lx.blankEnds = false;
+                    return next;
+                }
+                lx.indent = -1;
             }
             lx.mode = Mode::Code;
             lx.joined = false;
@@ -518,6 +570,20 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
         return pos;
     }
     const LanguageRules& rules = *lx.rules;
+    if (rules.columnComments()) {
+        for (const LanguageRules::LineComment& c : rules.lineComments()) {
+            if (c.column == 0) {
+                continue;
+            }
+            const std::size_t at = pos + c.column - 1;
+            if (at < end && std::memchr(m_data + pos, '\n', at - pos) == nullptr &&
+                StartsWith(m_data, at, end, c.token)) {
+                Mark(lx, kComment, pos);
+                lx.mode = Mode::LineComment;
+                return pos;
+            }
+        }
+    }
     if (rules.lineStartBlocks()) {
         for (const LanguageRules::BlockComment& b : rules.blockComments()) {
             bool opens = false;
@@ -601,7 +667,8 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
     // Whether a line's start means nothing of itself (no block or fence opens there).
-    const bool plainStarts = !rules.lineStartBlocks() && !rules.Has(Language::kFences);
+    const bool plainStarts =
+        !rules.lineStartBlocks() && !rules.columnComments() && !rules.Has(Language::kFences);
     if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
         lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
         pos = PlainLines(lx, win, pos, end);
@@ -678,7 +745,8 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         for (std::size_t b = 0; b < blockCount && !matched; ++b) {
             const LanguageRules::BlockComment& rule = blocks[b];
             if (rule.kind == LanguageRules::BlockKind::Pair) {
-                if (StartsWith(m_data, q, end, rule.open)) {
+                if (StartsWith(m_data, q, end, rule.open) &&
+                    !FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore)) {
                     Mark(lx, kComment, q);
                     pos = q + rule.open.size();
                     if (rule.nests) {
@@ -744,6 +812,16 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             if (rule.firstOnLine && m_line.text) {
                 continue;
             }
+            if (rule.column != 0) {
+                continue;  // told at the line's start
+            }
+            if (FollowedByOneOf(m_data, q + rule.token.size(), end, rule.notBefore)) {
+                continue;
+            }
+            const int rst = rule.rst ? RstComment(m_data, q, end) : 1;
+            if (rst == 0) {
+                continue;
+            }
             if (rule.wordStart && q > m_line.start) {
                 const char before = m_data[q - 1];
                 if (!IsSpace(before) && std::strchr(";|&()<>", before) == nullptr) {
@@ -752,6 +830,11 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             Mark(lx, kComment, q);
             lx.mode = Mode::LineComment;
+            if (rule.indentBlock) {
+                lx.indent = static_cast<std::int64_t>(q - m_line.start);
+                lx.blankEnds = rst == 2;
+                return q + rule.token.size();
+            }
             if (rules.Has(Language::kContinuation) || !plainStarts ||
                 lx.here < lx.heredocs.size()) {
                 return q + rule.token.size();
@@ -1100,6 +1183,10 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     // The quote opens this form's string (what may come first has been ruled out).
     const char c = m_data[q];
     const char before = q > 0 ? m_data[q - 1] : '\n';
+    // A string with holes of code, where it may hold them.
+    if (form.hole != 0 && (!form.holeAfterName || (q > m_line.start && IsNameChar(before)))) {
+        return OpenTemplate(lx, PartOf(form), q, next);
+    }
     std::size_t prefixStart = q;
     while (prefixStart > m_line.start && q - prefixStart < 3 && IsLetter(m_data[prefixStart - 1])) {
         --prefixStart;
@@ -1351,6 +1438,11 @@ std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos
             return NewLine(lx, q, end);
         }
         Mark(lx, kComment, q);
+        if (FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore) &&
+            StartsWith(m_data, q, end, rule.open)) {
+            pos = q + rule.open.size() + 1;  // F#'s "(*)" neither opens nor closes
+            continue;
+        }
         if (StartsWith(m_data, q, end, rule.close)) {
             pos = q + rule.close.size();
             if (--lx.depth == 0) {
@@ -2112,6 +2204,135 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                 ++i;
                 break;
         }
+    }
+    return end;
+}
+
+template <class Form>
+LanguageClassifier::TemplatePart LanguageClassifier::PartOf(const Form& form) {
+    TemplatePart part;
+    part.quote = form.quote;
+    part.escapes = form.escapes;
+    part.multiLine = form.multiLine;
+    part.holeOpener = form.hole;
+    part.doubleDollar = form.holeAfterName;
+    return part;
+}
+
+bool LanguageClassifier::OpenTemplate(Lex& lx, TemplatePart part, std::size_t q,
+                                      std::size_t& next) {
+    Mark(lx, kStringText, q);
+    next = q + part.quote.size();
+    lx.parts.clear();
+    lx.parts.push_back(std::move(part));
+    lx.mode = Mode::Template;
+    return true;
+}
+
+std::size_t LanguageClassifier::StepTemplate(Lex& lx, std::size_t pos, std::size_t end) {
+    // A string whose holes hold code, and in that code strings with holes of their own: each
+    // byte is read once, the parts open kept on a stack. Comments inside a hole are read as
+    // code; only the hole's own bracket is counted to find its end.
+    std::vector<TemplatePart>& stack = lx.parts;
+    std::size_t i = pos;
+    while (i < end) {
+        const char c = m_data[i];
+        if (c == '\n') {
+            // A one-line string left open ends with its line; a hole may go on.
+            TemplatePart& top = stack.back();
+            if (!top.hole && !top.multiLine && !top.escapedLf) {
+                stack.pop_back();
+                if (stack.empty()) {
+                    lx.mode = Mode::Code;
+                }
+            } else if (!top.hole) {
+                top.escapedLf = false;
+            }
+            return NewLine(lx, i, end);
+        }
+        if (IsSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (!m_line.code) {
+            Mark(lx, kStringText, i);
+        }
+        TemplatePart& top = stack.back();
+        if (!top.hole) {
+            const bool opensHole =
+                i + 1 < end && c == top.holeOpener && m_data[i + 1] == (c == '\\' ? '(' : '{');
+            if (opensHole) {
+                TemplatePart hole;
+                hole.hole = true;
+                hole.open = m_data[i + 1];
+                hole.close = hole.open == '(' ? ')' : '}';
+                i += 2;
+                stack.push_back(hole);
+            } else if (c == '\\' && top.escapes) {
+                if (LineEndsAt(m_data, i + 1, end)) {
+                    top.escapedLf = true;
+                    ++i;
+                } else {
+                    i = std::min(i + 2, end);
+                }
+            } else if (c == '$' && top.doubleDollar && i + 1 < end && m_data[i + 1] == '$') {
+                i += 2;
+            } else if (c == top.quote[0] && StartsWith(m_data, i, end, top.quote)) {
+                // A closer of three quotes takes the whole run ("""a"""" ends after a quote).
+                std::size_t n = top.quote.size();
+                while (n >= 3 && i + n < end && m_data[i + n] == c) {
+                    ++n;
+                }
+                i += n;
+                stack.pop_back();
+                if (stack.empty()) {
+                    lx.mode = Mode::Code;
+                    return i;
+                }
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c == top.close) {
+            ++i;
+            if (top.depth > 0) {
+                --top.depth;
+            } else {
+                stack.pop_back();
+            }
+            continue;
+        }
+        if (c == top.open) {
+            ++top.depth;
+            ++i;
+            continue;
+        }
+        // A string of the hole: the longest quote of the language's forms that opens here.
+        const LanguageRules::StringForm* opened = nullptr;
+        for (const unsigned char index : lx.rules->stringsAt(c)) {
+            const LanguageRules::StringForm& form = lx.rules->strings()[index];
+            if (form.kind == LanguageRules::StringKind::Quote &&
+                StartsWith(m_data, i, end, form.quote) &&
+                (opened == nullptr || form.quote.size() > opened->quote.size())) {
+                opened = &form;
+            }
+        }
+        if (opened == nullptr) {
+            ++i;
+            continue;
+        }
+        TemplatePart part = PartOf(*opened);
+        if (opened->holeAfterName && !(i > m_line.start && IsNameChar(m_data[i - 1]))) {
+            part.holeOpener = 0;
+            part.doubleDollar = false;
+        }
+        if (opened->character) {
+            part.escapes = true;
+            part.multiLine = false;
+        }
+        i += part.quote.size();
+        stack.push_back(std::move(part));
     }
     return end;
 }

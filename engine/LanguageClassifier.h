@@ -37,7 +37,8 @@ class LanguageClassifier {
         LineBlock,
         Heredoc,
         Literal,
-        Interpolated
+        Interpolated,
+        Template
     };
     enum class Doc { None, Open, Closed };
     struct Heredoc {
@@ -54,6 +55,19 @@ class LanguageClassifier {
         std::size_t dollars = 1;    // string: the braces that open a hole
         std::int64_t depth = 0;     // hole: brackets open inside it
         bool format = false;        // hole: in its format after ":"
+    };
+    // Strings with holes of code ("${x}", "\\(x)", "#{x}"): a string or a hole, innermost last.
+    struct TemplatePart {
+        bool hole = false;
+        std::string quote;          // string: its closer
+        bool escapes = false;       // string: a backslash escapes the next character
+        bool multiLine = false;     // string: may span lines
+        bool escapedLf = false;     // string: an escaped LF lets a one-line string go on
+        char holeOpener = 0;        // string: as LanguageRules::StringForm::hole
+        bool doubleDollar = false;  // string: "$$" stands for a dollar (Scala)
+        char open = 0;              // hole: its bracket, counted inside it
+        char close = 0;
+        std::int64_t depth = 0;
     };
     struct Lex;
     struct Window;
@@ -87,6 +101,11 @@ class LanguageClassifier {
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
     bool OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
+    // The string part a string form opens (Form: LanguageRules::StringForm).
+    template <class Form>
+    static TemplatePart PartOf(const Form& form);
+    bool OpenTemplate(Lex& lx, TemplatePart part, std::size_t q, std::size_t& next);
+    std::size_t StepTemplate(Lex& lx, std::size_t pos, std::size_t end);
     bool OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form, std::size_t q,
                    std::size_t end, std::size_t& next);
     void MaybeDoc(Lex& lx, std::size_t prefixStart);

@@ -58,12 +58,38 @@ void LanguageRules::AddRole(char c, Role role) {
 LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::string_view w : Words(row.lineComments)) {
         LineComment rule;
+        if (w == "rst") {
+            rule.token = "..";
+            rule.firstOnLine = true;
+            rule.indentBlock = true;
+            rule.rst = true;
+            AddFirst(m_stops, rule.token);
+            AddRole('.', kLine);
+            m_line.push_back(std::move(rule));
+            continue;
+        }
+        if (w.size() > 1 && w[0] >= '1' && w[0] <= '9') {
+            // Told at the start of each line, by its column: no stop.
+            rule.column = static_cast<std::size_t>(w[0] - '0');
+            rule.token = std::string(w.substr(1));
+            m_columnComments = true;
+            m_line.push_back(std::move(rule));
+            continue;
+        }
         if (w.size() > 1 && w[0] == '^') {
             rule.firstOnLine = true;
             w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '~') {
             rule.wordStart = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '>') {
+            rule.firstOnLine = true;
+            rule.indentBlock = true;
+            w.remove_prefix(1);
+        }
+        if (const std::size_t q = w.find('?', 1); q != std::string_view::npos) {
+            rule.notBefore = std::string(w.substr(q + 1));
+            w = w.substr(0, q);
         }
         rule.token = std::string(w);
         rule.word = IsLetter(w.back());
@@ -104,6 +130,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             AddFirst(m_stops, open);
             AddRole(open[0], kBlock);
         } else {
+            if (const std::size_t q = open.find('?', 1); q != std::string_view::npos) {
+                rule.notBefore = std::string(open.substr(q + 1));
+                open = open.substr(0, q);
+            }
             rule.open = std::string(open);
             rule.close = std::string(close);
             AddFirst(m_stops, rule.open);
@@ -166,7 +196,7 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             m_stops.Add('"');
         } else {
             std::size_t n = 0;
-            while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`')) {
+            while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`' || w[n] == '|')) {
                 ++n;
             }
             form.quote = std::string(w.substr(0, n));
@@ -189,6 +219,18 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                         break;
                     case 'r':
                         form.rawPrefix = true;
+                        break;
+                    case 'i':
+                        form.hole = '$';
+                        break;
+                    case 'p':
+                        form.hole = '\\';
+                        break;
+                    case 'h':
+                        form.hole = '#';
+                        break;
+                    case 'n':
+                        form.holeAfterName = true;
                         break;
                     default:
                         break;

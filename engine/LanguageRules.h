@@ -20,6 +20,10 @@ class LanguageRules {
         bool firstOnLine = false;  // only the first thing on its line
         bool wordStart = false;    // only at the start of a word
         bool word = false;         // letters: any case, and the word must end there
+        bool indentBlock = false;  // the lines indented below it belong to it
+        bool rst = false;          // reStructuredText's ".." (not a directive or target)
+        std::size_t column = 0;    // only in this column (1 is the first), whole line
+        std::string notBefore;     // not a comment where one of these bytes follows
     };
     enum class BlockKind { Pair, LongBracket, LineStart, Pod };
     struct BlockComment {
@@ -27,6 +31,7 @@ class LanguageRules {
         std::string open;   // LongBracket: the prefix before "[=*["
         std::string close;  // LongBracket: unused
         bool nests = false;
+        std::string notBefore;  // Pair: opens nothing where one of these bytes follows
     };
     enum class StringKind {
         Quote,
@@ -57,6 +62,10 @@ class LanguageRules {
         bool notAfterName = false;
         bool character = false;
         bool rawPrefix = false;
+        // Quote: the opener of a hole of code inside the string ('$' for "${", '\\' for
+        // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
+        char hole = 0;
+        bool holeAfterName = false;
         // Quote: the longer quotes of other forms that start with the same character, which
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;
@@ -83,6 +92,8 @@ class LanguageRules {
     bool Has(unsigned flag) const { return (m_row->flags & flag) != 0; }
     // Whether some block comment opens only at the start of a line.
     bool lineStartBlocks() const { return m_lineStartBlocks; }
+    // Whether some line comment is told by its column.
+    bool columnComments() const { return m_columnComments; }
     // The bytes a scan stops at: LF and the first byte of every token that a state read by
     // its stops may meet (the closer of a comment that does not nest is searched for).
     const ByteClassMask& stops() const { return m_stops; }
@@ -106,6 +117,7 @@ class LanguageRules {
     std::array<std::size_t, 257> m_formsFrom{};
     std::array<int, 256> m_plainQuote{};
     bool m_lineStartBlocks = false;
+    bool m_columnComments = false;
     ByteClassMask m_stops;
     std::array<unsigned char, 256> m_codeRole{};
     void AddRole(char c, Role role);

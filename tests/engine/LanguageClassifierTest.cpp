@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C++", "u8R\"--(//)--\" x;\n", 1, 1, 0, 0},
         Case{"C#", "var p = @\"C:\\dir\\\";  // c\n", 1, 1, 1, 0},
         Case{"C#", "var q = @\"say \"\"/*\"\"\";\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN 1 AS `a // b`\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN `a``// b` AS x\n", 1, 1, 0, 0},
+        Case{"Ballerina", "# Doc line.\nfunction f() {} // c\n", 2, 1, 2, 0},
+        Case{"Ballerina", "string t = string `a // b\n/* c */`;\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local p = @\"a\\\"\"b\"\"\n# c\";\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local q = @\"a\\\"; # c\n", 1, 1, 1, 0},
         Case{"C#", "var s = \"\"\"\n  \"/*\" \n  \"\"\";\nint x;\n", 4, 4, 0, 0},
         Case{"Java", "String s = \"\"\"\n    // not a comment\n    \"\"\";\n", 3, 3, 0, 0},
         Case{"JavaScript", "let t = `a\n// b\n`;\n", 3, 3, 0, 0},
@@ -90,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Scala", "val c = 'x' // c\nval s = 'sym\n", 2, 2, 1, 0},
                     Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
                     Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
+                    Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
+                    Case{"Reason", "/* a /* b */\nc */\nlet x = 1;\n", 3, 1, 2, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
                     Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
 
@@ -115,7 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Bourne Shell", "cat <<-'END'\n\t# x\n\tEND\n# done\n", 4, 3, 1, 0},
         Case{"Bourne Shell", "echo \"a # b\" 'c # d' \\# e\n", 1, 1, 0, 0},
         Case{"Bash", "x='a\n# b'\n", 2, 2, 0, 0},
-        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0},
+        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Tcl", "# a \\\nb\nset x 1\n", 3, 1, 2, 0},
+        Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
+        Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
+        Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
+        Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"NSIS", "# a \\\n  b\nName \"x\" ; c\n", 3, 1, 3, 0},
+        Case{"Gherkin",
+             "Feature: F\n  Scenario: S\n    Given text:\n      \"\"\"\n      # text\n      "
+             "\"\"\"\n# c\n",
+             7, 6, 1, 0},
         Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
         Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
         Case{"Ruby", "=begin\ndoc\n=end\nx = 1 # c\n", 4, 1, 4, 0},
@@ -139,7 +157,61 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
                     // A string literal may hold line ends.
                     Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
-                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0}));
+                    Case{"CSS", "a { content: \"/*\"; } /* c */\n", 1, 1, 1, 0},
+                    Case{"MoonScript", "s = [[\n-- text\n]]\n", 3, 3, 0, 0},
+                    Case{"MoonScript", "s = [==[ ]] -- ]==] -- c\n", 1, 1, 1, 0}));
+
+// Languages with string, character and comment forms of their own.
+class OwnForms : public testing::TestWithParam<Case> {};
+TEST_P(OwnForms, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OwnForms,
+    testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
+                    Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
+                    Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
+                    Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3, 3, 0, 0},
+                    Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
+                    Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
+                    Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
+                    Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
+                    Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0},
+                    Case{"Visual Basic .NET", "x = 1 REM note\nx = 1 : rem note\n", 2, 2, 2, 0},
+                    Case{"Visual Basic .NET", "Dim remark = \"REM\" ' c\n", 1, 1, 1, 0},
+                    Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
+                    Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0},
+                    Case{"PHP", "<?php\n#[Attr]\nfunction f() {} # c\n", 3, 3, 1, 0},
+                    Case{"F#", "let f = (*) 2\nlet x = 1 (* c *)\n", 2, 2, 1, 0},
+                    Case{"F#", "(* a (* b *) (*) c *)\nlet x = 1\n", 2, 1, 1, 0}));
+
+// Comments told by where a line starts: blocks indented below a comment line, columns.
+class LineStartFamily : public testing::TestWithParam<Case> {};
+TEST_P(LineStartFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineStartFamily,
+    testing::Values(Case{"Pug", "a(href=\"//x.org\") Docs\nh1 Hello // text\n", 2, 2, 0, 0},
+                    Case{"Pug", "//- c\n  block line\np ok\n", 3, 1, 2, 0},
+                    Case{"Pug", "div\n  // c\n    under\n  p x\n", 4, 2, 2, 0},
+                    Case{"Sass", "// c\n  nested line\na\n  b: 1 // d\n", 4, 2, 3, 0},
+                    Case{"Sass", "/* loud\n$a: 1\n", 2, 1, 1, 0},
+                    Case{"Sass", "/* loud\n  more\n\n$a: 1\n", 4, 1, 2, 1},
+                    Case{"Haml", "-#\n  nested line\n%p x\n", 3, 1, 2, 0},
+                    Case{"Haml", "%p a / b\n/ html\n  %p in\n", 3, 1, 2, 0},
+                    Case{"Slim", "/ c\n  nested\np x\n", 3, 1, 2, 0},
+                    Case{"reStructuredText", ".. a comment\n\ntext\n", 3, 1, 1, 1},
+                    Case{"reStructuredText",
+                         ".. note:: x\n.. _t: http://x\n.. [1] f\n.. |s| image:: a.png\n", 4, 4, 0,
+                         0},
+                    Case{"reStructuredText", "..\n   body\n\n   more\nafter\n", 5, 1, 3, 1},
+                    Case{"reStructuredText", "..\n\n   quote\n", 3, 1, 1, 1},
+                    Case{"reStructuredText", "... text\n", 1, 1, 0, 0},
+                    Case{"COBOL", "      * COMMENT LINE\n       DISPLAY \"X\".\n", 2, 1, 1, 0},
+                    Case{"COBOL", "000100* seq\n      / PAGE COMMENT\n       DISPLAY \"*\". *> c\n",
+                         3, 1, 3, 0},
+                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0}));
 
 // A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
 // "#![attribute]" is not one, and a "#!" further down is the language's own text.
@@ -160,6 +232,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Rust", "#![allow(dead_code)]\nfn main() {}\n", 2, 2, 0, 0},
                     Case{"JavaScript", "run();\n#!/usr/bin/env node\n", 2, 2, 0, 0},
                     Case{"JavaScript", " #!/usr/bin/env node\n", 1, 1, 0, 0}));
+
+// Strings whose holes hold code: a string inside a hole is read by the language's rules,
+// and so is a hole inside that string; the outer string ends at its quote outside them all.
+class HoleFamily : public testing::TestWithParam<Case> {};
+TEST_P(HoleFamily, CountsByTheLanguagesRules) {
+    Check(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HoleFamily,
+    testing::Values(Case{"JavaScript", "const t = `${`a // x`}`;\n", 1, 1, 0, 0},
+                    Case{"JavaScript", "const t = `${`\n/* a /* b */`}`;\n/* c */\n", 3, 2, 1, 0},
+                    Case{"JavaScript", "const t = `a ${ {b: 1}.b } c // d`; // e\n", 1, 1, 1, 0},
+                    Case{"TypeScript", "let t = `${x ? `/*` : '`'}`; /* c */\n", 1, 1, 1, 0},
+                    Case{"Swift", "let s = \"v: \\(f(\"a // b\"))\"\n", 1, 1, 0, 0},
+                    Case{"Swift", "let s = \"\"\"\n\\(\")\") /*\n\"\"\" // c\n", 3, 3, 1, 0},
+                    Case{"Kotlin", "val s = \"a ${\"b // c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Kotlin", "val t = \"\"\"${\"}\"}\n// x\"\"\"\n// y\n", 3, 2, 1, 0},
+                    Case{"Scala", "val s = s\"a ${\"b // c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Scala", "val s = \"a ${\"b // c\"} d\"\n", 1, 1, 1,
+                         0},                                               // no interpolator
+                    Case{"Scala", "val s = s\"$${\" // c\n", 1, 1, 1, 0},  // $$ is a dollar
+                    Case{"Ruby", "s = \"a #{\"b # c\"} d\"\n", 1, 1, 0, 0},
+                    Case{"Ruby", "s = 'a #{' # c\n", 1, 1, 1, 0},
+                    Case{"Groovy", "def s = \"${m[\"k\"]} // no\"\n", 1, 1, 0, 0}));
 
 // Each part is reported under its own language.
 struct EmbeddedCase {
@@ -227,6 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Python", "'''\n", 1, 0, 1, 0},
                     Case{"Bourne Shell", "cat <<EOF\nno end\n", 2, 2, 0, 0},
                     Case{"Lua", "--[[ open\n", 1, 0, 1, 0}, Case{"Rust", "'", 1, 1, 0, 0},
+                    // A hole left open runs to the end, its line ends and all.
+                    Case{"Kotlin", "val s = \"${\n// x\n", 2, 2, 0, 0},
                     // A lead byte of four that LFs follow is no character literal.
                     Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0}));
 
