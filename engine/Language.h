@@ -22,8 +22,10 @@ struct Language {
     std::string_view fileNames;     // whole names: "Makefile GNUmakefile"
     std::string_view interpreters;  // the program a "#!" line names: "python python3"
     // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
-    // of a word. A token of letters matches in any case and must end its word. ">//": first
-    // on its line, and the lines indented deeper below it belong to it (blank ones too).
+    // of a word; "%--": not where the token, with the repeats of its last character after it,
+    // is part of an operator of symbols (Haskell's "-->" and "|--"). A token of letters
+    // matches in any case and must end its word. ">//": first on its line, and the lines
+    // indented deeper below it belong to it (blank ones too).
     // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
     // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
     // directive, target, footnote, citation or substitution, with its indented block.
@@ -43,6 +45,7 @@ struct Language {
     //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
     //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
+    //   s  a backslash escapes the next character after a "$" prefix (Bash's $'...')
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),

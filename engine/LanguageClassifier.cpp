@@ -828,6 +828,9 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                     continue;
                 }
             }
+            if (rule.notInOperator && InOperator(q, end, rule.token)) {
+                continue;
+            }
             Mark(lx, kComment, q);
             lx.mode = Mode::LineComment;
             if (rule.indentBlock) {
@@ -884,6 +887,18 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         pos = q + 1;
     }
+}
+
+bool LanguageClassifier::InOperator(std::size_t q, std::size_t end, std::string_view token) const {
+    // The symbols an operator is made of; the token's own last character may repeat.
+    constexpr std::string_view kSymbols = "!#$%&*+./<=>?@\\^|-~:";
+    const char last = token.back();
+    std::size_t i = q + token.size();
+    while (i < end && m_data[i] == last) {
+        ++i;
+    }
+    const auto symbol = [&](char c) { return c != last && kSymbols.find(c) != kSymbols.npos; };
+    return (i < end && symbol(m_data[i])) || (q > 0 && symbol(m_data[q - 1]));
 }
 
 bool LanguageClassifier::OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end,
@@ -1193,7 +1208,7 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     }
     const bool raw =
         form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
-    const bool escapes = form.escapes && !raw;
+    const bool escapes = (form.escapes && !raw) || (form.dollarEscapes && before == '$');
     if (!escapes && !form.doubled) {
         return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
                            next);

@@ -85,6 +85,8 @@ class LanguageClassifier {
 
     // Counts a "#!" first line; returns where the scan starts.
     std::size_t InterpreterLine(Lex& lx);
+    // Whether the line comment `token` at `q` is part of an operator of symbols.
+    bool InOperator(std::size_t q, std::size_t end, std::string_view token) const;
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);

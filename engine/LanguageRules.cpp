@@ -82,6 +82,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w.size() > 1 && w[0] == '~') {
             rule.wordStart = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '%') {
+            rule.notInOperator = true;
+            w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '>') {
             rule.firstOnLine = true;
             rule.indentBlock = true;
@@ -231,6 +234,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                         break;
                     case 'n':
                         form.holeAfterName = true;
+                        break;
+                    case 's':
+                        form.dollarEscapes = true;
                         break;
                     default:
                         break;

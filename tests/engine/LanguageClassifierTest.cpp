@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Scala", "val c = 'x' // c\nval s = 'sym\n", 2, 2, 1, 0},
                     Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
                     Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
+                    // "-->" and "|--" are operators; "---" and "-- |" open comments.
+                    Case{"Haskell", "a --> b = a ++ b\nx |-- y = x\n", 2, 2, 0, 0},
+                    Case{"Haskell", "f = 1 --- c\n-- | doc\ng = 2 --\n", 3, 2, 3, 0},
                     Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
                     Case{"Reason", "/* a /* b */\nc */\nlet x = 1;\n", 3, 1, 2, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
@@ -123,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Bourne Shell", "cat <<-'END'\n\t# x\n\tEND\n# done\n", 4, 3, 1, 0},
         Case{"Bourne Shell", "echo \"a # b\" 'c # d' \\# e\n", 1, 1, 0, 0},
         Case{"Bash", "x='a\n# b'\n", 2, 2, 0, 0},
-        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0},
+        // $'...' takes backslash escapes; '...' takes none.
+        Case{"Bash", "msg=$'\\'x\\' # still'\n", 1, 1, 0, 0},
+        Case{"Bash", "msg='a\\' # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
         Case{"Tcl", "# a \\\nb\nset x 1\n", 3, 1, 2, 0},
         Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
         Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
