@@ -56,9 +56,11 @@ struct Language {
     //                    line), never after a name, a number or ")" "]"; escapes and classes
     //                    ([/]) inside; it never spans lines: without its closer it is a slash
     //   slashy           /text/ where a regex may start, spanning lines, "\/" its one escape
-    //   perl-quote       q qq qw qx m qr s tr y standing as a word, with any delimiter; the
-    //                    brackets () [] {} <> nest, and s tr y take two parts (s{a}{b})
-    //   raku-quote       q qq Q qw qqw qx qqx the same way ("Q" has no escapes)
+    //   perl-quote       q qq qw qx m qr s tr y standing as a word, found at a delimiter of
+    //                    { ( [ < / | ! # or a quote; the brackets () [] {} <> nest, and s tr y
+    //                    take two parts (s{a}{b}); and a bare /.../ match where one clearly
+    //                    stands (after =~, "(", ",", split...), on its line
+    //   raku-quote       q qq Q qw qqw qx qqx the same way ("Q" has no escapes, "q(" is a call)
     //   ruby-percent     %q() %Q[] %w{} %W %i<> %I %r %s %x and %() with any delimiter that is
     //                    not a letter, digit or space, where "%" cannot be the modulo operator
     //   crystal-percent  % %q %Q %w %i %r %x with ( [ { < or |, the same way

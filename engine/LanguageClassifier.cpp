@@ -2093,6 +2093,10 @@ bool LanguageClassifier::OpenInterpolated(Lex& lx, std::size_t q, std::size_t en
     return true;
 }
 
+// Strings and holes open at once in an interpolated string: far past what code nests, and
+// small in memory. Deeper, a quote or brace that would open one more is text.
+constexpr std::size_t kMostInterpolations = std::size_t{1} << 18;
+
 std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::size_t end) {
     std::vector<Interpolation>& stack = lx.interpolation;
     std::size_t i = pos;
@@ -2149,9 +2153,11 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                     i += raw ? run : 2;  // {{ is a brace of the text
                 } else {
                     i += raw ? run : 1;
-                    Interpolation hole;
-                    hole.hole = true;
-                    stack.push_back(hole);
+                    if (stack.size() < kMostInterpolations) {
+                        Interpolation hole;
+                        hole.hole = true;
+                        stack.push_back(hole);
+                    }
                 }
             } else {
                 ++i;
@@ -2186,7 +2192,9 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                 const std::size_t run = runOf(SIZE_MAX);
                 s.quotes = !s.verbatim && run >= 3 ? run : 1;
                 i += s.quotes;
-                stack.push_back(s);
+                if (stack.size() < kMostInterpolations) {
+                    stack.push_back(s);
+                }
                 break;
             }
             case '\'':
