@@ -178,6 +178,7 @@ struct LanguageClassifier::Lex {
     Doc doc = Doc::None;
     bool docFailed = false;
     std::int64_t docLines = 0;
+    bool inTag = false;  // HTML: inside a start tag, where quotes hold attribute values
     // Here-documents named on this line, and the one being read.
     std::vector<Heredoc> heredocs;
     std::size_t here = 0;
@@ -610,6 +611,14 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
     return pos;
 }
 
+bool LanguageClassifier::AfterEquals(std::size_t q) const {
+    std::size_t i = q;
+    while (i > m_line.start && (m_data[i - 1] == ' ' || m_data[i - 1] == '\t')) {
+        --i;
+    }
+    return i > 0 && m_data[i - 1] == '=';
+}
+
 std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t end) {
     // A recipe line is the shell's, not make's: its quotes hide a "#", and a "#" that starts
     // a word is the shell's comment. It is read alone, by the shell's rules, as the file's
@@ -744,6 +753,22 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             continue;
         }
         if ((role & LanguageRules::kEmbed) != 0) {
+            if (c == '"' || c == '\'') {
+                // An attribute's quoted value runs to its quote, over lines too.
+                if (lx.inTag && AfterEquals(q)) {
+                    std::size_t next = 0;
+                    EnterSearch(lx, q, q + 1, std::string_view(m_data + q, 1), true, q, next);
+                    return next;
+                }
+                Mark(lx, kCode, q);
+                pos = q + 1;
+                continue;
+            }
+            if (c == '<') {
+                lx.inTag = q + 1 < end && IsLetter(m_data[q + 1]);
+            } else {
+                lx.inTag = false;
+            }
             if (c == '<' && lx.tag == 0) {
                 if (StartsWithNoCase(m_data, q, end, "<script") &&
                     (q + 7 >= end || IsSpace(m_data[q + 7]) || m_data[q + 7] == '>')) {
@@ -1101,6 +1126,11 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             }
+            case K::Cdata:
+                if (StartsWith(m_data, q, end, "<![CDATA[")) {
+                    return EnterSearch(lx, q, q + 9, "]]>", true, q, next);
+                }
+                break;
             case K::ZigLines:
                 if (c == '\\' && q + 1 < end && m_data[q + 1] == '\\') {
                     Mark(lx, kStringText, q);

@@ -175,6 +175,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "heredoc-ruby") {
             form.kind = StringKind::HeredocRuby;
             m_stops.Add('<');
+        } else if (w == "cdata") {
+            form.kind = StringKind::Cdata;
+            m_stops.Add('<');
         } else if (w == "zig-lines") {
             form.kind = StringKind::ZigLines;
             m_stops.Add('\\');
@@ -259,6 +262,7 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::Heredoc:
             case StringKind::HeredocRuby:
             case StringKind::HeredocPhp:
+            case StringKind::Cdata:
                 return c == '<';
             case StringKind::ZigLines:
                 return c == '\\';
@@ -337,5 +341,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         m_stops.Add('>');
         AddRole('<', kEmbed);
         AddRole('>', kEmbed);
+        // Quotes hold attribute values inside a tag.
+        m_stops.Add('"');
+        m_stops.Add('\'');
+        AddRole('"', kEmbed);
+        AddRole('\'', kEmbed);
     }
 }

@@ -52,7 +52,8 @@ class LanguageRules {
         RubyPercent,
         CrystalPercent,
         HeredocPhp,
-        CsInterpolated
+        CsInterpolated,
+        Cdata
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;

@@ -42,7 +42,7 @@ const Language kRows[] = {
     {"Lua", "lua", "", "lua luajit", "--", "--[=[ ]=]", "\"e 'e long-bracket", "", L::kNone},
     {"YAML", "yaml yml", ".clang-format .clang-tidy", "", "~#", "", "\"ema 'dma", "", L::kNone},
     {"JSON", "json", "", "", "", "", "\"e", "", L::kNone},
-    {"XML", "xml xsd xsl xslt svg plist xaml", "", "", "", "<!-- -->", "", "", L::kNone},
+    {"XML", "xml xsd xsl xslt svg plist xaml", "", "", "", "<!-- -->", "cdata", "", L::kNone},
     {"Dockerfile", "dockerfile", "Dockerfile Containerfile Dockerfile.*", "", "^#", "", "heredoc", "", L::kNone},
     {"Meson", "", "meson.build meson_options.txt meson.options", "", "#", "", "'''m 'e", "", L::kNone},
     {"Objective-C", "m", "", "", "//", "/* */", "\"e 'ea", "", L::kContinuation},

@@ -311,6 +311,19 @@ INSTANTIATE_TEST_SUITE_P(
             "Markdown",
             "# Title\n\n```python\n# comment\nx = 1\n```\n<!-- note -->\n~~~\nplain\n~~~\n",
             {{"Markdown", T(8, 6, 1, 1)}, {"Python", T(2, 1, 1, 0)}}},
+        // A quoted attribute value holds "<!--" as text, over lines too; a quote in text or
+        // in an unquoted value opens nothing.
+        EmbeddedCase{"HTML",
+                     "<meta content=\"a <!-- b --> c\">\n<p title = 'x\n<!-- y'>it's <!-- c -->\n"
+                     "<a t=b'c>\"<!-- d -->\n",
+                     {{"HTML", T(4, 4, 2, 0)}}},
+        EmbeddedCase{"HTML",
+                     "<script src=\"a>/*\">\nlet x = 1; // c\n</script>\n",
+                     {{"HTML", T(2, 2, 0, 0)}, {"JavaScript", T(1, 1, 1, 0)}}},
+        // A CDATA section is text to its "]]>", over lines too.
+        EmbeddedCase{"XML",
+                     "<a><![CDATA[ <!-- x --> ]]></a> <!-- c -->\n<![CDATA[\n\n<!--]]>\n",
+                     {{"XML", T(4, 3, 1, 1)}}},
         // A shorter fence does not close; in JavaScript it opens a template string.
         EmbeddedCase{"Markdown",
                      "````js\n```\n/* open\n",
