@@ -14,6 +14,7 @@ struct Language {
         kDocStrings = 1u << 1,     // a string standing alone as a statement is comment
         kFences = 1u << 2,         // fenced code blocks hold other languages (Markdown)
         kEmbedsScripts = 1u << 3,  // <script> and <style> hold other languages (HTML)
+        kRecipes = 1u << 4,        // a line that starts with a tab goes to the shell (Makefile)
     };
 
     std::string_view name;

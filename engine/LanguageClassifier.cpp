@@ -604,7 +604,28 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
     if (rules.Has(Language::kFences)) {
         return TryFence(lx, pos, end);
     }
+    if (rules.Has(Language::kRecipes) && m_data[pos] == '\t') {
+        return RecipeLine(lx, pos, end);
+    }
     return pos;
+}
+
+std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t end) {
+    // A recipe line is the shell's, not make's: its quotes hide a "#", and a "#" that starts
+    // a word is the shell's comment. It is read alone, by the shell's rules, as the file's
+    // own language.
+    const LanguageTable& table = LanguageTable::Get();
+    static const int shell = table.Find("Bourne Shell");
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (shell < 0) {
+        return pos;
+    }
+    Lex sub;
+    sub.rules = &table.rules(shell);
+    sub.slot = lx.slot;
+    Scan(sub, pos, lf);
+    Finish(sub, false);
+    return lf;
 }
 
 std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
@@ -667,8 +688,8 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
     // Whether a line's start means nothing of itself (no block or fence opens there).
-    const bool plainStarts =
-        !rules.lineStartBlocks() && !rules.columnComments() && !rules.Has(Language::kFences);
+    const bool plainStarts = !rules.lineStartBlocks() && !rules.columnComments() &&
+                             !rules.Has(Language::kFences | Language::kRecipes);
     if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
         lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
         pos = PlainLines(lx, win, pos, end);

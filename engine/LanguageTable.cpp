@@ -34,7 +34,7 @@ const Language kRows[] = {
     {"Perl", "pl pm t psgi", "", "perl", "#", "pod", "perl-quote \"em 'em `em heredoc-ruby", "$", L::kNone},
     {"Ruby", "rb rake gemspec ru", "Rakefile Gemfile Vagrantfile Guardfile Podfile Brewfile", "ruby", "#", "^=begin ^=end", "\"emh 'em `emh heredoc-ruby ruby-percent regex", "$", L::kNone},
     {"CMake", "cmake", "CMakeLists.txt", "", "#", "#[=[ ]=]", "\"em long-bracket", "", L::kNone},
-    {"Makefile", "mk mak make", "Makefile makefile GNUmakefile Makefile.am Makefile.in", "make", "#", "", "", "\\", L::kContinuation},
+    {"Makefile", "mk mak make", "Makefile makefile GNUmakefile Makefile.am Makefile.in", "make", "#", "", "", "\\", L::kContinuation | L::kRecipes},
     {"HTML", "html htm xhtml", "", "", "", "<!-- -->", "", "", L::kEmbedsScripts},
     {"CSS", "css", "", "", "", "/* */", "\"e 'e", "", L::kNone},
     {"Markdown", "md markdown mkd mdown", "", "", "", "<!-- -->", "", "", L::kFences},

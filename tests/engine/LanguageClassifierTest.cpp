@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CMake", "set(s [=[ # ]] ]=]) # c\n", 1, 1, 1, 0},
         Case{"CMake", "message(\"# \\\" x\") # c\n", 1, 1, 1, 0},
         Case{"Makefile", "# a \\\n b\nall:\n\techo \\# x\n", 4, 2, 2, 0},
+        // A recipe line goes to the shell: quotes hide "#", a word that starts with it is a
+        // comment, and a "#" inside a word is text.
+        Case{"Makefile", "all:\n\techo \"# built\" 'a # b'\n\tcc a#b # c\n\t# d\n", 4, 3, 2, 0},
         Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
         Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0},
         Case{"Dockerfile", "COPY <<EOF /etc/motd\n# text\nEOF\n", 3, 3, 0, 0}));
