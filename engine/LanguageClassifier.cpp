@@ -1810,7 +1810,7 @@ bool LanguageClassifier::ExpressionMayStart(std::size_t q, bool percent) const {
         if (whole && IsOperatorWord(std::string_view(m_data + w, p - w))) {
             return true;
         }
-        const bool sigil = w > m_line.start && (m_data[w - 1] == '@' || m_data[w - 1] == '$');
+        const bool sigil = m_data[w] == '$' || (w > m_line.start && m_data[w - 1] == '@');
         return percent && p < q && !sigil && b != '$' &&
                !std::isdigit(static_cast<unsigned char>(b));
     }
