@@ -14,7 +14,8 @@ struct Language {
         kDocStrings = 1u << 1,      // a string standing alone as a statement is comment
         kFences = 1u << 2,          // fenced code blocks hold other languages (Markdown)
         kEmbedsScripts = 1u << 3,   // <script> and <style> hold other languages (HTML)
-        kCommentStrings = 1u << 4,  // a "..." inside a nesting comment is a string (OCaml, F#)
+        kRecipes = 1u << 4,         // a line that starts with a tab goes to the shell (Makefile)
+        kCommentStrings = 1u << 5,  // a "..." inside a nesting comment is a string (OCaml, F#)
     };
 
     std::string_view name;
@@ -23,8 +24,10 @@ struct Language {
     std::string_view fileNames;     // whole names: "Makefile GNUmakefile"
     std::string_view interpreters;  // the program a "#!" line names: "python python3"
     // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
-    // of a word. A token of letters matches in any case and must end its word. ">//": first
-    // on its line, and the lines indented deeper below it belong to it (blank ones too).
+    // of a word; "%--": not where the token, with the repeats of its last character after it,
+    // is part of an operator of symbols (Haskell's "-->" and "|--"). A token of letters
+    // matches in any case and must end its word. ">//": first on its line, and the lines
+    // indented deeper below it belong to it (blank ones too).
     // "&REM": only as a command's first word (first on its line or after & | or ().
     // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
     // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
@@ -47,19 +50,23 @@ struct Language {
     //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
     //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
+    //   s  a backslash escapes the next character after a "$" prefix (Bash's $'...')
     //   &  a line that ends in "&" goes on with the next one (Fortran's continued strings)
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
+    // cdata (XML's <![CDATA[ ... ]]>),
     // and the forms below, each read only where it can stand:
     //   regex            /re/flags where an expression may start (after an operator, an opening
     //                    bracket, "," ";" "}", a keyword such as return, or at the start of a
     //                    line), never after a name, a number or ")" "]"; escapes and classes
     //                    ([/]) inside; it never spans lines: without its closer it is a slash
     //   slashy           /text/ where a regex may start, spanning lines, "\/" its one escape
-    //   perl-quote       q qq qw qx m qr s tr y standing as a word, with any delimiter; the
-    //                    brackets () [] {} <> nest, and s tr y take two parts (s{a}{b})
-    //   raku-quote       q qq Q qw qqw qx qqx the same way ("Q" has no escapes)
+    //   perl-quote       q qq qw qx m qr s tr y standing as a word, found at a delimiter of
+    //                    { ( [ < / | ! # or a quote; the brackets () [] {} <> nest, and s tr y
+    //                    take two parts (s{a}{b}); and a bare /.../ match where one clearly
+    //                    stands (after =~, "(", ",", split...), on its line
+    //   raku-quote       q qq Q qw qqw qx qqx the same way ("Q" has no escapes, "q(" is a call)
     //   ruby-percent     %q() %Q[] %w{} %W %i<> %I %r %s %x and %() with any delimiter that is
     //                    not a letter, digit or space, where "%" cannot be the modulo operator
     //   crystal-percent  % %q %Q %w %i %r %x with ( [ { < or |, the same way

@@ -179,6 +179,7 @@ struct LanguageClassifier::Lex {
     Doc doc = Doc::None;
     bool docFailed = false;
     std::int64_t docLines = 0;
+    bool inTag = false;  // HTML: inside a start tag, where quotes hold attribute values
     // Here-documents named on this line, and the one being read.
     std::vector<Heredoc> heredocs;
     std::size_t here = 0;
@@ -606,7 +607,36 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
     if (rules.Has(Language::kFences)) {
         return TryFence(lx, pos, end);
     }
+    if (rules.Has(Language::kRecipes) && m_data[pos] == '\t') {
+        return RecipeLine(lx, pos, end);
+    }
     return pos;
+}
+
+bool LanguageClassifier::AfterEquals(std::size_t q) const {
+    std::size_t i = q;
+    while (i > m_line.start && (m_data[i - 1] == ' ' || m_data[i - 1] == '\t')) {
+        --i;
+    }
+    return i > 0 && m_data[i - 1] == '=';
+}
+
+std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t end) {
+    // A recipe line is the shell's, not make's: its quotes hide a "#", and a "#" that starts
+    // a word is the shell's comment. It is read alone, by the shell's rules, as the file's
+    // own language.
+    const LanguageTable& table = LanguageTable::Get();
+    static const int shell = table.Find("Bourne Shell");
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (shell < 0) {
+        return pos;
+    }
+    Lex sub;
+    sub.rules = &table.rules(shell);
+    sub.slot = lx.slot;
+    Scan(sub, pos, lf);
+    Finish(sub, false);
+    return lf;
 }
 
 std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
@@ -669,8 +699,8 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
     // Whether a line's start means nothing of itself (no block or fence opens there).
-    const bool plainStarts =
-        !rules.lineStartBlocks() && !rules.columnComments() && !rules.Has(Language::kFences);
+    const bool plainStarts = !rules.lineStartBlocks() && !rules.columnComments() &&
+                             !rules.Has(Language::kFences | Language::kRecipes);
     if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
         lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
         pos = PlainLines(lx, win, pos, end);
@@ -734,6 +764,22 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             continue;
         }
         if ((role & LanguageRules::kEmbed) != 0) {
+            if (c == '"' || c == '\'') {
+                // An attribute's quoted value runs to its quote, over lines too.
+                if (lx.inTag && AfterEquals(q)) {
+                    std::size_t next = 0;
+                    EnterSearch(lx, q, q + 1, std::string_view(m_data + q, 1), true, q, next);
+                    return next;
+                }
+                Mark(lx, kCode, q);
+                pos = q + 1;
+                continue;
+            }
+            if (c == '<') {
+                lx.inTag = q + 1 < end && IsLetter(m_data[q + 1]);
+            } else {
+                lx.inTag = false;
+            }
             if (c == '<' && lx.tag == 0) {
                 if (StartsWithNoCase(m_data, q, end, "<script") &&
                     (q + 7 >= end || IsSpace(m_data[q + 7]) || m_data[q + 7] == '>')) {
@@ -855,6 +901,9 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                     continue;
                 }
             }
+            if (rule.notInOperator && InOperator(q, end, rule.token)) {
+                continue;
+            }
             Mark(lx, kComment, q);
             lx.mode = Mode::LineComment;
             if (rule.indentBlock) {
@@ -911,6 +960,18 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         pos = q + 1;
     }
+}
+
+bool LanguageClassifier::InOperator(std::size_t q, std::size_t end, std::string_view token) const {
+    // The symbols an operator is made of; the token's own last character may repeat.
+    constexpr std::string_view kSymbols = "!#$%&*+./<=>?@\\^|-~:";
+    const char last = token.back();
+    std::size_t i = q + token.size();
+    while (i < end && m_data[i] == last) {
+        ++i;
+    }
+    const auto symbol = [&](char c) { return c != last && kSymbols.find(c) != kSymbols.npos; };
+    return (i < end && symbol(m_data[i])) || (q > 0 && symbol(m_data[q - 1]));
 }
 
 bool LanguageClassifier::OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end,
@@ -1106,6 +1167,11 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             }
+            case K::Cdata:
+                if (StartsWith(m_data, q, end, "<![CDATA[")) {
+                    return EnterSearch(lx, q, q + 9, "]]>", true, q, next);
+                }
+                break;
             case K::ZigLines:
                 if (c == '\\' && q + 1 < end && m_data[q + 1] == '\\') {
                     Mark(lx, kStringText, q);
@@ -1234,7 +1300,7 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     }
     const bool raw =
         form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
-    const bool escapes = form.escapes && !raw;
+    const bool escapes = (form.escapes && !raw) || (form.dollarEscapes && before == '$');
     if (!escapes && !form.doubled) {
         return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
                            next);
@@ -2070,7 +2136,7 @@ bool LanguageClassifier::ExpressionMayStart(std::size_t q, bool percent) const {
         if (whole && IsOperatorWord(std::string_view(m_data + w, p - w))) {
             return true;
         }
-        const bool sigil = w > m_line.start && (m_data[w - 1] == '@' || m_data[w - 1] == '$');
+        const bool sigil = m_data[w] == '$' || (w > m_line.start && m_data[w - 1] == '@');
         return percent && p < q && !sigil && b != '$' &&
                !std::isdigit(static_cast<unsigned char>(b));
     }
@@ -2383,6 +2449,10 @@ bool LanguageClassifier::OpenInterpolated(Lex& lx, std::size_t q, std::size_t en
     return true;
 }
 
+// Strings and holes open at once in an interpolated string: far past what code nests, and
+// small in memory. Deeper, a quote or brace that would open one more is text.
+constexpr std::size_t kMostInterpolations = std::size_t{1} << 18;
+
 std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::size_t end) {
     std::vector<Interpolation>& stack = lx.interpolation;
     std::size_t i = pos;
@@ -2439,9 +2509,11 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                     i += raw ? run : 2;  // {{ is a brace of the text
                 } else {
                     i += raw ? run : 1;
-                    Interpolation hole;
-                    hole.hole = true;
-                    stack.push_back(hole);
+                    if (stack.size() < kMostInterpolations) {
+                        Interpolation hole;
+                        hole.hole = true;
+                        stack.push_back(hole);
+                    }
                 }
             } else {
                 ++i;
@@ -2476,7 +2548,9 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                 const std::size_t run = runOf(SIZE_MAX);
                 s.quotes = !s.verbatim && run >= 3 ? run : 1;
                 i += s.quotes;
-                stack.push_back(s);
+                if (stack.size() < kMostInterpolations) {
+                    stack.push_back(s);
+                }
                 break;
             }
             case '\'':

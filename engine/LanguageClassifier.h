@@ -85,6 +85,8 @@ class LanguageClassifier {
 
     // Counts a "#!" first line; returns where the scan starts.
     std::size_t InterpreterLine(Lex& lx);
+    // Whether the line comment `token` at `q` is part of an operator of symbols.
+    bool InOperator(std::size_t q, std::size_t end, std::string_view token) const;
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
@@ -99,6 +101,9 @@ class LanguageClassifier {
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t RecipeLine(Lex& lx, std::size_t pos, std::size_t end);
+    // Whether `q` follows an "=" (white space between) on its line: an attribute's value.
+    bool AfterEquals(std::size_t q) const;
     bool OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     // The string part a string form opens (Form: LanguageRules::StringForm).

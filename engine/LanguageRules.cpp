@@ -119,6 +119,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w.size() > 1 && w[0] == '~') {
             rule.wordStart = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '%') {
+            rule.notInOperator = true;
+            w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '>') {
             rule.firstOnLine = true;
             rule.indentBlock = true;
@@ -237,6 +240,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "heredoc-ruby") {
             form.kind = StringKind::HeredocRuby;
             m_stops.Add('<');
+        } else if (w == "cdata") {
+            form.kind = StringKind::Cdata;
+            m_stops.Add('<');
         } else if (w == "zig-lines") {
             form.kind = StringKind::ZigLines;
             m_stops.Add('\\');
@@ -302,6 +308,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case '&':
                         form.ampersand = true;
                         break;
+                    case 's':
+                        form.dollarEscapes = true;
+                        break;
                     default:
                         break;
                 }
@@ -323,6 +332,7 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::Heredoc:
             case StringKind::HeredocRuby:
             case StringKind::HeredocPhp:
+            case StringKind::Cdata:
                 return c == '<';
             case StringKind::ZigLines:
                 return c == '\\';
@@ -414,5 +424,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         m_stops.Add('>');
         AddRole('<', kEmbed);
         AddRole('>', kEmbed);
+        // Quotes hold attribute values inside a tag.
+        m_stops.Add('"');
+        m_stops.Add('\'');
+        AddRole('"', kEmbed);
+        AddRole('\'', kEmbed);
     }
 }

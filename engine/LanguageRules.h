@@ -17,14 +17,15 @@ class LanguageRules {
   public:
     struct LineComment {
         std::string token;
-        bool firstOnLine = false;   // only the first thing on its line
-        bool wordStart = false;     // only at the start of a word
-        bool word = false;          // letters: any case, and the word must end there
-        bool indentBlock = false;   // the lines indented below it belong to it
-        bool commandStart = false;  // only as a command's first word (after & | or ()
-        bool rst = false;           // reStructuredText's ".." (not a directive or target)
-        std::size_t column = 0;     // only in this column (1 is the first), whole line
-        std::string notBefore;      // not a comment where one of these bytes follows
+        bool firstOnLine = false;    // only the first thing on its line
+        bool wordStart = false;      // only at the start of a word
+        bool notInOperator = false;  // not where it is part of a run of operator symbols
+        bool word = false;           // letters: any case, and the word must end there
+        bool commandStart = false;   // only as a command's first word (after & | or ()
+        bool indentBlock = false;    // the lines indented below it belong to it
+        bool rst = false;            // reStructuredText's ".." (not a directive or target)
+        std::size_t column = 0;      // only in this column (1 is the first), whole line
+        std::string notBefore;       // not a comment where one of these bytes follows
     };
     enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum };
     struct BlockComment {
@@ -54,6 +55,7 @@ class LanguageRules {
         CrystalPercent,
         HeredocPhp,
         CsInterpolated,
+        Cdata,
         PsString,
         M4Quote,
         RacketHere,
@@ -79,6 +81,7 @@ class LanguageRules {
         // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
         char hole = 0;
         bool holeAfterName = false;
+        bool dollarEscapes = false;  // Quote: escapes after a "$" prefix
         // Quote: the longer quotes of other forms that start with the same character, which
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;

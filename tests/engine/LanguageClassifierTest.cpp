@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C++", "u8R\"--(//)--\" x;\n", 1, 1, 0, 0},
         Case{"C#", "var p = @\"C:\\dir\\\";  // c\n", 1, 1, 1, 0},
         Case{"C#", "var q = @\"say \"\"/*\"\"\";\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN 1 AS `a // b`\n", 1, 1, 0, 0},
+        Case{"Cypher", "RETURN `a``// b` AS x\n", 1, 1, 0, 0},
+        Case{"Ballerina", "# Doc line.\nfunction f() {} // c\n", 2, 1, 2, 0},
+        Case{"Ballerina", "string t = string `a // b\n/* c */`;\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local p = @\"a\\\"\"b\"\"\n# c\";\n", 2, 2, 0, 0},
+        Case{"Squirrel", "local q = @\"a\\\"; # c\n", 1, 1, 1, 0},
         Case{"C#", "var s = \"\"\"\n  \"/*\" \n  \"\"\";\nint x;\n", 4, 4, 0, 0},
         Case{"Java", "String s = \"\"\"\n    // not a comment\n    \"\"\";\n", 3, 3, 0, 0},
         Case{"JavaScript", "let t = `a\n// b\n`;\n", 3, 3, 0, 0},
@@ -90,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Scala", "val c = 'x' // c\nval s = 'sym\n", 2, 2, 1, 0},
                     Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
                     Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
+                    // "-->" and "|--" are operators; "---" and "-- |" open comments.
+                    Case{"Haskell", "a --> b = a ++ b\nx |-- y = x\n", 2, 2, 0, 0},
+                    Case{"Haskell", "f = 1 --- c\n-- | doc\ng = 2 --\n", 3, 2, 3, 0},
+                    Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
+                    Case{"Reason", "/* a /* b */\nc */\nlet x = 1;\n", 3, 1, 2, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
                     Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
 
@@ -116,6 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Bourne Shell", "echo \"a # b\" 'c # d' \\# e\n", 1, 1, 0, 0},
         Case{"Bash", "x='a\n# b'\n", 2, 2, 0, 0},
         Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0},
+        // $'...' takes backslash escapes; '...' takes none.
+        Case{"Bash", "msg=$'\\'x\\' # still'\n", 1, 1, 0, 0},
+        Case{"Bash", "msg='a\\' # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Tcl", "# a \\\nb\nset x 1\n", 3, 1, 2, 0},
+        Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
+        Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
+        Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
+        Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"NSIS", "# a \\\n  b\nName \"x\" ; c\n", 3, 1, 3, 0},
+        Case{"Gherkin",
+             "Feature: F\n  Scenario: S\n    Given text:\n      \"\"\"\n      # text\n      "
+             "\"\"\"\n# c\n",
+             7, 6, 1, 0},
         Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
         Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
         Case{"Ruby", "=begin\ndoc\n=end\nx = 1 # c\n", 4, 1, 4, 0},
@@ -124,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CMake", "set(s [=[ # ]] ]=]) # c\n", 1, 1, 1, 0},
         Case{"CMake", "message(\"# \\\" x\") # c\n", 1, 1, 1, 0},
         Case{"Makefile", "# a \\\n b\nall:\n\techo \\# x\n", 4, 2, 2, 0},
+        // A recipe line goes to the shell: quotes hide "#", a word that starts with it is a
+        // comment, and a "#" inside a word is text.
+        Case{"Makefile", "all:\n\techo \"# built\" 'a # b'\n\tcc a#b # c\n\t# d\n", 4, 3, 2, 0},
         Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
         Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0},
         Case{"Dockerfile", "COPY <<EOF /etc/motd\n# text\nEOF\n", 3, 3, 0, 0}));
@@ -332,6 +359,19 @@ INSTANTIATE_TEST_SUITE_P(
             "Markdown",
             "# Title\n\n```python\n# comment\nx = 1\n```\n<!-- note -->\n~~~\nplain\n~~~\n",
             {{"Markdown", T(8, 6, 1, 1)}, {"Python", T(2, 1, 1, 0)}}},
+        // A quoted attribute value holds "<!--" as text, over lines too; a quote in text or
+        // in an unquoted value opens nothing.
+        EmbeddedCase{"HTML",
+                     "<meta content=\"a <!-- b --> c\">\n<p title = 'x\n<!-- y'>it's <!-- c -->\n"
+                     "<a t=b'c>\"<!-- d -->\n",
+                     {{"HTML", T(4, 4, 2, 0)}}},
+        EmbeddedCase{"HTML",
+                     "<script src=\"a>/*\">\nlet x = 1; // c\n</script>\n",
+                     {{"HTML", T(2, 2, 0, 0)}, {"JavaScript", T(1, 1, 1, 0)}}},
+        // A CDATA section is text to its "]]>", over lines too.
+        EmbeddedCase{"XML",
+                     "<a><![CDATA[ <!-- x --> ]]></a> <!-- c -->\n<![CDATA[\n\n<!--]]>\n",
+                     {{"XML", T(4, 3, 1, 1)}}},
         // A shorter fence does not close; in JavaScript it opens a template string.
         EmbeddedCase{"Markdown",
                      "````js\n```\n/* open\n",
