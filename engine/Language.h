@@ -85,6 +85,11 @@ struct Language {
     //   template-tag     {{ }} and {% %} read with their strings; {% raw %} and
     //                    {% verbatim %} hold text up to their end tag
     //   tex-verb         \verb|text| with any delimiter, on its line
+    //   erb-code         <% ruby %>: its strings, and "#" comments up to "%>" or the line's end
+    //   ejs-code         <% script %>: its strings, "//" and "/* */" comments
+    //   razor-code       @{ C# }: up to the brace that closes it, its strings and comments
+    //   haml-ruby        the Ruby after = ~ - != &= or %tag= first on a line, to its end, with
+    //                    its strings and "#" comments
     // A pair of words written "^----" "^----" is a block of text lines, from a line that
     // starts with the first to a line that starts with the second.
     std::string_view strings;

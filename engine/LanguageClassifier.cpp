@@ -1059,6 +1059,10 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
             case K::CssUrl:
             case K::TemplateTag:
             case K::TexVerb:
+            case K::ErbCode:
+            case K::EjsCode:
+            case K::RazorCode:
+            case K::HamlRuby:
                 if (OpenOwnForm(lx, form.kind, q, end, next)) {
                     return true;
                 }
@@ -1897,6 +1901,72 @@ std::size_t LanguageClassifier::TagEnd(std::size_t pos, std::size_t end, char cl
     return end;
 }
 
+std::size_t LanguageClassifier::ReadCode(Lex& lx, std::size_t q, std::size_t from, std::size_t end,
+                                         std::string_view closer, std::string_view lineComment,
+                                         bool cBlocks) {
+    const bool braces = closer == "}";
+    const bool toLineEnd = closer.empty();
+    std::int64_t depth = 1;
+    std::size_t seg = q;  // where the run of code not yet marked starts
+    std::size_t i = from;
+    const auto closesAt = [&](std::size_t at) {
+        return !braces && !toLineEnd && StartsWith(m_data, at, end, closer);
+    };
+    while (i < end) {
+        const char c = m_data[i];
+        if (toLineEnd && c == '\n') {
+            break;
+        }
+        if (closesAt(i)) {
+            i += closer.size();
+            SpanLines(lx, seg, i, kCode);
+            return i;
+        }
+        if (braces && (c == '{' || c == '}')) {
+            ++i;
+            if (c == '{') {
+                ++depth;
+            } else if (--depth == 0) {
+                SpanLines(lx, seg, i, kCode);
+                return i;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            // A string, on its line; the tag's closer ends it too (the template does not
+            // read the code).
+            std::size_t j = i + 1;
+            while (j < end && m_data[j] != c && m_data[j] != '\n' && !closesAt(j)) {
+                j += m_data[j] == '\\' ? 2 : 1;
+            }
+            i = j < end && m_data[j] == c ? j + 1 : std::min(j, end);
+            continue;
+        }
+        const bool lineAt = StartsWith(m_data, i, end, lineComment) &&
+                            !(lineComment == "#" && i + 1 < end && m_data[i + 1] == '{');
+        const bool blockAt = cBlocks && StartsWith(m_data, i, end, "/*");
+        if (lineAt || blockAt) {
+            SpanLines(lx, seg, i, kCode);
+            std::size_t j = i + 2;
+            if (blockAt) {
+                const char* close = FindToken(m_data + j, m_data + end, "*/");
+                j = close != nullptr ? static_cast<std::size_t>(close - m_data) + 2 : end;
+            } else {
+                j = i + lineComment.size();
+                while (j < end && m_data[j] != '\n' && !closesAt(j)) {
+                    ++j;
+                }
+            }
+            SpanLines(lx, i, j, kComment);
+            seg = i = j;
+            continue;
+        }
+        ++i;
+    }
+    SpanLines(lx, seg, i, kCode);
+    return i;
+}
+
 bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, std::size_t q,
                                      std::size_t end, std::size_t& next) {
     using K = LanguageRules::StringKind;
@@ -2012,6 +2082,49 @@ bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, st
                 return false;  // a quoted URL: an ordinary string
             }
             return EnterSearch(lx, q, q + 4, ")", false, q, next);
+        }
+        case K::ErbCode:
+        case K::EjsCode:
+            // "<%%" is a literal "<%"; "<%#" is a comment, matched before.
+            if (!nextIs('%') || (q + 2 < end && m_data[q + 2] == '%')) {
+                return false;
+            }
+            next = ReadCode(lx, q, q + 2, end, "%>", kind == K::ErbCode ? "#" : "//",
+                            kind == K::EjsCode);
+            return true;
+        case K::RazorCode:
+            if (!nextIs('{')) {
+                return false;
+            }
+            next = ReadCode(lx, q, q + 2, end, "}", "//", true);
+            return true;
+        case K::HamlRuby: {
+            if (m_line.text) {
+                return false;  // only where the line's first text is
+            }
+            std::size_t from = q + 1;
+            const char c = m_data[q];
+            if (c == '!' || c == '&') {
+                if (!nextIs('=')) {
+                    return false;
+                }
+                ++from;
+            } else if (c == '-' && nextIs('#')) {
+                return false;
+            } else if (c == '%') {
+                // %tag.class#id= : a tag whose content is Ruby.
+                while (from < end &&
+                       (IsNameChar(m_data[from]) || m_data[from] == '.' || m_data[from] == '#' ||
+                        m_data[from] == '-' || m_data[from] == ':')) {
+                    ++from;
+                }
+                if (from >= end || m_data[from] != '=') {
+                    return false;
+                }
+                ++from;
+            }
+            next = ReadCode(lx, q, from, end, "", "#", false);
+            return true;
         }
         case K::TexVerb: {
             // \verb|text| and \verb*|text|: any delimiter but a letter, "*" or white space,

@@ -139,6 +139,10 @@ class LanguageClassifier {
     std::size_t QuotedEnd(std::size_t pos, std::size_t end, char quote) const;
     std::size_t DatumEnd(std::size_t pos, std::size_t end) const;
     std::size_t TagEnd(std::size_t pos, std::size_t end, char closer) const;
+    // Code embedded in a template, from `from` (its opener at `q`): up to `closer` (empty:
+    // the line's end; "}": the brace that balances), with its strings and comments.
+    std::size_t ReadCode(Lex& lx, std::size_t q, std::size_t from, std::size_t end,
+                         std::string_view closer, std::string_view lineComment, bool cBlocks);
 
     void Mark(Lex& lx, int kind, std::size_t at);
     void EndLine(Lex& lx);

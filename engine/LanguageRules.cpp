@@ -62,6 +62,10 @@ constexpr OwnForm kOwnForms[] = {
     {"css-url", LanguageRules::StringKind::CssUrl, 'u'},
     {"template-tag", LanguageRules::StringKind::TemplateTag, '{'},
     {"tex-verb", LanguageRules::StringKind::TexVerb, '\\'},
+    {"erb-code", LanguageRules::StringKind::ErbCode, '<'},
+    {"ejs-code", LanguageRules::StringKind::EjsCode, '<'},
+    {"razor-code", LanguageRules::StringKind::RazorCode, '@'},
+    {"haml-ruby", LanguageRules::StringKind::HamlRuby, '='},
 };
 char OwnFormFirst(std::string_view name, LanguageRules::StringKind& kind) {
     for (const OwnForm& f : kOwnForms) {
@@ -267,6 +271,11 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             m_stops.Add('"');
         } else if (const char first = OwnFormFirst(w, form.kind); first != 0) {
             m_stops.Add(static_cast<unsigned char>(first));
+            if (form.kind == StringKind::HamlRuby) {
+                for (char c : std::string_view("~-!&%")) {
+                    m_stops.Add(static_cast<unsigned char>(c));
+                }
+            }
         } else {
             std::size_t n = 0;
             while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`' || w[n] == '|')) {
@@ -345,6 +354,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::RubyPercent:
             case StringKind::CrystalPercent:
                 return c == '%';
+            case StringKind::HamlRuby:
+                return c != 0 && std::strchr("=~-!&%", c) != nullptr;
             case StringKind::PsString:
             case StringKind::M4Quote:
             case StringKind::RacketHere:
@@ -354,7 +365,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::EiffelVerbatim:
             case StringKind::CssUrl:
             case StringKind::TemplateTag:
-            case StringKind::TexVerb: {
+            case StringKind::TexVerb:
+            case StringKind::ErbCode:
+            case StringKind::EjsCode:
+            case StringKind::RazorCode: {
                 StringKind kind = form.kind;
                 return c == static_cast<unsigned char>(OwnFormFirst(OwnFormName(kind), kind));
             }

@@ -65,7 +65,11 @@ class LanguageRules {
         EiffelVerbatim,
         CssUrl,
         TemplateTag,
-        TexVerb
+        TexVerb,
+        ErbCode,
+        EjsCode,
+        RazorCode,
+        HamlRuby
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
