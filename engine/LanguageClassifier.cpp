@@ -1126,6 +1126,12 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             }
+            case K::DollarSlashy:
+                // $/.../$: "$$" and "$/" are its escapes, and neither ends it.
+                if (q + 1 < end && m_data[q + 1] == '/') {
+                    return EnterSearch(lx, q, q + 2, "/$", true, q, next);
+                }
+                break;
             case K::Cdata:
                 if (StartsWith(m_data, q, end, "<![CDATA[")) {
                     return EnterSearch(lx, q, q + 9, "]]>", true, q, next);

@@ -175,6 +175,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "heredoc-ruby") {
             form.kind = StringKind::HeredocRuby;
             m_stops.Add('<');
+        } else if (w == "dollar-slashy") {
+            form.kind = StringKind::DollarSlashy;
+            m_stops.Add('$');
         } else if (w == "cdata") {
             form.kind = StringKind::Cdata;
             m_stops.Add('<');
@@ -264,6 +267,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::HeredocPhp:
             case StringKind::Cdata:
                 return c == '<';
+            case StringKind::DollarSlashy:
+                return c == '$';
             case StringKind::ZigLines:
                 return c == '\\';
             case StringKind::Regex:

@@ -53,7 +53,8 @@ class LanguageRules {
         CrystalPercent,
         HeredocPhp,
         CsInterpolated,
-        Cdata
+        Cdata,
+        DollarSlashy
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;

@@ -59,7 +59,7 @@ const Language kRows[] = {
     {"ActionScript", "as", "", "", "//", "/* */", "\"e 'e regex", "", L::kNone},
     {"Haxe", "hx", "", "", "//", "/* */", "\"em 'em", "", L::kNone},
     {"Vala", "vala vapi", "", "", "//", "/* */", "\"\"\"m \"e 'ea", "", L::kNone},
-    {"Groovy", "groovy gvy gradle", "Jenkinsfile", "groovy", "//", "/* */", "'''em \"\"\"emi \"ei 'e slashy", "", L::kNone},
+    {"Groovy", "groovy gvy gradle", "Jenkinsfile", "groovy", "//", "/* */", "'''em \"\"\"emi \"ei 'e slashy dollar-slashy", "", L::kNone},
     {"Dart", "dart", "", "", "//", "!/* */", "'''emr \"\"\"emr \"er 'er", "", L::kNone},
     {"Ceylon", "ceylon", "", "", "//", "/* */", "\"\"\"m \"em 'e", "", L::kNone},
     {"Pony", "pony", "", "", "//", "!/* */", "\"\"\"m \"em 'e", "", L::kNone},

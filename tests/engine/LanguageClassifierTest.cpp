@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
         Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
         Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0},
+        // A dollar slashy string: "$$" and "$/" are escapes, "/$" ends it, over lines too.
+        Case{"Groovy", "def s = $/a // $$/ \"$/ b\n/* c/$ // d\n", 2, 2, 1, 0},
         Case{"Ceylon", "value s = \"one\n// two\";\n", 2, 2, 0, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
