@@ -178,6 +178,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "dollar-slashy") {
             form.kind = StringKind::DollarSlashy;
             m_stops.Add('$');
+        } else if (w == "yaml-block") {
+            form.kind = StringKind::YamlBlock;
+            m_stops.Add('|');
+            m_stops.Add('>');
         } else if (w == "cdata") {
             form.kind = StringKind::Cdata;
             m_stops.Add('<');
@@ -269,6 +273,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                 return c == '<';
             case StringKind::DollarSlashy:
                 return c == '$';
+            case StringKind::YamlBlock:
+                return c == '|' || c == '>';
             case StringKind::ZigLines:
                 return c == '\\';
             case StringKind::Regex:

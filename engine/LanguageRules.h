@@ -54,7 +54,8 @@ class LanguageRules {
         HeredocPhp,
         CsInterpolated,
         Cdata,
-        DollarSlashy
+        DollarSlashy,
+        YamlBlock
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;

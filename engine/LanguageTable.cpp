@@ -40,7 +40,7 @@ const Language kRows[] = {
     {"Markdown", "md markdown mkd mdown", "", "", "", "<!-- -->", "", "", L::kFences},
     {"SQL", "sql", "", "", "--", "/* */", "'dm \"dm", "", L::kNone},
     {"Lua", "lua", "", "lua luajit", "--", "--[=[ ]=]", "\"e 'e long-bracket", "", L::kNone},
-    {"YAML", "yaml yml", ".clang-format .clang-tidy", "", "~#", "", "\"ema 'dma", "", L::kNone},
+    {"YAML", "yaml yml", ".clang-format .clang-tidy", "", "~#", "", "\"ema 'dma yaml-block", "", L::kNone},
     {"JSON", "json", "", "", "", "", "\"e", "", L::kNone},
     {"XML", "xml xsd xsl xslt svg plist xaml", "", "", "", "<!-- -->", "cdata", "", L::kNone},
     {"Dockerfile", "dockerfile", "Dockerfile Containerfile Dockerfile.*", "", "^#", "", "heredoc", "", L::kNone},
