@@ -10,11 +10,12 @@ struct Language {
     // Flags of a row.
     enum : unsigned {
         kNone = 0,
-        kContinuation = 1u << 0,   // a line comment ending in a backslash goes on to the next line
-        kDocStrings = 1u << 1,     // a string standing alone as a statement is comment
-        kFences = 1u << 2,         // fenced code blocks hold other languages (Markdown)
-        kEmbedsScripts = 1u << 3,  // <script> and <style> hold other languages (HTML)
-        kRecipes = 1u << 4,        // a line that starts with a tab goes to the shell (Makefile)
+        kContinuation = 1u << 0,    // a line comment ending in a backslash goes on to the next line
+        kDocStrings = 1u << 1,      // a string standing alone as a statement is comment
+        kFences = 1u << 2,          // fenced code blocks hold other languages (Markdown)
+        kEmbedsScripts = 1u << 3,   // <script> and <style> hold other languages (HTML)
+        kRecipes = 1u << 4,         // a line that starts with a tab goes to the shell (Makefile)
+        kCommentStrings = 1u << 5,  // a "..." inside a nesting comment is a string (OCaml, F#)
     };
 
     std::string_view name;
@@ -27,6 +28,7 @@ struct Language {
     // is part of an operator of symbols (Haskell's "-->" and "|--"). A token of letters
     // matches in any case and must end its word. ">//": first on its line, and the lines
     // indented deeper below it belong to it (blank ones too).
+    // "&REM": only as a command's first word (first on its line or after & | or ().
     // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
     // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
     // directive, target, footnote, citation or substitution, with its indented block.
@@ -34,7 +36,9 @@ struct Language {
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
     // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
     // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
-    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
+    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD;
+    // "datum" is Scheme's "#;", which comments out the datum after it, "discard" the "#_" of
+    // Clojure and Hy, which does the same.
     std::string_view blockComments;
     // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
@@ -47,6 +51,7 @@ struct Language {
     //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
     //   s  a backslash escapes the next character after a "$" prefix (Bash's $'...')
+    //   &  a line that ends in "&" goes on with the next one (Fortran's continued strings)
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
@@ -70,6 +75,19 @@ struct Language {
     //                    be followed by ; , ) or anything that cannot go on a name
     //   cs-interpolated  $"..{x}..", $@"..", @$"..", $"""...""" and $$"""..{{x}}..""": a hole
     //                    may hold strings; the string ends at the quote outside every hole
+    //   ps-string        PostScript's (text), whose brackets nest, "\" escaping, over lines
+    //   m4-quote         M4's `text', whose quotes nest, over lines
+    //   racket-here      #<<END: the lines after it up to the line "END"
+    //   hy-bracket       #[[text]] and #[x[text]x]
+    //   q-quote          q'[text]' (q'{ }' q'< >' q'( )' q'!text!'), with no doubling inside
+    //   ocaml-quoted     {|text|} and {id|text|id}
+    //   eiffel-verbatim  "[ or "{ ending its line, up to ]" or }"
+    //   css-url          url(text) without quotes, up to its ")" on its line
+    //   template-tag     {{ }} and {% %} read with their strings; {% raw %} and
+    //                    {% verbatim %} hold text up to their end tag
+    //   tex-verb         \verb|text| with any delimiter, on its line
+    // A pair of words written "^----" "^----" is a block of text lines, from a line that
+    // starts with the first to a line that starts with the second.
     std::string_view strings;
     // Characters that, outside comments and strings, make the next character ordinary
     // (a shell's backslash, Perl's and Erlang's $).

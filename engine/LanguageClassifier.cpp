@@ -165,6 +165,7 @@ struct LanguageClassifier::Lex {
     bool doubled = false;
     bool escapedLf = false;            // String: an escaped LF lets a one-line string go on
     bool continued = false;            // LineComment: goes on to the next line
+    bool ampersand = false;            // String: a line ending in "&" goes on
     std::int64_t indent = -1;          // LineComment: the lines indented deeper go on with it
     bool blankEnds = false;            // LineComment: a blank line ends it (no body yet)
     std::size_t blockLine = SIZE_MAX;  // LineBlock: where its opening line starts
@@ -597,6 +598,7 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
             if (opens) {
                 lx.mode = Mode::LineBlock;
                 lx.close = b.close;
+                lx.closeIsComment = !b.text;
                 lx.blockLine = pos;
                 return pos;
             }
@@ -741,7 +743,16 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             pos = q + 1;
             continue;
         }
-        // A character that makes the next one ordinary.
+        // A character that makes the next one ordinary, unless it opens a string (TeX's \verb).
+        std::size_t verbEnd = 0;
+        if ((role & LanguageRules::kEscape) != 0 && (role & LanguageRules::kString) != 0 &&
+            OpenStringAt(lx, win, q, end, verbEnd)) {
+            if (lx.mode != Mode::Code || verbEnd >= end) {
+                return verbEnd;
+            }
+            pos = verbEnd;
+            continue;
+        }
         if ((role & LanguageRules::kEscape) != 0) {
             Mark(lx, kCode, q);
             if (q + 1 < end && m_data[q + 1] != '\n' &&
@@ -807,6 +818,13 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                     }
                     matched = true;
                 }
+            } else if (rule.kind == LanguageRules::BlockKind::Datum) {
+                if (StartsWith(m_data, q, end, rule.open)) {
+                    const std::size_t e = DatumEnd(q + rule.open.size(), end);
+                    SpanLines(lx, q, e, kComment);
+                    pos = e;
+                    matched = true;
+                }
             } else if (rule.kind == LanguageRules::BlockKind::LongBracket) {
                 if (StartsWith(m_data, q, end, rule.open) && q + rule.open.size() < end &&
                     m_data[q + rule.open.size()] == '[') {
@@ -860,6 +878,15 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             if (rule.column != 0) {
                 continue;  // told at the line's start
+            }
+            if (rule.commandStart) {
+                std::size_t b = q;
+                while (b > m_line.start && (m_data[b - 1] == ' ' || m_data[b - 1] == '\t')) {
+                    --b;
+                }
+                if (b > m_line.start && std::strchr("&|(", m_data[b - 1]) == nullptr) {
+                    continue;
+                }
             }
             if (FollowedByOneOf(m_data, q + rule.token.size(), end, rule.notBefore)) {
                 continue;
@@ -1019,6 +1046,20 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 break;
             case K::CsInterpolated:
                 if (c == '"' && OpenInterpolated(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::PsString:
+            case K::M4Quote:
+            case K::RacketHere:
+            case K::HyBracket:
+            case K::OracleQ:
+            case K::OcamlQuoted:
+            case K::EiffelVerbatim:
+            case K::CssUrl:
+            case K::TemplateTag:
+            case K::TexVerb:
+                if (OpenOwnForm(lx, form.kind, q, end, next)) {
                     return true;
                 }
                 break;
@@ -1286,6 +1327,7 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     lx.escapes = escapes;
     lx.doubled = form.doubled;
     lx.multiLine = form.multiLine;
+    lx.ampersand = form.ampersand;
     next = q + form.quote.size();
     return true;
 }
@@ -1380,7 +1422,13 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
         }
         const char c = m_data[q];
         if (c == '\n') {
-            if (!lx.multiLine && !lx.escapedLf) {
+            std::size_t b = q;
+            while (lx.ampersand && b > pos &&
+                   (m_data[b - 1] == ' ' || m_data[b - 1] == '\t' || m_data[b - 1] == '\r')) {
+                --b;
+            }
+            const bool continued = lx.ampersand && b > 0 && m_data[b - 1] == '&';
+            if (!lx.multiLine && !lx.escapedLf && !continued) {
                 lx.mode = Mode::Code;  // a one-line string left open ends with its line
                 if (lx.doc == Doc::Open) {
                     lx.doc = Doc::Closed;
@@ -1515,6 +1563,18 @@ std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos
             return NewLine(lx, q, end);
         }
         Mark(lx, kComment, q);
+        if (lx.rules->Has(Language::kCommentStrings)) {
+            // A string inside the comment is read whole: a closer in it ends nothing.
+            if (m_data[q] == '"') {
+                pos = QuotedEnd(q + 1, end, '"');
+                SpanLines(lx, q, pos, kComment);
+                continue;
+            }
+            if (m_data[q] == '\'' && q + 2 < end && m_data[q + 1] == '"' && m_data[q + 2] == '\'') {
+                pos = q + 3;  // the character '"'
+                continue;
+            }
+        }
         if (FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore) &&
             StartsWith(m_data, q, end, rule.open)) {
             pos = q + rule.open.size() + 1;  // F#'s "(*)" neither opens nor closes
@@ -1556,10 +1616,10 @@ std::size_t LanguageClassifier::StepLineComment(Lex& lx, std::size_t pos, std::s
 }
 
 std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::size_t end) {
-    // Whole lines of comment, up to and with the line that starts with the closer.
+    // Whole lines of comment (or text), up to and with the line that starts with the closer.
     const std::size_t lf = FindLf(m_data, pos, end);
     if (AnyText(m_data, pos, lf)) {
-        Mark(lx, kComment, pos);
+        Mark(lx, lx.closeIsComment ? kComment : kStringText, pos);
     }
     // The opening line never closes, even where opener and closer are alike ("////").
     const bool closes = pos == m_line.start && pos != lx.blockLine &&
@@ -1572,7 +1632,7 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
         }
         EndLine(lx);
         m_line.start = lf + 1;
-        return lf + 1;
+        return AtLineStart(lx, lf + 1, end);  // another block may open on the next line
     }
     if (lf >= end) {
         return end;
@@ -1822,6 +1882,272 @@ std::size_t LanguageClassifier::TryFence(Lex& lx, std::size_t pos, std::size_t e
     }
     m_line.start = close;
     return close;
+}
+
+void LanguageClassifier::SpanLines(Lex& lx, std::size_t from, std::size_t to, int kind) {
+    std::size_t pos = from;
+    for (;;) {
+        const std::size_t lf = FindLf(m_data, pos, to);
+        if (AnyText(m_data, pos, lf)) {
+            Mark(lx, kind, pos);
+        }
+        if (lf >= to) {
+            return;
+        }
+        EndLine(lx);
+        pos = lf + 1;
+        m_line.start = pos;
+    }
+}
+
+std::size_t LanguageClassifier::QuotedEnd(std::size_t pos, std::size_t end, char quote) const {
+    // After the quote that closes a string whose text starts at `pos` (a backslash escaping).
+    while (pos < end) {
+        if (m_data[pos] == '\\') {
+            pos += 2;
+        } else if (m_data[pos++] == quote) {
+            return pos;
+        }
+    }
+    return end;
+}
+
+std::size_t LanguageClassifier::DatumEnd(std::size_t pos, std::size_t end) const {
+    // After the datum that starts at or after `pos`: a list with what it holds, a string, or
+    // an atom, with its quote prefixes.
+    for (;;) {
+        while (pos < end && IsSpace(m_data[pos])) {
+            ++pos;
+        }
+        if (pos < end && std::strchr("'`,@", m_data[pos]) != nullptr && m_data[pos] != 0) {
+            ++pos;
+        } else if (pos + 1 < end && m_data[pos] == '#' && m_data[pos + 1] == '\'') {
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    if (pos >= end) {
+        return end;
+    }
+    if (m_data[pos] == '"') {
+        return QuotedEnd(pos + 1, end, '"');
+    }
+    if (pos + 1 < end && m_data[pos] == '#' && std::strchr("([{", m_data[pos + 1]) != nullptr &&
+        m_data[pos + 1] != 0) {
+        ++pos;  // a vector
+    }
+    const auto isOpen = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    const auto isClose = [](char c) { return c == ')' || c == ']' || c == '}'; };
+    if (!isOpen(m_data[pos])) {
+        while (pos < end && !IsSpace(m_data[pos]) && !isOpen(m_data[pos]) &&
+               !isClose(m_data[pos]) && m_data[pos] != '"' && m_data[pos] != ';') {
+            ++pos;
+        }
+        return pos;
+    }
+    std::int64_t depth = 0;
+    while (pos < end) {
+        const char c = m_data[pos];
+        if (c == '"') {
+            pos = QuotedEnd(pos + 1, end, '"');
+        } else if (c == ';') {
+            pos = FindLf(m_data, pos, end);
+        } else if (c == '#' && pos + 1 < end && m_data[pos + 1] == '\\') {
+            pos += 3;  // a character, which may be a bracket
+        } else if (c == '#' && pos + 1 < end && m_data[pos + 1] == '|') {
+            const char* close = FindToken(m_data + pos + 2, m_data + end, "|#");
+            pos = close != nullptr ? static_cast<std::size_t>(close - m_data) + 2 : end;
+        } else {
+            if (isOpen(c)) {
+                ++depth;
+            } else if (isClose(c) && --depth == 0) {
+                return pos + 1;
+            }
+            ++pos;
+        }
+    }
+    return end;
+}
+
+std::size_t LanguageClassifier::TagEnd(std::size_t pos, std::size_t end, char closer) const {
+    // After the "}}" or "%}" that closes a template tag, its strings read whole.
+    while (pos < end) {
+        const char c = m_data[pos];
+        if (c == '"' || c == '\'') {
+            pos = QuotedEnd(pos + 1, end, c);
+        } else if (c == closer && pos + 1 < end && m_data[pos + 1] == '}') {
+            return pos + 2;
+        } else {
+            ++pos;
+        }
+    }
+    return end;
+}
+
+bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, std::size_t q,
+                                     std::size_t end, std::size_t& next) {
+    using K = LanguageRules::StringKind;
+    const char before = q > 0 ? m_data[q - 1] : '\n';
+    const auto nextIs = [&](char c) { return q + 1 < end && m_data[q + 1] == c; };
+    switch (kind) {
+        case K::PsString:
+        case K::M4Quote: {
+            // To the bracket or quote that balances the opener, over lines.
+            const char open = kind == K::PsString ? '(' : '`';
+            const char close = kind == K::PsString ? ')' : '\'';
+            std::int64_t depth = 0;
+            std::size_t i = q;
+            for (; i < end; ++i) {
+                if (m_data[i] == '\\' && kind == K::PsString) {
+                    ++i;
+                } else if (m_data[i] == open) {
+                    ++depth;
+                } else if (m_data[i] == close && --depth == 0) {
+                    break;
+                }
+            }
+            next = i < end ? i + 1 : end;
+            SpanLines(lx, q, next, kStringText);
+            return true;
+        }
+        case K::RacketHere: {
+            if (!StartsWith(m_data, q, end, "#<<")) {
+                return false;
+            }
+            const std::size_t lf = FindLf(m_data, q + 3, end);
+            std::size_t to = lf;
+            if (to > q + 3 && m_data[to - 1] == '\r') {
+                --to;
+            }
+            if (to == q + 3) {
+                return false;
+            }
+            Heredoc h;
+            h.delimiter.assign(m_data + q + 3, to - (q + 3));
+            Mark(lx, kCode, q);
+            lx.heredocs.push_back(std::move(h));
+            next = lf;
+            return true;
+        }
+        case K::HyBracket: {
+            if (!nextIs('[')) {
+                return false;
+            }
+            std::size_t i = q + 2;
+            while (i < end && i - q < 66 && m_data[i] != '[' && m_data[i] != ']' &&
+                   !IsSpace(m_data[i])) {
+                ++i;
+            }
+            if (i >= end || m_data[i] != '[') {
+                return false;
+            }
+            return EnterSearch(
+                lx, q, i + 1,
+                Closer("]", 0, ' ', std::string_view(m_data + q + 2, i - q - 2)) + "]", true, q,
+                next);
+        }
+        case K::OracleQ: {
+            if ((before != 'q' && before != 'Q') || q + 1 >= end || IsSpace(m_data[q + 1])) {
+                return false;
+            }
+            std::size_t p = q - 1;  // the q
+            if (p > 0 && (m_data[p - 1] == 'n' || m_data[p - 1] == 'N')) {
+                --p;
+            }
+            if (p > 0 && IsNameChar(m_data[p - 1])) {
+                return false;
+            }
+            const char d = m_data[q + 1];
+            const char c = d == '[' ? ']' : d == '{' ? '}' : d == '<' ? '>' : d == '(' ? ')' : d;
+            const char close[] = {c, '\'', 0};
+            return EnterSearch(lx, q, q + 2, close, true, p, next);
+        }
+        case K::OcamlQuoted: {
+            std::size_t i = q + 1;
+            while (i < end && i - q <= 64 &&
+                   ((m_data[i] >= 'a' && m_data[i] <= 'z') || m_data[i] == '_')) {
+                ++i;
+            }
+            if (i >= end || m_data[i] != '|') {
+                return false;
+            }
+            return EnterSearch(
+                lx, q, i + 1,
+                Closer("|", 0, ' ', std::string_view(m_data + q + 1, i - q - 1)) + "}", true, q,
+                next);
+        }
+        case K::EiffelVerbatim: {
+            if (!nextIs('[') && !nextIs('{')) {
+                return false;
+            }
+            if (AnyText(m_data, q + 2, FindLf(m_data, q + 2, end))) {
+                return false;  // an ordinary string that starts with a bracket
+            }
+            const char close[] = {m_data[q + 1] == '[' ? ']' : '}', '"', 0};
+            return EnterSearch(lx, q, q + 2, close, true, q, next);
+        }
+        case K::CssUrl: {
+            if (!StartsWith(m_data, q, end, "url(") ||
+                (q > 0 && (IsNameChar(before) || before == '-' || before == '$'))) {
+                return false;
+            }
+            std::size_t i = q + 4;
+            while (i < end && (m_data[i] == ' ' || m_data[i] == '\t')) {
+                ++i;
+            }
+            if (i < end && (m_data[i] == '"' || m_data[i] == '\'')) {
+                return false;  // a quoted URL: an ordinary string
+            }
+            return EnterSearch(lx, q, q + 4, ")", false, q, next);
+        }
+        case K::TexVerb: {
+            // \verb|text| and \verb*|text|: any delimiter but a letter, "*" or white space,
+            // up to the same one on the line.
+            if (!StartsWith(m_data, q, end, "\\verb")) {
+                return false;
+            }
+            std::size_t d = q + 5;
+            if (d < end && m_data[d] == '*') {
+                ++d;
+            }
+            if (d >= end || IsLetter(m_data[d]) || IsSpace(m_data[d])) {
+                return false;
+            }
+            return EnterSearch(lx, q, d + 1, std::string_view(m_data + d, 1), false, q, next);
+        }
+        case K::TemplateTag: {
+            if (!nextIs('{') && !nextIs('%')) {
+                return false;
+            }
+            const bool statement = m_data[q + 1] == '%';
+            std::size_t e = TagEnd(q + 2, end, statement ? '%' : '}');
+            if (statement) {
+                // {% raw %} and {% verbatim %}: text up to their end tag.
+                std::size_t w = q + 2;
+                while (w < e && (IsSpace(m_data[w]) || m_data[w] == '-' || m_data[w] == '+' ||
+                                 m_data[w] == '~')) {
+                    ++w;
+                }
+                std::size_t we = w;
+                while (we < e && IsLetter(m_data[we])) {
+                    ++we;
+                }
+                const std::string_view word(m_data + w, we - w);
+                if (word == "raw" || word == "verbatim") {
+                    const std::string endTag = Closer("end", 0, ' ', word);
+                    const char* at = FindToken(m_data + e, m_data + end, endTag);
+                    e = at != nullptr ? TagEnd(static_cast<std::size_t>(at - m_data), end, '%')
+                                      : end;
+                }
+            }
+            next = e;
+            SpanLines(lx, q, e, kStringText);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 void LanguageClassifier::CountPlain(int slot, std::size_t pos, std::size_t end) {

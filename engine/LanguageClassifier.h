@@ -138,6 +138,14 @@ class LanguageClassifier {
     std::size_t StepInterpolated(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t Embed(Lex& lx, std::size_t tagStart, std::size_t tagEnd, std::size_t end);
     void CountPlain(int slot, std::size_t pos, std::size_t end);
+    // The forms of one language or two (PostScript's strings, M4's quotes, Scheme's datum
+    // comments...): each found to its end at once, then its lines marked.
+    bool OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, std::size_t q, std::size_t end,
+                     std::size_t& next);
+    void SpanLines(Lex& lx, std::size_t from, std::size_t to, int kind);
+    std::size_t QuotedEnd(std::size_t pos, std::size_t end, char quote) const;
+    std::size_t DatumEnd(std::size_t pos, std::size_t end) const;
+    std::size_t TagEnd(std::size_t pos, std::size_t end, char closer) const;
 
     void Mark(Lex& lx, int kind, std::size_t at);
     void EndLine(Lex& lx);

@@ -44,6 +44,43 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// The forms of one language or two, by name: their kind and the byte they open at (0: not one
+// of them).
+struct OwnForm {
+    std::string_view name;
+    LanguageRules::StringKind kind;
+    char first;
+};
+constexpr OwnForm kOwnForms[] = {
+    {"ps-string", LanguageRules::StringKind::PsString, '('},
+    {"m4-quote", LanguageRules::StringKind::M4Quote, '`'},
+    {"racket-here", LanguageRules::StringKind::RacketHere, '#'},
+    {"hy-bracket", LanguageRules::StringKind::HyBracket, '#'},
+    {"q-quote", LanguageRules::StringKind::OracleQ, '\''},
+    {"ocaml-quoted", LanguageRules::StringKind::OcamlQuoted, '{'},
+    {"eiffel-verbatim", LanguageRules::StringKind::EiffelVerbatim, '"'},
+    {"css-url", LanguageRules::StringKind::CssUrl, 'u'},
+    {"template-tag", LanguageRules::StringKind::TemplateTag, '{'},
+    {"tex-verb", LanguageRules::StringKind::TexVerb, '\\'},
+};
+char OwnFormFirst(std::string_view name, LanguageRules::StringKind& kind) {
+    for (const OwnForm& f : kOwnForms) {
+        if (f.name == name) {
+            kind = f.kind;
+            return f.first;
+        }
+    }
+    return 0;
+}
+std::string_view OwnFormName(LanguageRules::StringKind kind) {
+    for (const OwnForm& f : kOwnForms) {
+        if (f.kind == kind) {
+            return f.name;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void LanguageRules::AddRole(char c, Role role) {
@@ -89,6 +126,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             rule.firstOnLine = true;
             rule.indentBlock = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '&') {
+            rule.commandStart = true;
+            w.remove_prefix(1);
         }
         if (const std::size_t q = w.find('?', 1); q != std::string_view::npos) {
             rule.notBefore = std::string(w.substr(q + 1));
@@ -104,6 +144,15 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         BlockComment rule;
         std::string_view open = blocks[i];
+        if (open == "datum" || open == "discard") {
+            rule.kind = BlockKind::Datum;
+            rule.open.assign(1, '#');
+            rule.open += open == "datum" ? ';' : '_';
+            AddFirst(m_stops, rule.open);
+            AddRole('#', kBlock);
+            m_block.push_back(std::move(rule));
+            continue;
+        }
         if (open == "pod") {
             rule.kind = BlockKind::Pod;
             rule.open = "=";
@@ -149,7 +198,23 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_block.push_back(std::move(rule));
     }
-    for (std::string_view w : Words(row.strings)) {
+    const std::vector<std::string_view> forms = Words(row.strings);
+    for (std::size_t wi = 0; wi < forms.size(); ++wi) {
+        const std::string_view w = forms[wi];
+        if (w.size() > 1 && w[0] == '^') {
+            // Lines of text between a line that starts with the opener and one that starts
+            // with the closer.
+            BlockComment block;
+            block.kind = BlockKind::LineStart;
+            block.text = true;
+            block.open = std::string(w.substr(1));
+            const std::string_view close = wi + 1 < forms.size() ? forms[++wi] : w;
+            block.close =
+                std::string(close.size() > 1 && close[0] == '^' ? close.substr(1) : close);
+            m_lineStartBlocks = true;
+            m_block.push_back(std::move(block));
+            continue;
+        }
         StringForm form;
         if (w == "cpp-raw") {
             form.kind = StringKind::CppRaw;
@@ -207,6 +272,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "cs-interpolated") {
             form.kind = StringKind::CsInterpolated;
             m_stops.Add('"');
+        } else if (const char first = OwnFormFirst(w, form.kind); first != 0) {
+            m_stops.Add(static_cast<unsigned char>(first));
         } else {
             std::size_t n = 0;
             while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`' || w[n] == '|')) {
@@ -244,6 +311,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                         break;
                     case 'n':
                         form.holeAfterName = true;
+                        break;
+                    case '&':
+                        form.ampersand = true;
                         break;
                     case 's':
                         form.dollarEscapes = true;
@@ -286,6 +356,19 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::RubyPercent:
             case StringKind::CrystalPercent:
                 return c == '%';
+            case StringKind::PsString:
+            case StringKind::M4Quote:
+            case StringKind::RacketHere:
+            case StringKind::HyBracket:
+            case StringKind::OracleQ:
+            case StringKind::OcamlQuoted:
+            case StringKind::EiffelVerbatim:
+            case StringKind::CssUrl:
+            case StringKind::TemplateTag:
+            case StringKind::TexVerb: {
+                StringKind kind = form.kind;
+                return c == static_cast<unsigned char>(OwnFormFirst(OwnFormName(kind), kind));
+            }
             default:
                 return c == '"';
         }

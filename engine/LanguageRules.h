@@ -21,18 +21,20 @@ class LanguageRules {
         bool wordStart = false;      // only at the start of a word
         bool notInOperator = false;  // not where it is part of a run of operator symbols
         bool word = false;           // letters: any case, and the word must end there
+        bool commandStart = false;   // only as a command's first word (after & | or ()
         bool indentBlock = false;    // the lines indented below it belong to it
         bool rst = false;            // reStructuredText's ".." (not a directive or target)
         std::size_t column = 0;      // only in this column (1 is the first), whole line
         std::string notBefore;       // not a comment where one of these bytes follows
     };
-    enum class BlockKind { Pair, LongBracket, LineStart, Pod };
+    enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum };
     struct BlockComment {
         BlockKind kind = BlockKind::Pair;
         std::string open;   // LongBracket: the prefix before "[=*["
         std::string close;  // LongBracket: unused
         bool nests = false;
         std::string notBefore;  // Pair: opens nothing where one of these bytes follows
+        bool text = false;      // LineStart: its lines are text, not comment
     };
     enum class StringKind {
         Quote,
@@ -55,7 +57,17 @@ class LanguageRules {
         CsInterpolated,
         Cdata,
         DollarSlashy,
-        YamlBlock
+        YamlBlock,
+        PsString,
+        M4Quote,
+        RacketHere,
+        HyBracket,
+        OracleQ,
+        OcamlQuoted,
+        EiffelVerbatim,
+        CssUrl,
+        TemplateTag,
+        TexVerb
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
@@ -66,6 +78,7 @@ class LanguageRules {
         bool notAfterName = false;
         bool character = false;
         bool rawPrefix = false;
+        bool ampersand = false;  // a line ending in "&" goes on
         // Quote: the opener of a hole of code inside the string ('$' for "${", '\\' for
         // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
         char hole = 0;
