@@ -55,8 +55,9 @@ struct Language {
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
-    // cdata (XML's <![CDATA[ ... ]]>),
-    // and the forms below, each read only where it can stand:
+    // yaml-block (YAML's "|" and ">" block scalars: the lines below, blank or indented as
+    // deep as the first that is not, are text), cdata (XML's <![CDATA[ ... ]]>), dollar-slashy
+    // (Groovy's $/ ... /$, over lines), and the forms below, each read only where it can stand:
     //   regex            /re/flags where an expression may start (after an operator, an opening
     //                    bracket, "," ";" "}", a keyword such as return, or at the start of a
     //                    line), never after a name, a number or ")" "]"; escapes and classes

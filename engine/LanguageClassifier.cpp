@@ -1171,6 +1171,17 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             }
+            case K::YamlBlock:
+                if (OpenBlockScalar(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::DollarSlashy:
+                // $/.../$: "$$" and "$/" are its escapes, and neither ends it.
+                if (q + 1 < end && m_data[q + 1] == '/') {
+                    return EnterSearch(lx, q, q + 2, "/$", true, q, next);
+                }
+                break;
             case K::Cdata:
                 if (StartsWith(m_data, q, end, "<![CDATA[")) {
                     return EnterSearch(lx, q, q + 9, "]]>", true, q, next);
@@ -1633,7 +1644,84 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
     return NewLine(lx, lf, end);
 }
 
+bool LanguageClassifier::OpenBlockScalar(Lex& lx, std::size_t q, std::size_t end,
+                                         std::size_t& next) {
+    // "|" or ">" after "key:", "-" or "?" and white space (or first on its line), then
+    // chomping and indentation indicators, and nothing but white space or a comment.
+    std::size_t b = q;
+    while (b > m_line.start && (m_data[b - 1] == ' ' || m_data[b - 1] == '\t')) {
+        --b;
+    }
+    if (b != m_line.start &&
+        (b == q || (m_data[b - 1] != ':' && m_data[b - 1] != '-' && m_data[b - 1] != '?'))) {
+        return false;
+    }
+    std::size_t i = q + 1;
+    std::size_t digit = 0;
+    while (i < end && i - q <= 2 &&
+           (m_data[i] == '+' || m_data[i] == '-' || (m_data[i] >= '1' && m_data[i] <= '9'))) {
+        if (m_data[i] != '+' && m_data[i] != '-') {
+            digit = static_cast<std::size_t>(m_data[i] - '0');
+        }
+        ++i;
+    }
+    const std::size_t lf = FindLf(m_data, i, end);
+    std::size_t j = i;
+    while (j < lf && IsSpace(m_data[j])) {
+        ++j;
+    }
+    if (j < lf && !(m_data[j] == '#' && j > i)) {
+        return false;
+    }
+    Heredoc h;
+    h.block = true;
+    while (m_line.start + h.parent < q && m_data[m_line.start + h.parent] == ' ') {
+        ++h.parent;
+    }
+    h.content = digit != 0 ? h.parent + digit : 0;
+    Mark(lx, kCode, q);
+    lx.heredocs.push_back(std::move(h));
+    next = i;
+    return true;
+}
+
+std::size_t LanguageClassifier::StepBlockScalar(Lex& lx, std::size_t pos, std::size_t end) {
+    // A line of a block scalar: blank, or indented as deep as its content at least. The first
+    // line that is neither ends it, and is read as code.
+    Heredoc& h = lx.heredocs[lx.here];
+    const std::size_t lf = FindLf(m_data, pos, end);
+    std::size_t i = pos;
+    while (i < lf && m_data[i] == ' ') {
+        ++i;
+    }
+    const std::size_t indent = i - pos;
+    const bool blank = !AnyText(m_data, pos, lf);
+    if (!blank && h.content == 0 && indent > h.parent) {
+        h.content = indent;
+    }
+    if (!blank && (h.content == 0 || indent < h.content)) {
+        if (++lx.here == lx.heredocs.size()) {
+            lx.heredocs.clear();
+            lx.here = 0;
+            lx.mode = Mode::Code;
+        }
+        return pos;
+    }
+    if (!blank) {
+        Mark(lx, kStringText, pos);
+    }
+    if (lf >= end) {
+        return end;
+    }
+    EndLine(lx);
+    m_line.start = lf + 1;
+    return lf + 1;
+}
+
 std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_t end) {
+    if (lx.heredocs[lx.here].block) {
+        return StepBlockScalar(lx, pos, end);
+    }
     const std::size_t lf = FindLf(m_data, pos, end);
     if (AnyText(m_data, pos, lf)) {
         Mark(lx, kStringText, pos);

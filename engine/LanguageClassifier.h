@@ -45,6 +45,11 @@ class LanguageClassifier {
         std::string delimiter;
         bool indented = false;  // the closing word may stand after white space
         bool followed = false;  // and be followed by what cannot go on a name (PHP)
+        // A YAML block scalar: the indentation of its indicator's line, and of its content
+        // (0 until its first line that is not blank says it).
+        bool block = false;
+        std::size_t parent = 0;
+        std::size_t content = 0;
     };
     // C#'s interpolated strings: a string or a hole, innermost last.
     struct Interpolation {
@@ -97,6 +102,8 @@ class LanguageClassifier {
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineBlock(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepHeredoc(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t StepBlockScalar(Lex& lx, std::size_t pos, std::size_t end);
+    bool OpenBlockScalar(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     // The LF at `lf` ends a line; returns where scanning goes on.
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);

@@ -244,6 +244,13 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "heredoc-ruby") {
             form.kind = StringKind::HeredocRuby;
             m_stops.Add('<');
+        } else if (w == "dollar-slashy") {
+            form.kind = StringKind::DollarSlashy;
+            m_stops.Add('$');
+        } else if (w == "yaml-block") {
+            form.kind = StringKind::YamlBlock;
+            m_stops.Add('|');
+            m_stops.Add('>');
         } else if (w == "cdata") {
             form.kind = StringKind::Cdata;
             m_stops.Add('<');
@@ -343,6 +350,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::HeredocPhp:
             case StringKind::Cdata:
                 return c == '<';
+            case StringKind::DollarSlashy:
+                return c == '$';
+            case StringKind::YamlBlock:
+                return c == '|' || c == '>';
             case StringKind::ZigLines:
                 return c == '\\';
             case StringKind::Regex:

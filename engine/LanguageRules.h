@@ -56,6 +56,8 @@ class LanguageRules {
         HeredocPhp,
         CsInterpolated,
         Cdata,
+        DollarSlashy,
+        YamlBlock,
         PsString,
         M4Quote,
         RacketHere,

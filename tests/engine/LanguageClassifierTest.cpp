@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
         Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
         Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0},
+        // A dollar slashy string: "$$" and "$/" are escapes, "/$" ends it, over lines too.
+        Case{"Groovy", "def s = $/a // $$/ \"$/ b\n/* c/$ // d\n", 2, 2, 1, 0},
         Case{"Ceylon", "value s = \"one\n// two\";\n", 2, 2, 0, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
@@ -152,6 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         // comment, and a "#" inside a word is text.
         Case{"Makefile", "all:\n\techo \"# built\" 'a # b'\n\tcc a#b # c\n\t# d\n", 4, 3, 2, 0},
         Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
+        // A block scalar holds its indented lines, blank ones too; a line less indented than
+        // its content ends it.
+        Case{"YAML", "s: | # c\n  # text\n\n    # more\n # c\nt: >-\n  # x\n# c\n", 8, 5, 3, 1},
+        Case{"YAML", "- |2\n   # text\n  # also\nk: a|b # c\nm: |\n# c\n", 6, 5, 2, 0},
         Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0},
         Case{"Dockerfile", "COPY <<EOF /etc/motd\n# text\nEOF\n", 3, 3, 0, 0}));
 
