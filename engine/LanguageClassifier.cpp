@@ -118,6 +118,32 @@ std::string Closer(std::string_view head, std::size_t count, char fill, std::str
     return s;
 }
 
+// The first `close` or LF at or after `pos` (or `end`), and which: looked for in windows
+// that double, so that many short strings on one long line cost their own length only.
+std::size_t CloserOrLf(const char* data, std::size_t pos, std::size_t end, std::string_view close,
+                       bool& closes) {
+    closes = false;
+    std::size_t window = 64;
+    for (std::size_t from = pos; from < end; from += window, window *= 2) {
+        const std::size_t to = std::min(end, from + window);
+        const void* lf = std::memchr(data + from, '\n', to - from);
+        const std::size_t limit =
+            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data)
+                          : std::min(end, to + close.size() - 1);
+        if (const char* found = FindToken(data + from, data + limit, close); found != nullptr) {
+            closes = true;
+            return static_cast<std::size_t>(found - data);
+        }
+        if (lf != nullptr) {
+            return limit;
+        }
+        if (to == end) {
+            break;
+        }
+    }
+    return end;
+}
+
 // Whether the byte at `at` is one of `bytes`.
 bool FollowedByOneOf(const char* data, std::size_t at, std::size_t end, std::string_view bytes) {
     return !bytes.empty() && at < end && bytes.find(data[at]) != std::string_view::npos;
@@ -1488,10 +1514,10 @@ std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t
         return SearchComment(lx, pos, end);
     }
     for (;;) {
-        const std::size_t lf = FindLf(m_data, pos, end);
-        const char* found = FindToken(m_data + pos, m_data + lf, lx.close);
-        if (found != nullptr) {
-            const std::size_t at = static_cast<std::size_t>(found - m_data);
+        bool closes = false;
+        const std::size_t lf = CloserOrLf(m_data, pos, end, lx.close, closes);
+        if (closes) {
+            const std::size_t at = lf;
             Mark(lx, kind, at);
             lx.mode = Mode::Code;
             if (!lx.closeIsComment && lx.doc == Doc::Open) {

@@ -440,6 +440,25 @@ TEST(LanguageClassifierLimits, RepeatedRawDelimiterEndsOnce) {
     EXPECT_EQ(t.comment, 1);
 }
 
+TEST(LanguageClassifierLimits, ManyShortStringsOnOneLongLine) {
+    // Each closer is looked for up to itself or the line's end, whichever comes first; the
+    // closers stand at every offset around the windows the search reads.
+    std::string swift;
+    std::string eiffel;
+    for (int i = 0; i < 600; ++i) {
+        swift += "f(#\"" + std::string(static_cast<std::size_t>(i), 'x') + " // \"#) ";
+        eiffel += "s := \"" + std::string(static_cast<std::size_t>(i), 'x') + " -- \" ";
+    }
+    const FileTally a = CountAs("Swift", swift + "\nlet s = #\"open // x\nlet t = 1 // c\n");
+    EXPECT_EQ(a.lines, 3);
+    EXPECT_EQ(a.code, 3);
+    EXPECT_EQ(a.comment, 1);
+    const FileTally b = CountAs("Eiffel", eiffel + "\n-- c\n");
+    EXPECT_EQ(b.lines, 2);
+    EXPECT_EQ(b.code, 1);
+    EXPECT_EQ(b.comment, 1);
+}
+
 TEST(LanguageClassifierLimits, SameCountsEveryTime) {
     std::string text;
     for (int i = 0; i < 3000; ++i) {
