@@ -122,7 +122,7 @@ const Language kRows[] = {
     {"SPARQL", "rq sparql", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kNone},
     {"Turtle", "ttl", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kNone},
     {"Gnuplot", "gp gnuplot plt", "", "gnuplot", "#", "", "\"e 'd", "", L::kNone},
-    {"CoffeeScript", "coffee", "", "coffee", "#", "### ###", "\"\"\"em '''em \"em 'em regex", "", L::kNone},
+    {"CoffeeScript", "coffee", "", "coffee", "#", "###?# ###", "\"\"\"em '''em \"em 'em regex", "", L::kNone},
     {"Cap'n Proto", "capnp", "", "", "#", "", "\"e", "", L::kNone},
     {"BitBake", "bb bbappend bbclass", "", "", "#", "", "\"e 'e", "", L::kNone},
     {"RPM Spec", "spec", "", "", "^#", "", "", "", L::kNone},

@@ -128,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
         Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
         Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
+        Case{"CoffeeScript", "#### a\nx = 1\n### b\n###\n", 4, 1, 3, 0},
         Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
         Case{"NSIS", "# a \\\n  b\nName \"x\" ; c\n", 3, 1, 3, 0},
         Case{"Gherkin",
