@@ -24,6 +24,7 @@ struct Language {
     // Line comment tokens. "^REM": only as the first thing on a line; "~#": only at the start
     // of a word. A token of letters matches in any case and must end its word. ">//": first
     // on its line, and the lines indented deeper below it belong to it (blank ones too).
+    // "%#": only where a command starts (first on its line, or after ; { [ and white space).
     // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
     // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
     // directive, target, footnote, citation or substitution, with its indented block.
@@ -31,7 +32,11 @@ struct Language {
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
     // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
     // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
-    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD.
+    // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD;
+    // "raku-embedded" is Raku's #`( .. ) with any bracket: nested pairs inside count, and a
+    // run of brackets (#`{{ .. }}) closes at the same run.
+    // A line starting with "^#" or "^!" that goes on from a line ending in one of the
+    // escapes below holds no comment (a continued value of Java properties).
     std::string_view blockComments;
     // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
@@ -43,6 +48,7 @@ struct Language {
     //   i  "${ }" holds code, whose strings are read in turn (JavaScript templates, Kotlin)
     //   p  "\( )" holds code the same way (Swift)      h  "#{ }" the same way (Ruby)
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
+    //   x  the closer followed by ' $ or \ is text, not the end (Nix's ''${ and ''')
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
@@ -62,6 +68,18 @@ struct Language {
     //                    be followed by ; , ) or anything that cannot go on a name
     //   cs-interpolated  $"..{x}..", $@"..", @$"..", $"""...""" and $$"""..{{x}}..""": a hole
     //                    may hold strings; the string ends at the quote outside every hole
+    //   r-raw            R's r"(...)", R'[...]', r"--{...}--": no escapes, any lines
+    //   dollar-quote     a shell's $'...', where a backslash escapes (\' is a quote)
+    //   here-string      @' or @" ending its line; the text ends at a line that starts '@ "@
+    //   sigil            Elixir's ~s(..) ~r/../ ~w[..] (escapes) and ~S(..) ~HTML|..| (none),
+    //                    with / | " ' ( [ { <; the brackets do not nest
+    //   backtick-run     a run of backticks opens a string that the same run closes
+    //   brace-quote      {|...|} and {id|...|id}: no escapes, any lines
+    //   iri              <iri> with no white space nor < " { } | ^ ` \ inside; else "<" is code
+    //   heredoc-puppet   @(END), @("END"), @(END:json/t): text to the line END, "| END", "|- END"
+    //   heredoc-raku     q:to/END/, qq:to/END/, Q:heredoc/END/: text to the line END
+    //   help-text=help   a line that is one of the words (comma-separated) is followed by
+    //                    text: the lines indented at least as far as the first, blank ones too
     std::string_view strings;
     // Characters that, outside comments and strings, make the next character ordinary
     // (a shell's backslash, Perl's and Erlang's $).

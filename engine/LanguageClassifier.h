@@ -43,8 +43,12 @@ class LanguageClassifier {
     enum class Doc { None, Open, Closed };
     struct Heredoc {
         std::string delimiter;
-        bool indented = false;  // the closing word may stand after white space
-        bool followed = false;  // and be followed by what cannot go on a name (PHP)
+        bool indented = false;   // the closing word may stand after white space
+        bool followed = false;   // and be followed by what cannot go on a name (PHP)
+        bool prefix = false;     // the closing line starts with it, anything may follow ('@)
+        bool marked = false;     // it may follow "|" and "-" (Puppet's "|- END")
+        bool block = false;      // no word: ends before a line indented less than its first
+        std::size_t indent = 0;  // block: the first line's indentation, once known
     };
     // C#'s interpolated strings: a string or a hole, innermost last.
     struct Interpolation {
@@ -116,6 +120,14 @@ class LanguageClassifier {
     // The forms read by functions of their own (see Language.h for where each may stand).
     bool ExpressionMayStart(std::size_t q, bool percent) const;
     std::size_t ReadRegex(std::size_t q, std::size_t end);
+    bool OpenRRaw(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenSigil(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenBraceQuote(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool ReadIri(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenPuppetHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenRakuHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    void OpenHelpText(Lex& lx, std::size_t pos, std::size_t end);
+    bool HeredocCloses(const Heredoc& h, std::size_t pos, std::size_t lf) const;
     bool OpenQuoteLike(Lex& lx, std::size_t q, std::size_t end, bool raku, std::size_t& next);
     bool OpenPerlMatch(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenPercent(Lex& lx, std::size_t q, std::size_t end, bool crystal, std::size_t& next);
