@@ -90,7 +90,7 @@ const Language kRows[] = {
     {"Pkl", "pkl", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"Crystal", "cr", "", "crystal", "#", "", "\"em 'et heredoc-ruby crystal-percent regex", "", L::kNone},
     {"Elixir", "ex exs", "", "elixir", "#", "", "\"\"\"em '''em \"em 'em", "", L::kNone},
-    {"R", "r", "", "Rscript", "#", "", "\"em 'em `em", "", L::kNone},
+    {"R", "r", "", "Rscript", "#", "", "r-raw \"em 'em `em", "", L::kNone},
     {"Julia", "jl", "", "julia", "#", "!#= =#", "\"\"\"em \"em 'eta", "", L::kDocStrings},
     {"Nim", "nim nims nimble", "", "nim", "#", "!#[ ]#", "\"\"\"m \"er 'et", "", L::kNone},
     {"Raku", "raku rakumod rakutest p6 pm6", "", "raku perl6", "#", "^=begin ^=end", "\"em 'em raku-quote", "", L::kNone},
