@@ -97,7 +97,7 @@ const Language kRows[] = {
     {"Tcl", "tcl tk", "", "tclsh wish", "~#", "", "\"em", "\\", L::kContinuation},
     {"AWK", "awk", "", "awk gawk mawk nawk", "#", "", "\"e", "", L::kNone},
     {"Fish", "fish", "", "fish", "~#", "", "\"em 'em", "\\", L::kNone},
-    {"Zsh", "zsh", ".zshrc .zshenv .zprofile .zlogin", "zsh", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
+    {"Zsh", "zsh", ".zshrc .zshenv .zprofile .zlogin", "zsh", "~#", "", "dollar-quote \"em 'm `em heredoc", "\\", L::kNone},
     {"Korn Shell", "ksh", "", "ksh mksh pdksh", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
     {"C Shell", "csh tcsh", ".cshrc .tcshrc .login", "csh tcsh", "~#", "", "\"m 'm `m heredoc", "\\", L::kNone},
     {"PowerShell", "ps1 psm1 psd1", "", "pwsh powershell", "#", "<# #>", "\"dm 'dm", "`", L::kNone},
