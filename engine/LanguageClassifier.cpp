@@ -1647,10 +1647,14 @@ std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_
     }
     Heredoc& h = lx.heredocs[lx.here];
     if (h.prefix || h.marked) {
+        const bool prefix = h.prefix;
         if (HeredocCloses(h, pos, lf) && ++lx.here == lx.heredocs.size()) {
             lx.heredocs.clear();
             lx.here = 0;
             lx.mode = Mode::Code;
+            if (prefix) {
+                return pos + 2;  // what follows '@ is code: "@ | Out-File x
+            }
         }
         if (lf >= end) {
             return end;

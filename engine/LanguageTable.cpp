@@ -100,7 +100,7 @@ const Language kRows[] = {
     {"Zsh", "zsh", ".zshrc .zshenv .zprofile .zlogin", "zsh", "~#", "", "dollar-quote \"em 'm `em heredoc", "\\", L::kNone},
     {"Korn Shell", "ksh", "", "ksh mksh pdksh", "~#", "", "\"em 'm `em heredoc", "\\", L::kNone},
     {"C Shell", "csh tcsh", ".cshrc .tcshrc .login", "csh tcsh", "~#", "", "\"m 'm `m heredoc", "\\", L::kNone},
-    {"PowerShell", "ps1 psm1 psd1", "", "pwsh powershell", "#", "<# #>", "\"dm 'dm", "`", L::kNone},
+    {"PowerShell", "ps1 psm1 psd1", "", "pwsh powershell", "#", "<# #>", "here-string \"dm 'dm", "`", L::kNone},
     {"Starlark", "bzl star", "BUILD BUILD.bazel WORKSPACE WORKSPACE.bazel MODULE.bazel", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
     {"Cython", "pyx pxd pxi", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
     {"Mojo", "mojo", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kDocStrings},
