@@ -89,7 +89,7 @@ const Language kRows[] = {
     {"CUE", "cue", "", "", "//", "", "\"\"\"m \"e", "", L::kNone},
     {"Pkl", "pkl", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"Crystal", "cr", "", "crystal", "#", "", "\"em 'et heredoc-ruby crystal-percent regex", "", L::kNone},
-    {"Elixir", "ex exs", "", "elixir", "#", "", "\"\"\"em '''em \"em 'em", "", L::kNone},
+    {"Elixir", "ex exs", "", "elixir", "#", "", "sigil \"\"\"em '''em \"em 'em", "", L::kNone},
     {"R", "r", "", "Rscript", "#", "", "r-raw \"em 'em `em", "", L::kNone},
     {"Julia", "jl", "", "julia", "#", "!#= =#", "\"\"\"em \"em 'eta", "", L::kDocStrings},
     {"Nim", "nim nims nimble", "", "nim", "#", "!#[ ]#", "\"\"\"m \"er 'et", "", L::kNone},

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Bourne Shell", "echo \"a # b\" 'c # d' \\# e\n", 1, 1, 0, 0},
         Case{"Bash", "x='a\n# b'\n", 2, 2, 0, 0},
         Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Elixir", "x = ~w[a # b]\ny = ~r/a # b/i\nz = ~S(a \\) # c\n", 3, 3, 1, 0},
+        Case{"Elixir", "s = ~s{a\n# b\n}\nt = ~c<x # y>\n", 4, 4, 0, 0},
         Case{"PowerShell",
              "$a = @'\nx '@ y\n# text\n'@\n$b = @\"\n  \"@ # no\n\"@ | Out-Null # c\n", 7, 7, 1, 0},
         Case{"Zsh", "x=$'it\\'s # text'\necho '\\' # c\n", 2, 2, 1, 0},
