@@ -94,7 +94,7 @@ const Language kRows[] = {
     {"Julia", "jl", "", "julia", "#", "!#= =#", "\"\"\"em \"em 'eta", "", L::kDocStrings},
     {"Nim", "nim nims nimble", "", "nim", "#", "!#[ ]#", "\"\"\"m \"er 'et", "", L::kNone},
     {"Raku", "raku rakumod rakutest p6 pm6", "", "raku perl6", "#", "^=begin ^=end", "\"em 'em raku-quote", "", L::kNone},
-    {"Tcl", "tcl tk", "", "tclsh wish", "~#", "", "\"em", "\\", L::kContinuation},
+    {"Tcl", "tcl tk", "", "tclsh wish", "%#", "", "\"em", "\\", L::kContinuation},
     {"AWK", "awk", "", "awk gawk mawk nawk", "#", "", "\"e", "", L::kNone},
     {"Fish", "fish", "", "fish", "~#", "", "\"em 'em", "\\", L::kNone},
     {"Zsh", "zsh", ".zshrc .zshenv .zprofile .zlogin", "zsh", "~#", "", "dollar-quote \"em 'm `em heredoc", "\\", L::kNone},
