@@ -115,7 +115,7 @@ const Language kRows[] = {
     {"INI", "ini", ".editorconfig .gitconfig", "", "^; ^#", "", "", "", L::kNone},
     {"Java Properties", "properties", "", "", "^# ^!", "", "", "", L::kNone},
     {"Gettext Catalog", "po pot", "", "", "#", "", "\"e", "", L::kNone},
-    {"Nix", "nix", "", "", "#", "/* */", "\"em ''m", "", L::kNone},
+    {"Nix", "nix", "", "", "#", "/* */", "\"em ''mx", "", L::kNone},
     {"HCL", "hcl tf tfvars", "", "", "# //", "/* */", "\"e heredoc-ruby", "", L::kNone},
     {"Puppet", "pp", "", "", "#", "/* */", "\"e 'e", "", L::kNone},
     {"GraphQL", "graphql gql", "", "", "#", "", "\"\"\"m \"e", "", L::kNone},
