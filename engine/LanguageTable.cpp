@@ -135,7 +135,7 @@ const Language kRows[] = {
     {"Idris", "idr", "", "", "--", "!{- -}", "\"e 'eta", "", L::kNone},
     {"Agda", "agda", "", "", "--", "!{- -}", "\"e", "", L::kNone},
     {"Lean", "lean", "", "", "--", "!/- -/", "\"e", "", L::kNone},
-    {"Dhall", "dhall", "", "", "--", "!{- -}", "\"e ''m", "", L::kNone},
+    {"Dhall", "dhall", "", "", "--", "!{- -}", "\"e ''mx", "", L::kNone},
     {"Cabal", "cabal", "", "", "^--", "", "", "", L::kNone},
     {"Ada", "adb ads ada", "", "", "--", "", "\"d 'ta", "", L::kNone},
     {"VHDL", "vhd vhdl", "", "", "--", "/* */", "\"d 'ta", "", L::kNone},

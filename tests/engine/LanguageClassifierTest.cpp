@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DashFamily,
     testing::Values(Case{"Lua", "--[==[\n]]\n]==] x = 1\n-- c\ns = [[--]]\n", 5, 2, 4, 0},
                     Case{"Lua", "s = 'a -- b' -- c\n", 1, 1, 1, 0},
+                    Case{"Dhall", "let t = ''\n  a ''' b\n  ''\nin t -- end\n", 4, 4, 1, 0},
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
                     // A string literal may hold line ends.
                     Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
