@@ -117,7 +117,7 @@ const Language kRows[] = {
     {"Gettext Catalog", "po pot", "", "", "#", "", "\"e", "", L::kNone},
     {"Nix", "nix", "", "", "#", "/* */", "\"em ''mx", "", L::kNone},
     {"HCL", "hcl tf tfvars", "", "", "# //", "/* */", "\"e heredoc-ruby", "", L::kNone},
-    {"Puppet", "pp", "", "", "#", "/* */", "\"e 'e", "", L::kNone},
+    {"Puppet", "pp", "", "", "#", "/* */", "heredoc-puppet \"e 'e", "", L::kNone},
     {"GraphQL", "graphql gql", "", "", "#", "", "\"\"\"m \"e", "", L::kNone},
     {"SPARQL", "rq sparql", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kNone},
     {"Turtle", "ttl", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kNone},
