@@ -129,7 +129,7 @@ const Language kRows[] = {
     {"Rego", "rego", "", "", "#", "", "\"e `m", "", L::kNone},
     {"Gherkin", "feature", "", "", "^#", "", "\"\"\"m ```m", "", L::kNone},
     {"NSIS", "nsi nsh", "", "", "; #", "/* */", "\"e 'e `e", "", L::kContinuation},
-    {"Janet", "janet", "", "janet", "#", "", "\"em `m", "", L::kNone},
+    {"Janet", "janet", "", "janet", "#", "", "\"em backtick-run", "", L::kNone},
     {"Elm", "elm", "", "", "--", "!{- -}", "\"\"\"em \"e 'et", "", L::kNone},
     {"PureScript", "purs", "", "", "--", "!{- -}", "\"\"\"m \"e 'eta", "", L::kNone},
     {"Idris", "idr", "", "", "--", "!{- -}", "\"e 'eta", "", L::kNone},
