@@ -120,7 +120,7 @@ const Language kRows[] = {
     {"Puppet", "pp", "", "", "#", "/* */", "heredoc-puppet \"e 'e", "", L::kNone},
     {"GraphQL", "graphql gql", "", "", "#", "", "\"\"\"m \"e", "", L::kNone},
     {"SPARQL", "rq sparql", "", "", "#", "", "iri \"\"\"em '''em \"e 'e", "", L::kNone},
-    {"Turtle", "ttl", "", "", "#", "", "\"\"\"em '''em \"e 'e", "", L::kNone},
+    {"Turtle", "ttl", "", "", "#", "", "iri \"\"\"em '''em \"e 'e", "", L::kNone},
     {"Gnuplot", "gp gnuplot plt", "", "gnuplot", "#", "", "\"e 'd", "", L::kNone},
     {"CoffeeScript", "coffee", "", "coffee", "#", "###?# ###", "\"\"\"em '''em \"em 'em regex", "", L::kNone},
     {"Cap'n Proto", "capnp", "", "", "#", "", "\"e", "", L::kNone},

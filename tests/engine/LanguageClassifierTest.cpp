@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"R", "x <- r\"(a\"b # c)\"\ny <- R\"-[a]\" # ]-\"\n", 2, 2, 0, 0},
         Case{"R", "x <- r\"{\n# c\n}\" # d\n", 3, 3, 1, 0},
         Case{"Tcl", "# a \\\nb\nset x 1\n", 3, 1, 2, 0},
+        Case{"Turtle", "@prefix ex: <http://e.org/ns#> .\nex:a ex:b \"c\" . # d\n", 2, 2, 1, 0},
         Case{"SPARQL", "PREFIX ex: <http://e.org/ns#>\nSELECT ?x { FILTER(?x < 3) } # c\n", 2, 2, 1,
              0},
         Case{"Janet", "(def u ``\n# text\n``)\n(def v `a # b`) # c\n", 4, 4, 1, 0},
