@@ -78,7 +78,7 @@ const Language kRows[] = {
     {"Chapel", "chpl", "", "", "//", "/* */", "\"e 'e", "", L::kNone},
     {"Cypher", "cypher cyp", "", "", "//", "/* */", "\"e 'e `d", "", L::kNone},
     {"ReScript", "res resi", "", "", "//", "!/* */", "\"e `m", "", L::kNone},
-    {"Reason", "re rei", "", "", "//", "!/* */", "\"e 'eta", "", L::kNone},
+    {"Reason", "re rei", "", "", "//", "!/* */", "brace-quote \"e 'eta", "", L::kNone},
     {"Move", "move", "", "", "//", "/* */", "\"e", "", L::kNone},
     {"Ballerina", "bal", "", "", "// ^#", "", "\"e `m", "", L::kNone},
     {"Bicep", "bicep", "", "", "//", "/* */", "'''m 'e", "", L::kNone},

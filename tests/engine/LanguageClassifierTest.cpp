@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
                     Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
                     Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
+                    Case{"Reason", "let s = {|a // b|};\nlet t = {js|x |}\n/* y |js}; // c\n", 3, 3,
+                         1, 0},
                     Case{"Reason", "/* a /* b */\nc */\nlet x = 1;\n", 3, 1, 2, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
                     Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
