@@ -93,7 +93,7 @@ const Language kRows[] = {
     {"R", "r", "", "Rscript", "#", "", "r-raw \"em 'em `em", "", L::kNone},
     {"Julia", "jl", "", "julia", "#", "!#= =#", "\"\"\"em \"em 'eta", "", L::kDocStrings},
     {"Nim", "nim nims nimble", "", "nim", "#", "!#[ ]#", "\"\"\"m \"er 'et", "", L::kNone},
-    {"Raku", "raku rakumod rakutest p6 pm6", "", "raku perl6", "#", "raku-embedded ^=begin ^=end", "\"em 'em raku-quote", "", L::kNone},
+    {"Raku", "raku rakumod rakutest p6 pm6", "", "raku perl6", "#", "raku-embedded ^=begin ^=end", "\"em 'em heredoc-raku raku-quote", "", L::kNone},
     {"Tcl", "tcl tk", "", "tclsh wish", "%#", "", "\"em", "\\", L::kContinuation},
     {"AWK", "awk", "", "awk gawk mawk nawk", "#", "", "\"e", "", L::kNone},
     {"Fish", "fish", "", "fish", "~#", "", "\"em 'em", "\\", L::kNone},

@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
         Case{"CoffeeScript", "#### a\nx = 1\n### b\n###\n", 4, 1, 3, 0},
         Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"Raku", "my $d = q:to/END/;\n  # text\n  END\nsay $d; # c\n", 4, 4, 1, 0},
         Case{"Raku", "#`[ note ] say 1;\nsay 2 #`( a (b)\nc ) ;\n#`{{ x }\n}} say 3;\n", 5, 4, 5,
              0},
         Case{"NSIS", "# a \\\n  b\nName \"x\" ; c\n", 3, 1, 3, 0},
