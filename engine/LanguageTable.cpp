@@ -110,7 +110,7 @@ const Language kRows[] = {
     {"GN", "gn gni", "", "", "#", "", "\"e", "", L::kNone},
     {"Just", "just", "justfile Justfile .justfile", "", "#", "", "```m ` \"e 'm", "", L::kNone},
     {"Ninja", "ninja", "", "", "^#", "", "", "", L::kNone},
-    {"Kconfig", "", "Kconfig", "", "#", "", "\"e 'e", "", L::kNone},
+    {"Kconfig", "", "Kconfig", "", "#", "", "help-text=help,---help--- \"e 'e", "", L::kNone},
     {"TOML", "toml", "Cargo.lock Pipfile poetry.lock", "", "#", "", "\"\"\"em '''m \"e 'm", "", L::kNone},
     {"INI", "ini", ".editorconfig .gitconfig", "", "^; ^#", "", "", "", L::kNone},
     {"Java Properties", "properties", "", "", "^# ^!", "", "", "", L::kNone},

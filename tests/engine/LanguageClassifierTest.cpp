@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
         Case{"CoffeeScript", "#### a\nx = 1\n### b\n###\n", 4, 1, 3, 0},
         Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"Kconfig",
+             "config A\n\tbool \"a\"\n\thelp\n\t  Uses # as a marker.\n\n\t  More.\n\t# c\nconfig "
+             "B # d\n",
+             8, 6, 2, 1},
         Case{"Raku", "my $d = q:to/END/;\n  # text\n  END\nsay $d; # c\n", 4, 4, 1, 0},
         Case{"Raku", "#`[ note ] say 1;\nsay 2 #`( a (b)\nc ) ;\n#`{{ x }\n}} say 3;\n", 5, 4, 5,
              0},
