@@ -113,7 +113,7 @@ const Language kRows[] = {
     {"Kconfig", "", "Kconfig", "", "#", "", "help-text=help,---help--- \"e 'e", "", L::kNone},
     {"TOML", "toml", "Cargo.lock Pipfile poetry.lock", "", "#", "", "\"\"\"em '''m \"e 'm", "", L::kNone},
     {"INI", "ini", ".editorconfig .gitconfig", "", "^; ^#", "", "", "", L::kNone},
-    {"Java Properties", "properties", "", "", "^# ^!", "", "", "", L::kNone},
+    {"Java Properties", "properties", "", "", "^# ^!", "", "", "\\", L::kNone},
     {"Gettext Catalog", "po pot", "", "", "#", "", "\"e", "", L::kNone},
     {"Nix", "nix", "", "", "#", "/* */", "\"em ''mx", "", L::kNone},
     {"HCL", "hcl tf tfvars", "", "", "# //", "/* */", "\"e heredoc-ruby", "", L::kNone},

@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
         Case{"CoffeeScript", "#### a\nx = 1\n### b\n###\n", 4, 1, 3, 0},
         Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"Java Properties", "a = b \\\n  # c\n# d \\\ne = f\\\\\n! g\n", 5, 3, 2, 0},
         Case{"Kconfig",
              "config A\n\tbool \"a\"\n\thelp\n\t  Uses # as a marker.\n\n\t  More.\n\t# c\nconfig "
              "B # d\n",
