@@ -170,6 +170,7 @@ struct LanguageClassifier::Lex {
     bool closerEscapes = false;        // String: the closer before ' $ or \ is text (Nix)
     bool litComment = false;           // Literal: its text is comment (Raku's #`( ))
     bool continued = false;            // LineComment: goes on to the next line
+    bool ampersand = false;            // String: a line ending in "&" goes on
     std::int64_t indent = -1;          // LineComment: the lines indented deeper go on with it
     bool blankEnds = false;            // LineComment: a blank line ends it (no body yet)
     std::size_t blockLine = SIZE_MAX;  // LineBlock: where its opening line starts
@@ -183,6 +184,7 @@ struct LanguageClassifier::Lex {
     Doc doc = Doc::None;
     bool docFailed = false;
     std::int64_t docLines = 0;
+    bool inTag = false;  // HTML: inside a start tag, where quotes hold attribute values
     // Here-documents named on this line, and the one being read.
     std::vector<Heredoc> heredocs;
     std::size_t here = 0;
@@ -601,6 +603,7 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
             if (opens) {
                 lx.mode = Mode::LineBlock;
                 lx.close = b.close;
+                lx.closeIsComment = !b.text;
                 lx.blockLine = pos;
                 return pos;
             }
@@ -612,7 +615,36 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
     if (rules.Has(Language::kFences)) {
         return TryFence(lx, pos, end);
     }
+    if (rules.Has(Language::kRecipes) && m_data[pos] == '\t') {
+        return RecipeLine(lx, pos, end);
+    }
     return pos;
+}
+
+bool LanguageClassifier::AfterEquals(std::size_t q) const {
+    std::size_t i = q;
+    while (i > m_line.start && (m_data[i - 1] == ' ' || m_data[i - 1] == '\t')) {
+        --i;
+    }
+    return i > 0 && m_data[i - 1] == '=';
+}
+
+std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t end) {
+    // A recipe line is the shell's, not make's: its quotes hide a "#", and a "#" that starts
+    // a word is the shell's comment. It is read alone, by the shell's rules, as the file's
+    // own language.
+    const LanguageTable& table = LanguageTable::Get();
+    static const int shell = table.Find("Bourne Shell");
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (shell < 0) {
+        return pos;
+    }
+    Lex sub;
+    sub.rules = &table.rules(shell);
+    sub.slot = lx.slot;
+    Scan(sub, pos, lf);
+    Finish(sub, false);
+    return lf;
 }
 
 std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
@@ -676,7 +708,8 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
     const LanguageRules& rules = *lx.rules;
     // Whether a line's start means nothing of itself (no block or fence opens there).
     const bool plainStarts = !rules.lineStartBlocks() && !rules.columnComments() &&
-                             !rules.lineStartStrings() && !rules.Has(Language::kFences);
+                             !rules.lineStartStrings() &&
+                             !rules.Has(Language::kFences | Language::kRecipes);
     if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
         lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
         pos = PlainLines(lx, win, pos, end);
@@ -719,7 +752,16 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             pos = q + 1;
             continue;
         }
-        // A character that makes the next one ordinary.
+        // A character that makes the next one ordinary, unless it opens a string (TeX's \verb).
+        std::size_t verbEnd = 0;
+        if ((role & LanguageRules::kEscape) != 0 && (role & LanguageRules::kString) != 0 &&
+            OpenStringAt(lx, win, q, end, verbEnd)) {
+            if (lx.mode != Mode::Code || verbEnd >= end) {
+                return verbEnd;
+            }
+            pos = verbEnd;
+            continue;
+        }
         if ((role & LanguageRules::kEscape) != 0) {
             Mark(lx, kCode, q);
             if (q + 1 < end && m_data[q + 1] != '\n' &&
@@ -732,6 +774,22 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             continue;
         }
         if ((role & LanguageRules::kEmbed) != 0) {
+            if (c == '"' || c == '\'') {
+                // An attribute's quoted value runs to its quote, over lines too.
+                if (lx.inTag && AfterEquals(q)) {
+                    std::size_t next = 0;
+                    EnterSearch(lx, q, q + 1, std::string_view(m_data + q, 1), true, q, next);
+                    return next;
+                }
+                Mark(lx, kCode, q);
+                pos = q + 1;
+                continue;
+            }
+            if (c == '<') {
+                lx.inTag = q + 1 < end && IsLetter(m_data[q + 1]);
+            } else {
+                lx.inTag = false;
+            }
             if (c == '<' && lx.tag == 0) {
                 if (StartsWithNoCase(m_data, q, end, "<script") &&
                     (q + 7 >= end || IsSpace(m_data[q + 7]) || m_data[q + 7] == '>')) {
@@ -768,6 +826,13 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                         lx.closeIsComment = true;
                         lx.multiLine = true;
                     }
+                    matched = true;
+                }
+            } else if (rule.kind == LanguageRules::BlockKind::Datum) {
+                if (StartsWith(m_data, q, end, rule.open)) {
+                    const std::size_t e = DatumEnd(q + rule.open.size(), end);
+                    SpanLines(lx, q, e, kComment);
+                    pos = e;
                     matched = true;
                 }
             } else if (rule.kind == LanguageRules::BlockKind::LongBracket) {
@@ -847,6 +912,15 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             if (rule.column != 0) {
                 continue;  // told at the line's start
             }
+            if (rule.commandStart) {
+                std::size_t b = q;
+                while (b > m_line.start && (m_data[b - 1] == ' ' || m_data[b - 1] == '\t')) {
+                    --b;
+                }
+                if (b > m_line.start && std::strchr("&|(", m_data[b - 1]) == nullptr) {
+                    continue;
+                }
+            }
             if (FollowedByOneOf(m_data, q + rule.token.size(), end, rule.notBefore)) {
                 continue;
             }
@@ -860,7 +934,10 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                     continue;
                 }
             }
-            if (rule.commandStart) {
+            if (rule.notInOperator && InOperator(q, end, rule.token)) {
+                continue;
+            }
+            if (rule.scriptStart) {
                 // Only where a command starts: first on its line, or after ; { or [.
                 std::size_t p = q;
                 while (p > m_line.start && (m_data[p - 1] == ' ' || m_data[p - 1] == '\t')) {
@@ -929,6 +1006,18 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         pos = q + 1;
     }
+}
+
+bool LanguageClassifier::InOperator(std::size_t q, std::size_t end, std::string_view token) const {
+    // The symbols an operator is made of; the token's own last character may repeat.
+    constexpr std::string_view kSymbols = "!#$%&*+./<=>?@\\^|-~:";
+    const char last = token.back();
+    std::size_t i = q + token.size();
+    while (i < end && m_data[i] == last) {
+        ++i;
+    }
+    const auto symbol = [&](char c) { return c != last && kSymbols.find(c) != kSymbols.npos; };
+    return (i < end && symbol(m_data[i])) || (q > 0 && symbol(m_data[q - 1]));
 }
 
 bool LanguageClassifier::OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end,
@@ -1011,15 +1100,6 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                     return true;
                 }
                 break;
-            case K::DollarQuote:
-                // $'...': backslash escapes, unlike '...' (not after an escaped $).
-                if (before == '$' && (q < 2 || m_data[q - 2] != '\\')) {
-                    Mark(lx, kStringText, q);
-                    EnterLiteral(lx, '\'', 1, true, false);
-                    next = q + 1;
-                    return true;
-                }
-                break;
             case K::HereString:
                 // @' or @" at the end of its line: the text runs to a line starting '@ or "@.
                 if (before == '@' && !AnyText(m_data, q + 1, FindLf(m_data, q + 1, end))) {
@@ -1045,11 +1125,6 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 return EnterSearch(lx, q, q + n, std::string(n, '`'), true, q, next);
             }
-            case K::BraceQuote:
-                if (OpenBraceQuote(lx, q, end, next)) {
-                    return true;
-                }
-                break;
             case K::Iri:
                 if (ReadIri(lx, q, end, next)) {
                     return true;
@@ -1066,6 +1141,24 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             case K::HelpText:
+                break;
+            case K::PsString:
+            case K::M4Quote:
+            case K::RacketHere:
+            case K::HyBracket:
+            case K::OracleQ:
+            case K::OcamlQuoted:
+            case K::EiffelVerbatim:
+            case K::CssUrl:
+            case K::TemplateTag:
+            case K::TexVerb:
+            case K::ErbCode:
+            case K::EjsCode:
+            case K::RazorCode:
+            case K::HamlRuby:
+                if (OpenOwnForm(lx, form.kind, q, end, next)) {
+                    return true;
+                }
                 break;
             case K::CsRaw: {
                 if (c != '"') {
@@ -1171,6 +1264,22 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             }
+            case K::YamlBlock:
+                if (OpenBlockScalar(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::DollarSlashy:
+                // $/.../$: "$$" and "$/" are its escapes, and neither ends it.
+                if (q + 1 < end && m_data[q + 1] == '/') {
+                    return EnterSearch(lx, q, q + 2, "/$", true, q, next);
+                }
+                break;
+            case K::Cdata:
+                if (StartsWith(m_data, q, end, "<![CDATA[")) {
+                    return EnterSearch(lx, q, q + 9, "]]>", true, q, next);
+                }
+                break;
             case K::ZigLines:
                 if (c == '\\' && q + 1 < end && m_data[q + 1] == '\\') {
                     Mark(lx, kStringText, q);
@@ -1299,7 +1408,7 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     }
     const bool raw =
         form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
-    const bool escapes = form.escapes && !raw;
+    const bool escapes = (form.escapes && !raw) || (form.dollarEscapes && before == '$');
     lx.closerEscapes = form.closerEscapes;
     if (!escapes && !form.doubled && !form.closerEscapes) {
         return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
@@ -1316,6 +1425,7 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     lx.escapes = escapes;
     lx.doubled = form.doubled;
     lx.multiLine = form.multiLine;
+    lx.ampersand = form.ampersand;
     next = q + form.quote.size();
     return true;
 }
@@ -1410,7 +1520,13 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
         }
         const char c = m_data[q];
         if (c == '\n') {
-            if (!lx.multiLine && !lx.escapedLf) {
+            std::size_t b = q;
+            while (lx.ampersand && b > pos &&
+                   (m_data[b - 1] == ' ' || m_data[b - 1] == '\t' || m_data[b - 1] == '\r')) {
+                --b;
+            }
+            const bool continued = lx.ampersand && b > 0 && m_data[b - 1] == '&';
+            if (!lx.multiLine && !lx.escapedLf && !continued) {
                 lx.mode = Mode::Code;  // a one-line string left open ends with its line
                 if (lx.doc == Doc::Open) {
                     lx.doc = Doc::Closed;
@@ -1550,6 +1666,18 @@ std::size_t LanguageClassifier::StepNested(Lex& lx, Window& win, std::size_t pos
             return NewLine(lx, q, end);
         }
         Mark(lx, kComment, q);
+        if (lx.rules->Has(Language::kCommentStrings)) {
+            // A string inside the comment is read whole: a closer in it ends nothing.
+            if (m_data[q] == '"') {
+                pos = QuotedEnd(q + 1, end, '"');
+                SpanLines(lx, q, pos, kComment);
+                continue;
+            }
+            if (m_data[q] == '\'' && q + 2 < end && m_data[q + 1] == '"' && m_data[q + 2] == '\'') {
+                pos = q + 3;  // the character '"'
+                continue;
+            }
+        }
         if (FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore) &&
             StartsWith(m_data, q, end, rule.open)) {
             pos = q + rule.open.size() + 1;  // F#'s "(*)" neither opens nor closes
@@ -1591,10 +1719,10 @@ std::size_t LanguageClassifier::StepLineComment(Lex& lx, std::size_t pos, std::s
 }
 
 std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::size_t end) {
-    // Whole lines of comment, up to and with the line that starts with the closer.
+    // Whole lines of comment (or text), up to and with the line that starts with the closer.
     const std::size_t lf = FindLf(m_data, pos, end);
     if (AnyText(m_data, pos, lf)) {
-        Mark(lx, kComment, pos);
+        Mark(lx, lx.closeIsComment ? kComment : kStringText, pos);
     }
     // The opening line never closes, even where opener and closer are alike ("////").
     const bool closes = pos == m_line.start && pos != lx.blockLine &&
@@ -1607,7 +1735,7 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
         }
         EndLine(lx);
         m_line.start = lf + 1;
-        return lf + 1;
+        return AtLineStart(lx, lf + 1, end);  // another block may open on the next line
     }
     if (lf >= end) {
         return end;
@@ -1615,9 +1743,86 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::siz
     return NewLine(lx, lf, end);
 }
 
-std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_t end) {
+bool LanguageClassifier::OpenBlockScalar(Lex& lx, std::size_t q, std::size_t end,
+                                         std::size_t& next) {
+    // "|" or ">" after "key:", "-" or "?" and white space (or first on its line), then
+    // chomping and indentation indicators, and nothing but white space or a comment.
+    std::size_t b = q;
+    while (b > m_line.start && (m_data[b - 1] == ' ' || m_data[b - 1] == '\t')) {
+        --b;
+    }
+    if (b != m_line.start &&
+        (b == q || (m_data[b - 1] != ':' && m_data[b - 1] != '-' && m_data[b - 1] != '?'))) {
+        return false;
+    }
+    std::size_t i = q + 1;
+    std::size_t digit = 0;
+    while (i < end && i - q <= 2 &&
+           (m_data[i] == '+' || m_data[i] == '-' || (m_data[i] >= '1' && m_data[i] <= '9'))) {
+        if (m_data[i] != '+' && m_data[i] != '-') {
+            digit = static_cast<std::size_t>(m_data[i] - '0');
+        }
+        ++i;
+    }
+    const std::size_t lf = FindLf(m_data, i, end);
+    std::size_t j = i;
+    while (j < lf && IsSpace(m_data[j])) {
+        ++j;
+    }
+    if (j < lf && !(m_data[j] == '#' && j > i)) {
+        return false;
+    }
+    Heredoc h;
+    h.block = true;
+    while (m_line.start + h.parent < q && m_data[m_line.start + h.parent] == ' ') {
+        ++h.parent;
+    }
+    h.content = digit != 0 ? h.parent + digit : 0;
+    Mark(lx, kCode, q);
+    lx.heredocs.push_back(std::move(h));
+    next = i;
+    return true;
+}
+
+std::size_t LanguageClassifier::StepBlockScalar(Lex& lx, std::size_t pos, std::size_t end) {
+    // A line of a block scalar: blank, or indented as deep as its content at least. The first
+    // line that is neither ends it, and is read as code.
+    Heredoc& h = lx.heredocs[lx.here];
     const std::size_t lf = FindLf(m_data, pos, end);
+    std::size_t i = pos;
+    while (i < lf && m_data[i] == ' ') {
+        ++i;
+    }
+    const std::size_t indent = i - pos;
+    const bool blank = !AnyText(m_data, pos, lf);
+    if (!blank && h.content == 0 && indent > h.parent) {
+        h.content = indent;
+    }
+    if (!blank && (h.content == 0 || indent < h.content)) {
+        if (++lx.here == lx.heredocs.size()) {
+            lx.heredocs.clear();
+            lx.here = 0;
+            lx.mode = Mode::Code;
+        }
+        return pos;
+    }
+    if (!blank) {
+        Mark(lx, kStringText, pos);
+    }
+    if (lf >= end) {
+        return end;
+    }
+    EndLine(lx);
+    m_line.start = lf + 1;
+    return lf + 1;
+}
+
+std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_t end) {
     if (lx.heredocs[lx.here].block) {
+        return StepBlockScalar(lx, pos, end);
+    }
+    const std::size_t lf = FindLf(m_data, pos, end);
+    if (lx.heredocs[lx.here].help) {
         // Help text: it ends before a line that is not blank and indented less than its
         // first line, or not at all; that line is read again as code.
         Heredoc& h = lx.heredocs[lx.here];
@@ -1626,8 +1831,8 @@ std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_
             for (std::size_t i = pos; i < lf && (m_data[i] == ' ' || m_data[i] == '\t'); ++i) {
                 indent = m_data[i] == '\t' ? (indent & ~std::size_t{7}) + 8 : indent + 1;
             }
-            h.indent = h.indent == 0 ? indent : h.indent;
-            if (indent == 0 || indent < h.indent) {
+            h.helpIndent = h.helpIndent == 0 ? indent : h.helpIndent;
+            if (indent == 0 || indent < h.helpIndent) {
                 lx.heredocs.clear();
                 lx.here = 0;
                 lx.mode = Mode::Code;
@@ -1827,6 +2032,381 @@ std::size_t LanguageClassifier::TryFence(Lex& lx, std::size_t pos, std::size_t e
     return close;
 }
 
+void LanguageClassifier::SpanLines(Lex& lx, std::size_t from, std::size_t to, int kind) {
+    std::size_t pos = from;
+    for (;;) {
+        const std::size_t lf = FindLf(m_data, pos, to);
+        if (AnyText(m_data, pos, lf)) {
+            Mark(lx, kind, pos);
+        }
+        if (lf >= to) {
+            return;
+        }
+        EndLine(lx);
+        pos = lf + 1;
+        m_line.start = pos;
+    }
+}
+
+std::size_t LanguageClassifier::QuotedEnd(std::size_t pos, std::size_t end, char quote) const {
+    // After the quote that closes a string whose text starts at `pos` (a backslash escaping).
+    while (pos < end) {
+        if (m_data[pos] == '\\') {
+            pos += 2;
+        } else if (m_data[pos++] == quote) {
+            return pos;
+        }
+    }
+    return end;
+}
+
+std::size_t LanguageClassifier::DatumEnd(std::size_t pos, std::size_t end) const {
+    // After the datum that starts at or after `pos`: a list with what it holds, a string, or
+    // an atom, with its quote prefixes.
+    for (;;) {
+        while (pos < end && IsSpace(m_data[pos])) {
+            ++pos;
+        }
+        if (pos < end && std::strchr("'`,@", m_data[pos]) != nullptr && m_data[pos] != 0) {
+            ++pos;
+        } else if (pos + 1 < end && m_data[pos] == '#' && m_data[pos + 1] == '\'') {
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    if (pos >= end) {
+        return end;
+    }
+    if (m_data[pos] == '"') {
+        return QuotedEnd(pos + 1, end, '"');
+    }
+    if (pos + 1 < end && m_data[pos] == '#' && std::strchr("([{", m_data[pos + 1]) != nullptr &&
+        m_data[pos + 1] != 0) {
+        ++pos;  // a vector
+    }
+    const auto isOpen = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    const auto isClose = [](char c) { return c == ')' || c == ']' || c == '}'; };
+    if (!isOpen(m_data[pos])) {
+        while (pos < end && !IsSpace(m_data[pos]) && !isOpen(m_data[pos]) &&
+               !isClose(m_data[pos]) && m_data[pos] != '"' && m_data[pos] != ';') {
+            ++pos;
+        }
+        return pos;
+    }
+    std::int64_t depth = 0;
+    while (pos < end) {
+        const char c = m_data[pos];
+        if (c == '"') {
+            pos = QuotedEnd(pos + 1, end, '"');
+        } else if (c == ';') {
+            pos = FindLf(m_data, pos, end);
+        } else if (c == '#' && pos + 1 < end && m_data[pos + 1] == '\\') {
+            pos += 3;  // a character, which may be a bracket
+        } else if (c == '#' && pos + 1 < end && m_data[pos + 1] == '|') {
+            const char* close = FindToken(m_data + pos + 2, m_data + end, "|#");
+            pos = close != nullptr ? static_cast<std::size_t>(close - m_data) + 2 : end;
+        } else {
+            if (isOpen(c)) {
+                ++depth;
+            } else if (isClose(c) && --depth == 0) {
+                return pos + 1;
+            }
+            ++pos;
+        }
+    }
+    return end;
+}
+
+std::size_t LanguageClassifier::TagEnd(std::size_t pos, std::size_t end, char closer) const {
+    // After the "}}" or "%}" that closes a template tag, its strings read whole.
+    while (pos < end) {
+        const char c = m_data[pos];
+        if (c == '"' || c == '\'') {
+            pos = QuotedEnd(pos + 1, end, c);
+        } else if (c == closer && pos + 1 < end && m_data[pos + 1] == '}') {
+            return pos + 2;
+        } else {
+            ++pos;
+        }
+    }
+    return end;
+}
+
+std::size_t LanguageClassifier::ReadCode(Lex& lx, std::size_t q, std::size_t from, std::size_t end,
+                                         std::string_view closer, std::string_view lineComment,
+                                         bool cBlocks) {
+    const bool braces = closer == "}";
+    const bool toLineEnd = closer.empty();
+    std::int64_t depth = 1;
+    std::size_t seg = q;  // where the run of code not yet marked starts
+    std::size_t i = from;
+    const auto closesAt = [&](std::size_t at) {
+        return !braces && !toLineEnd && StartsWith(m_data, at, end, closer);
+    };
+    while (i < end) {
+        const char c = m_data[i];
+        if (toLineEnd && c == '\n') {
+            break;
+        }
+        if (closesAt(i)) {
+            i += closer.size();
+            SpanLines(lx, seg, i, kCode);
+            return i;
+        }
+        if (braces && (c == '{' || c == '}')) {
+            ++i;
+            if (c == '{') {
+                ++depth;
+            } else if (--depth == 0) {
+                SpanLines(lx, seg, i, kCode);
+                return i;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            // A string, on its line; the tag's closer ends it too (the template does not
+            // read the code).
+            std::size_t j = i + 1;
+            while (j < end && m_data[j] != c && m_data[j] != '\n' && !closesAt(j)) {
+                j += m_data[j] == '\\' ? 2 : 1;
+            }
+            i = j < end && m_data[j] == c ? j + 1 : std::min(j, end);
+            continue;
+        }
+        const bool lineAt = StartsWith(m_data, i, end, lineComment) &&
+                            !(lineComment == "#" && i + 1 < end && m_data[i + 1] == '{');
+        const bool blockAt = cBlocks && StartsWith(m_data, i, end, "/*");
+        if (lineAt || blockAt) {
+            SpanLines(lx, seg, i, kCode);
+            std::size_t j = i + 2;
+            if (blockAt) {
+                const char* close = FindToken(m_data + j, m_data + end, "*/");
+                j = close != nullptr ? static_cast<std::size_t>(close - m_data) + 2 : end;
+            } else {
+                j = i + lineComment.size();
+                while (j < end && m_data[j] != '\n' && !closesAt(j)) {
+                    ++j;
+                }
+            }
+            SpanLines(lx, i, j, kComment);
+            seg = i = j;
+            continue;
+        }
+        ++i;
+    }
+    SpanLines(lx, seg, i, kCode);
+    return i;
+}
+
+bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, std::size_t q,
+                                     std::size_t end, std::size_t& next) {
+    using K = LanguageRules::StringKind;
+    const char before = q > 0 ? m_data[q - 1] : '\n';
+    const auto nextIs = [&](char c) { return q + 1 < end && m_data[q + 1] == c; };
+    switch (kind) {
+        case K::PsString:
+        case K::M4Quote: {
+            // To the bracket or quote that balances the opener, over lines.
+            const char open = kind == K::PsString ? '(' : '`';
+            const char close = kind == K::PsString ? ')' : '\'';
+            std::int64_t depth = 0;
+            std::size_t i = q;
+            for (; i < end; ++i) {
+                if (m_data[i] == '\\' && kind == K::PsString) {
+                    ++i;
+                } else if (m_data[i] == open) {
+                    ++depth;
+                } else if (m_data[i] == close && --depth == 0) {
+                    break;
+                }
+            }
+            next = i < end ? i + 1 : end;
+            SpanLines(lx, q, next, kStringText);
+            return true;
+        }
+        case K::RacketHere: {
+            if (!StartsWith(m_data, q, end, "#<<")) {
+                return false;
+            }
+            const std::size_t lf = FindLf(m_data, q + 3, end);
+            std::size_t to = lf;
+            if (to > q + 3 && m_data[to - 1] == '\r') {
+                --to;
+            }
+            if (to == q + 3) {
+                return false;
+            }
+            Heredoc h;
+            h.delimiter.assign(m_data + q + 3, to - (q + 3));
+            Mark(lx, kCode, q);
+            lx.heredocs.push_back(std::move(h));
+            next = lf;
+            return true;
+        }
+        case K::HyBracket: {
+            if (!nextIs('[')) {
+                return false;
+            }
+            std::size_t i = q + 2;
+            while (i < end && i - q < 66 && m_data[i] != '[' && m_data[i] != ']' &&
+                   !IsSpace(m_data[i])) {
+                ++i;
+            }
+            if (i >= end || m_data[i] != '[') {
+                return false;
+            }
+            return EnterSearch(
+                lx, q, i + 1,
+                Closer("]", 0, ' ', std::string_view(m_data + q + 2, i - q - 2)) + "]", true, q,
+                next);
+        }
+        case K::OracleQ: {
+            if ((before != 'q' && before != 'Q') || q + 1 >= end || IsSpace(m_data[q + 1])) {
+                return false;
+            }
+            std::size_t p = q - 1;  // the q
+            if (p > 0 && (m_data[p - 1] == 'n' || m_data[p - 1] == 'N')) {
+                --p;
+            }
+            if (p > 0 && IsNameChar(m_data[p - 1])) {
+                return false;
+            }
+            const char d = m_data[q + 1];
+            const char c = d == '[' ? ']' : d == '{' ? '}' : d == '<' ? '>' : d == '(' ? ')' : d;
+            const char close[] = {c, '\'', 0};
+            return EnterSearch(lx, q, q + 2, close, true, p, next);
+        }
+        case K::OcamlQuoted: {
+            std::size_t i = q + 1;
+            while (i < end && i - q <= 64 &&
+                   ((m_data[i] >= 'a' && m_data[i] <= 'z') || m_data[i] == '_')) {
+                ++i;
+            }
+            if (i >= end || m_data[i] != '|') {
+                return false;
+            }
+            return EnterSearch(
+                lx, q, i + 1,
+                Closer("|", 0, ' ', std::string_view(m_data + q + 1, i - q - 1)) + "}", true, q,
+                next);
+        }
+        case K::EiffelVerbatim: {
+            if (!nextIs('[') && !nextIs('{')) {
+                return false;
+            }
+            if (AnyText(m_data, q + 2, FindLf(m_data, q + 2, end))) {
+                return false;  // an ordinary string that starts with a bracket
+            }
+            const char close[] = {m_data[q + 1] == '[' ? ']' : '}', '"', 0};
+            return EnterSearch(lx, q, q + 2, close, true, q, next);
+        }
+        case K::CssUrl: {
+            if (!StartsWith(m_data, q, end, "url(") ||
+                (q > 0 && (IsNameChar(before) || before == '-' || before == '$'))) {
+                return false;
+            }
+            std::size_t i = q + 4;
+            while (i < end && (m_data[i] == ' ' || m_data[i] == '\t')) {
+                ++i;
+            }
+            if (i < end && (m_data[i] == '"' || m_data[i] == '\'')) {
+                return false;  // a quoted URL: an ordinary string
+            }
+            return EnterSearch(lx, q, q + 4, ")", false, q, next);
+        }
+        case K::ErbCode:
+        case K::EjsCode:
+            // "<%%" is a literal "<%"; "<%#" is a comment, matched before.
+            if (!nextIs('%') || (q + 2 < end && m_data[q + 2] == '%')) {
+                return false;
+            }
+            next = ReadCode(lx, q, q + 2, end, "%>", kind == K::ErbCode ? "#" : "//",
+                            kind == K::EjsCode);
+            return true;
+        case K::RazorCode:
+            if (!nextIs('{')) {
+                return false;
+            }
+            next = ReadCode(lx, q, q + 2, end, "}", "//", true);
+            return true;
+        case K::HamlRuby: {
+            if (m_line.text) {
+                return false;  // only where the line's first text is
+            }
+            std::size_t from = q + 1;
+            const char c = m_data[q];
+            if (c == '!' || c == '&') {
+                if (!nextIs('=')) {
+                    return false;
+                }
+                ++from;
+            } else if (c == '-' && nextIs('#')) {
+                return false;
+            } else if (c == '%') {
+                // %tag.class#id= : a tag whose content is Ruby.
+                while (from < end &&
+                       (IsNameChar(m_data[from]) || m_data[from] == '.' || m_data[from] == '#' ||
+                        m_data[from] == '-' || m_data[from] == ':')) {
+                    ++from;
+                }
+                if (from >= end || m_data[from] != '=') {
+                    return false;
+                }
+                ++from;
+            }
+            next = ReadCode(lx, q, from, end, "", "#", false);
+            return true;
+        }
+        case K::TexVerb: {
+            // \verb|text| and \verb*|text|: any delimiter but a letter, "*" or white space,
+            // up to the same one on the line.
+            if (!StartsWith(m_data, q, end, "\\verb")) {
+                return false;
+            }
+            std::size_t d = q + 5;
+            if (d < end && m_data[d] == '*') {
+                ++d;
+            }
+            if (d >= end || IsLetter(m_data[d]) || IsSpace(m_data[d])) {
+                return false;
+            }
+            return EnterSearch(lx, q, d + 1, std::string_view(m_data + d, 1), false, q, next);
+        }
+        case K::TemplateTag: {
+            if (!nextIs('{') && !nextIs('%')) {
+                return false;
+            }
+            const bool statement = m_data[q + 1] == '%';
+            std::size_t e = TagEnd(q + 2, end, statement ? '%' : '}');
+            if (statement) {
+                // {% raw %} and {% verbatim %}: text up to their end tag.
+                std::size_t w = q + 2;
+                while (w < e && (IsSpace(m_data[w]) || m_data[w] == '-' || m_data[w] == '+' ||
+                                 m_data[w] == '~')) {
+                    ++w;
+                }
+                std::size_t we = w;
+                while (we < e && IsLetter(m_data[we])) {
+                    ++we;
+                }
+                const std::string_view word(m_data + w, we - w);
+                if (word == "raw" || word == "verbatim") {
+                    const std::string endTag = Closer("end", 0, ' ', word);
+                    const char* at = FindToken(m_data + e, m_data + end, endTag);
+                    e = at != nullptr ? TagEnd(static_cast<std::size_t>(at - m_data), end, '%')
+                                      : end;
+                }
+            }
+            next = e;
+            SpanLines(lx, q, e, kStringText);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 void LanguageClassifier::CountPlain(int slot, std::size_t pos, std::size_t end) {
     FileTally& t = (*m_parts)[static_cast<std::size_t>(slot)].tally;
     while (pos < end) {
@@ -1901,7 +2481,7 @@ bool LanguageClassifier::ExpressionMayStart(std::size_t q, bool percent) const {
         if (whole && IsOperatorWord(std::string_view(m_data + w, p - w))) {
             return true;
         }
-        const bool sigil = w > m_line.start && (m_data[w - 1] == '@' || m_data[w - 1] == '$');
+        const bool sigil = m_data[w] == '$' || (w > m_line.start && m_data[w - 1] == '@');
         return percent && p < q && !sigil && b != '$' &&
                !std::isdigit(static_cast<unsigned char>(b));
     }
@@ -2215,6 +2795,10 @@ bool LanguageClassifier::OpenInterpolated(Lex& lx, std::size_t q, std::size_t en
     return true;
 }
 
+// Strings and holes open at once in an interpolated string: far past what code nests, and
+// small in memory. Deeper, a quote or brace that would open one more is text.
+constexpr std::size_t kMostInterpolations = std::size_t{1} << 18;
+
 std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::size_t end) {
     std::vector<Interpolation>& stack = lx.interpolation;
     std::size_t i = pos;
@@ -2271,9 +2855,11 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                     i += raw ? run : 2;  // {{ is a brace of the text
                 } else {
                     i += raw ? run : 1;
-                    Interpolation hole;
-                    hole.hole = true;
-                    stack.push_back(hole);
+                    if (stack.size() < kMostInterpolations) {
+                        Interpolation hole;
+                        hole.hole = true;
+                        stack.push_back(hole);
+                    }
                 }
             } else {
                 ++i;
@@ -2308,7 +2894,9 @@ std::size_t LanguageClassifier::StepInterpolated(Lex& lx, std::size_t pos, std::
                 const std::size_t run = runOf(SIZE_MAX);
                 s.quotes = !s.verbatim && run >= 3 ? run : 1;
                 i += s.quotes;
-                stack.push_back(s);
+                if (stack.size() < kMostInterpolations) {
+                    stack.push_back(s);
+                }
                 break;
             }
             case '\'':
@@ -2533,21 +3121,6 @@ bool LanguageClassifier::OpenSigil(Lex& lx, std::size_t q, std::size_t end, std:
     return true;
 }
 
-bool LanguageClassifier::OpenBraceQuote(Lex& lx, std::size_t q, std::size_t end,
-                                        std::size_t& next) {
-    // {|...|} and {id|...|id}: no escapes, any number of lines.
-    std::size_t i = q + 1;
-    while (i < end && i - q <= 64 && ((m_data[i] >= 'a' && m_data[i] <= 'z') || m_data[i] == '_')) {
-        ++i;
-    }
-    if (i >= end || m_data[i] != '|') {
-        return false;
-    }
-    const std::string close =
-        Closer("|", 0, ' ', std::string_view(m_data + q + 1, i - q - 1)) + '}';
-    return EnterSearch(lx, q, i + 1, close, true, q, next);
-}
-
 bool LanguageClassifier::ReadIri(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
     // <http://e.org/ns#>: no white space, control character or < " { } | ^ ` \ inside;
     // anything else is the operator "<". The read stops at the next "<" at the latest.
@@ -2656,7 +3229,7 @@ void LanguageClassifier::OpenHelpText(Lex& lx, std::size_t pos, std::size_t end)
         for (const std::string& word : form.words) {
             if (StartsWith(m_data, from, lf, word) && !AnyText(m_data, from + word.size(), lf)) {
                 Heredoc h;
-                h.block = true;
+                h.help = true;
                 lx.heredocs.push_back(std::move(h));
                 return;
             }

@@ -43,12 +43,17 @@ class LanguageClassifier {
     enum class Doc { None, Open, Closed };
     struct Heredoc {
         std::string delimiter;
-        bool indented = false;   // the closing word may stand after white space
-        bool followed = false;   // and be followed by what cannot go on a name (PHP)
-        bool prefix = false;     // the closing line starts with it, anything may follow ('@)
-        bool marked = false;     // it may follow "|" and "-" (Puppet's "|- END")
-        bool block = false;      // no word: ends before a line indented less than its first
-        std::size_t indent = 0;  // block: the first line's indentation, once known
+        bool indented = false;  // the closing word may stand after white space
+        bool followed = false;  // and be followed by what cannot go on a name (PHP)
+        // A YAML block scalar: the indentation of its indicator's line, and of its content
+        // (0 until its first line that is not blank says it).
+        bool block = false;
+        std::size_t parent = 0;
+        std::size_t content = 0;
+        bool prefix = false;         // the closing line starts with it, anything may follow ('@)
+        bool marked = false;         // it may follow "|" and "-" (Puppet's "|- END")
+        bool help = false;           // no word: ends before a line indented less than its first
+        std::size_t helpIndent = 0;  // help: the first line's indentation, once known
     };
     // C#'s interpolated strings: a string or a hole, innermost last.
     struct Interpolation {
@@ -89,6 +94,8 @@ class LanguageClassifier {
 
     // Counts a "#!" first line; returns where the scan starts.
     std::size_t InterpreterLine(Lex& lx);
+    // Whether the line comment `token` at `q` is part of an operator of symbols.
+    bool InOperator(std::size_t q, std::size_t end, std::string_view token) const;
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
@@ -99,10 +106,15 @@ class LanguageClassifier {
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineBlock(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepHeredoc(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t StepBlockScalar(Lex& lx, std::size_t pos, std::size_t end);
+    bool OpenBlockScalar(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     // The LF at `lf` ends a line; returns where scanning goes on.
     std::size_t NewLine(Lex& lx, std::size_t lf, std::size_t end);
     std::size_t AtLineStart(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t TryFence(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t RecipeLine(Lex& lx, std::size_t pos, std::size_t end);
+    // Whether `q` follows an "=" (white space between) on its line: an attribute's value.
+    bool AfterEquals(std::size_t q) const;
     bool OpenStringAt(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenString(Lex& lx, Window& win, std::size_t q, std::size_t end, std::size_t& next);
     // The string part a string form opens (Form: LanguageRules::StringForm).
@@ -122,7 +134,6 @@ class LanguageClassifier {
     std::size_t ReadRegex(std::size_t q, std::size_t end);
     bool OpenRRaw(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenSigil(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
-    bool OpenBraceQuote(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     bool ReadIri(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenPuppetHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenRakuHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
@@ -138,6 +149,18 @@ class LanguageClassifier {
     std::size_t StepInterpolated(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t Embed(Lex& lx, std::size_t tagStart, std::size_t tagEnd, std::size_t end);
     void CountPlain(int slot, std::size_t pos, std::size_t end);
+    // The forms of one language or two (PostScript's strings, M4's quotes, Scheme's datum
+    // comments...): each found to its end at once, then its lines marked.
+    bool OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, std::size_t q, std::size_t end,
+                     std::size_t& next);
+    void SpanLines(Lex& lx, std::size_t from, std::size_t to, int kind);
+    std::size_t QuotedEnd(std::size_t pos, std::size_t end, char quote) const;
+    std::size_t DatumEnd(std::size_t pos, std::size_t end) const;
+    std::size_t TagEnd(std::size_t pos, std::size_t end, char closer) const;
+    // Code embedded in a template, from `from` (its opener at `q`): up to `closer` (empty:
+    // the line's end; "}": the brace that balances), with its strings and comments.
+    std::size_t ReadCode(Lex& lx, std::size_t q, std::size_t from, std::size_t end,
+                         std::string_view closer, std::string_view lineComment, bool cBlocks);
 
     void Mark(Lex& lx, int kind, std::size_t at);
     void EndLine(Lex& lx);

@@ -44,6 +44,47 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// The forms of one language or two, by name: their kind and the byte they open at (0: not one
+// of them).
+struct OwnForm {
+    std::string_view name;
+    LanguageRules::StringKind kind;
+    char first;
+};
+constexpr OwnForm kOwnForms[] = {
+    {"ps-string", LanguageRules::StringKind::PsString, '('},
+    {"m4-quote", LanguageRules::StringKind::M4Quote, '`'},
+    {"racket-here", LanguageRules::StringKind::RacketHere, '#'},
+    {"hy-bracket", LanguageRules::StringKind::HyBracket, '#'},
+    {"q-quote", LanguageRules::StringKind::OracleQ, '\''},
+    {"ocaml-quoted", LanguageRules::StringKind::OcamlQuoted, '{'},
+    {"eiffel-verbatim", LanguageRules::StringKind::EiffelVerbatim, '"'},
+    {"css-url", LanguageRules::StringKind::CssUrl, 'u'},
+    {"template-tag", LanguageRules::StringKind::TemplateTag, '{'},
+    {"tex-verb", LanguageRules::StringKind::TexVerb, '\\'},
+    {"erb-code", LanguageRules::StringKind::ErbCode, '<'},
+    {"ejs-code", LanguageRules::StringKind::EjsCode, '<'},
+    {"razor-code", LanguageRules::StringKind::RazorCode, '@'},
+    {"haml-ruby", LanguageRules::StringKind::HamlRuby, '='},
+};
+char OwnFormFirst(std::string_view name, LanguageRules::StringKind& kind) {
+    for (const OwnForm& f : kOwnForms) {
+        if (f.name == name) {
+            kind = f.kind;
+            return f.first;
+        }
+    }
+    return 0;
+}
+std::string_view OwnFormName(LanguageRules::StringKind kind) {
+    for (const OwnForm& f : kOwnForms) {
+        if (f.kind == kind) {
+            return f.name;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void LanguageRules::AddRole(char c, Role role) {
@@ -83,11 +124,17 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             rule.wordStart = true;
             w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '%') {
-            rule.commandStart = true;
+            rule.notInOperator = true;
+            w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '@') {
+            rule.scriptStart = true;
             w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '>') {
             rule.firstOnLine = true;
             rule.indentBlock = true;
+            w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '&') {
+            rule.commandStart = true;
             w.remove_prefix(1);
         }
         if (const std::size_t q = w.find('?', 1); q != std::string_view::npos) {
@@ -107,6 +154,15 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         if (open == "raku-embedded") {
             rule.kind = BlockKind::Embedded;
             rule.open = "#`";
+            AddFirst(m_stops, rule.open);
+            AddRole('#', kBlock);
+            m_block.push_back(std::move(rule));
+            continue;
+        }
+        if (open == "datum" || open == "discard") {
+            rule.kind = BlockKind::Datum;
+            rule.open.assign(1, '#');
+            rule.open += open == "datum" ? ';' : '_';
             AddFirst(m_stops, rule.open);
             AddRole('#', kBlock);
             m_block.push_back(std::move(rule));
@@ -157,7 +213,23 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         }
         m_block.push_back(std::move(rule));
     }
-    for (std::string_view w : Words(row.strings)) {
+    const std::vector<std::string_view> forms = Words(row.strings);
+    for (std::size_t wi = 0; wi < forms.size(); ++wi) {
+        const std::string_view w = forms[wi];
+        if (w.size() > 1 && w[0] == '^') {
+            // Lines of text between a line that starts with the opener and one that starts
+            // with the closer.
+            BlockComment block;
+            block.kind = BlockKind::LineStart;
+            block.text = true;
+            block.open = std::string(w.substr(1));
+            const std::string_view close = wi + 1 < forms.size() ? forms[++wi] : w;
+            block.close =
+                std::string(close.size() > 1 && close[0] == '^' ? close.substr(1) : close);
+            m_lineStartBlocks = true;
+            m_block.push_back(std::move(block));
+            continue;
+        }
         StringForm form;
         if (w == "cpp-raw") {
             form.kind = StringKind::CppRaw;
@@ -183,6 +255,16 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "heredoc-ruby") {
             form.kind = StringKind::HeredocRuby;
             m_stops.Add('<');
+        } else if (w == "dollar-slashy") {
+            form.kind = StringKind::DollarSlashy;
+            m_stops.Add('$');
+        } else if (w == "yaml-block") {
+            form.kind = StringKind::YamlBlock;
+            m_stops.Add('|');
+            m_stops.Add('>');
+        } else if (w == "cdata") {
+            form.kind = StringKind::Cdata;
+            m_stops.Add('<');
         } else if (w == "zig-lines") {
             form.kind = StringKind::ZigLines;
             m_stops.Add('\\');
@@ -205,24 +287,17 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "cs-interpolated") {
             form.kind = StringKind::CsInterpolated;
             m_stops.Add('"');
-        } else if (w == "r-raw" || w == "dollar-quote" || w == "here-string") {
-            // Read at the quote, which looks back for the prefix (r"(, $', @').
-            form.kind = w == "r-raw"          ? StringKind::RRaw
-                        : w == "dollar-quote" ? StringKind::DollarQuote
-                                              : StringKind::HereString;
+        } else if (w == "r-raw" || w == "here-string") {
+            // Read at the quote, which looks back for the prefix (r"(, @').
+            form.kind = w == "r-raw" ? StringKind::RRaw : StringKind::HereString;
             m_stops.Add('\'');
-            if (form.kind != StringKind::DollarQuote) {
-                m_stops.Add('"');
-            }
+            m_stops.Add('"');
         } else if (w == "sigil") {
             form.kind = StringKind::Sigil;
             m_stops.Add('~');
         } else if (w == "backtick-run") {
             form.kind = StringKind::BacktickRun;
             m_stops.Add('`');
-        } else if (w == "brace-quote") {
-            form.kind = StringKind::BraceQuote;
-            m_stops.Add('{');
         } else if (w == "iri") {
             form.kind = StringKind::Iri;
             m_stops.Add('<');
@@ -240,6 +315,13 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                 list = comma == std::string_view::npos ? "" : list.substr(comma + 1);
             }
             m_lineStartStrings = true;
+        } else if (const char first = OwnFormFirst(w, form.kind); first != 0) {
+            m_stops.Add(static_cast<unsigned char>(first));
+            if (form.kind == StringKind::HamlRuby) {
+                for (char c : std::string_view("~-!&%")) {
+                    m_stops.Add(static_cast<unsigned char>(c));
+                }
+            }
         } else {
             std::size_t n = 0;
             while (n < w.size() && (w[n] == '"' || w[n] == '\'' || w[n] == '`' || w[n] == '|')) {
@@ -281,6 +363,12 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case 'x':
                         form.closerEscapes = true;
                         break;
+                    case '&':
+                        form.ampersand = true;
+                        break;
+                    case 's':
+                        form.dollarEscapes = true;
+                        break;
                     default:
                         break;
                 }
@@ -302,7 +390,12 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::Heredoc:
             case StringKind::HeredocRuby:
             case StringKind::HeredocPhp:
+            case StringKind::Cdata:
                 return c == '<';
+            case StringKind::DollarSlashy:
+                return c == '$';
+            case StringKind::YamlBlock:
+                return c == '|' || c == '>';
             case StringKind::ZigLines:
                 return c == '\\';
             case StringKind::Regex:
@@ -317,14 +410,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::RRaw:
             case StringKind::HereString:
                 return c == '"' || c == '\'';
-            case StringKind::DollarQuote:
-                return c == '\'';
             case StringKind::Sigil:
                 return c == '~';
             case StringKind::BacktickRun:
                 return c == '`';
-            case StringKind::BraceQuote:
-                return c == '{';
             case StringKind::Iri:
                 return c == '<';
             case StringKind::HeredocPuppet:
@@ -333,6 +422,24 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                 return c == '/';
             case StringKind::HelpText:
                 return false;
+            case StringKind::HamlRuby:
+                return c != 0 && std::strchr("=~-!&%", c) != nullptr;
+            case StringKind::PsString:
+            case StringKind::M4Quote:
+            case StringKind::RacketHere:
+            case StringKind::HyBracket:
+            case StringKind::OracleQ:
+            case StringKind::OcamlQuoted:
+            case StringKind::EiffelVerbatim:
+            case StringKind::CssUrl:
+            case StringKind::TemplateTag:
+            case StringKind::TexVerb:
+            case StringKind::ErbCode:
+            case StringKind::EjsCode:
+            case StringKind::RazorCode: {
+                StringKind kind = form.kind;
+                return c == static_cast<unsigned char>(OwnFormFirst(OwnFormName(kind), kind));
+            }
             default:
                 return c == '"';
         }
@@ -399,5 +506,10 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         m_stops.Add('>');
         AddRole('<', kEmbed);
         AddRole('>', kEmbed);
+        // Quotes hold attribute values inside a tag.
+        m_stops.Add('"');
+        m_stops.Add('\'');
+        AddRole('"', kEmbed);
+        AddRole('\'', kEmbed);
     }
 }

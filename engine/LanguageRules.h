@@ -17,22 +17,25 @@ class LanguageRules {
   public:
     struct LineComment {
         std::string token;
-        bool firstOnLine = false;   // only the first thing on its line
-        bool wordStart = false;     // only at the start of a word
-        bool commandStart = false;  // only first on its line or after ; { [ (Tcl)
-        bool word = false;          // letters: any case, and the word must end there
-        bool indentBlock = false;   // the lines indented below it belong to it
-        bool rst = false;           // reStructuredText's ".." (not a directive or target)
-        std::size_t column = 0;     // only in this column (1 is the first), whole line
-        std::string notBefore;      // not a comment where one of these bytes follows
+        bool firstOnLine = false;    // only the first thing on its line
+        bool wordStart = false;      // only at the start of a word
+        bool notInOperator = false;  // not where it is part of a run of operator symbols
+        bool word = false;           // letters: any case, and the word must end there
+        bool commandStart = false;   // only as a command's first word (after & | or ()
+        bool scriptStart = false;    // only first on its line or after ; { [ (Tcl)
+        bool indentBlock = false;    // the lines indented below it belong to it
+        bool rst = false;            // reStructuredText's ".." (not a directive or target)
+        std::size_t column = 0;      // only in this column (1 is the first), whole line
+        std::string notBefore;       // not a comment where one of these bytes follows
     };
-    enum class BlockKind { Pair, LongBracket, LineStart, Pod, Embedded };
+    enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum, Embedded };
     struct BlockComment {
         BlockKind kind = BlockKind::Pair;
         std::string open;   // LongBracket: the prefix before "[=*["
         std::string close;  // LongBracket: unused
         bool nests = false;
         std::string notBefore;  // Pair: opens nothing where one of these bytes follows
+        bool text = false;      // LineStart: its lines are text, not comment
     };
     enum class StringKind {
         Quote,
@@ -53,12 +56,27 @@ class LanguageRules {
         CrystalPercent,
         HeredocPhp,
         CsInterpolated,
+        Cdata,
+        DollarSlashy,
+        YamlBlock,
+        PsString,
+        M4Quote,
+        RacketHere,
+        HyBracket,
+        OracleQ,
+        OcamlQuoted,
+        EiffelVerbatim,
+        CssUrl,
+        TemplateTag,
+        TexVerb,
+        ErbCode,
+        EjsCode,
+        RazorCode,
+        HamlRuby,
         RRaw,
-        DollarQuote,
         HereString,
         Sigil,
         BacktickRun,
-        BraceQuote,
         Iri,
         HeredocPuppet,
         HeredocRaku,
@@ -73,10 +91,12 @@ class LanguageRules {
         bool notAfterName = false;
         bool character = false;
         bool rawPrefix = false;
+        bool ampersand = false;  // a line ending in "&" goes on
         // Quote: the opener of a hole of code inside the string ('$' for "${", '\\' for
         // "\(", '#' for "#{"), or 0; and whether it holds holes only after a name prefix.
         char hole = 0;
         bool holeAfterName = false;
+        bool dollarEscapes = false;  // Quote: escapes after a "$" prefix
         // Quote: the closer followed by ' $ or \ is text, not the end (Nix's ''${ and ''').
         bool closerEscapes = false;
         // HelpText: the words whose line opens the text ("help").

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TypeScript", "/** doc\n * more\n */\nlet x: number = 1;\n", 4, 1, 3, 0},
         Case{"Go", "s := `\\`  // c\n", 1, 1, 1, 0},
         Case{"Go", "r := '\\''; /* c */\n", 1, 1, 1, 0},
+        // A dollar slashy string: "$$" and "$/" are escapes, "/$" ends it, over lines too.
+        Case{"Groovy", "def s = $/a // $$/ \"$/ b\n/* c/$ // d\n", 2, 2, 1, 0},
         Case{"Ceylon", "value s = \"one\n// two\";\n", 2, 2, 0, 0}));
 
 class NestingFamily : public testing::TestWithParam<Case> {};
@@ -96,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Scala", "val c = 'x' // c\nval s = 'sym\n", 2, 2, 1, 0},
                     Case{"Haskell", "{- a {- b -} c -}\nf x' = x' -- c\n", 2, 1, 2, 0},
                     Case{"Haskell", "s = \"-- {-\"\n", 1, 1, 0, 0},
+                    // "-->" and "|--" are operators; "---" and "-- |" open comments.
+                    Case{"Haskell", "a --> b = a ++ b\nx |-- y = x\n", 2, 2, 0, 0},
+                    Case{"Haskell", "f = 1 --- c\n-- | doc\ng = 2 --\n", 3, 2, 3, 0},
                     Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
                     Case{"Reason", "let s = {|a // b|};\nlet t = {js|x |}\n/* y |js}; // c\n", 3, 3,
                          1, 0},
@@ -125,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Bourne Shell", "cat <<-'END'\n\t# x\n\tEND\n# done\n", 4, 3, 1, 0},
         Case{"Bourne Shell", "echo \"a # b\" 'c # d' \\# e\n", 1, 1, 0, 0},
         Case{"Bash", "x='a\n# b'\n", 2, 2, 0, 0},
-        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Bash", "echo $((1 << 2)) # c\n", 1, 1, 1, 0},
+        // $'...' takes backslash escapes; '...' takes none.
+        Case{"Bash", "msg=$'\\'x\\' # still'\n", 1, 1, 0, 0},
+        Case{"Bash", "msg='a\\' # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
         Case{"Elixir", "x = ~w[a # b]\ny = ~r/a # b/i\nz = ~S(a \\) # c\n", 3, 3, 1, 0},
         Case{"Elixir", "s = ~s{a\n# b\n}\nt = ~c<x # y>\n", 4, 4, 0, 0},
         Case{"PowerShell",
@@ -170,7 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CMake", "set(s [=[ # ]] ]=]) # c\n", 1, 1, 1, 0},
         Case{"CMake", "message(\"# \\\" x\") # c\n", 1, 1, 1, 0},
         Case{"Makefile", "# a \\\n b\nall:\n\techo \\# x\n", 4, 2, 2, 0},
+        // A recipe line goes to the shell: quotes hide "#", a word that starts with it is a
+        // comment, and a "#" inside a word is text.
+        Case{"Makefile", "all:\n\techo \"# built\" 'a # b'\n\tcc a#b # c\n\t# d\n", 4, 3, 2, 0},
         Case{"YAML", "a: \"# no\" # c\nb: it's # c\nurl: http://x#y\n", 3, 3, 2, 0},
+        // A block scalar holds its indented lines, blank ones too; a line less indented than
+        // its content ends it.
+        Case{"YAML", "s: | # c\n  # text\n\n    # more\n # c\nt: >-\n  # x\n# c\n", 8, 5, 3, 1},
+        Case{"YAML", "- |2\n   # text\n  # also\nk: a|b # c\nm: |\n# c\n", 6, 5, 2, 0},
         Case{"Dockerfile", "# c\nRUN echo # not a comment\n", 2, 1, 1, 0},
         Case{"Dockerfile", "COPY <<EOF /etc/motd\n# text\nEOF\n", 3, 3, 0, 0}));
 
@@ -197,22 +212,75 @@ TEST_P(OwnForms, CountsByTheLanguagesRules) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Rows, OwnForms,
-    testing::Values(Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
-                    Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
-                    Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
-                    Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3, 3, 0, 0},
-                    Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
-                    Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
-                    Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
-                    Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
-                    Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0},
-                    Case{"Visual Basic .NET", "x = 1 REM note\nx = 1 : rem note\n", 2, 2, 2, 0},
-                    Case{"Visual Basic .NET", "Dim remark = \"REM\" ' c\n", 1, 1, 1, 0},
-                    Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
-                    Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0},
-                    Case{"PHP", "<?php\n#[Attr]\nfunction f() {} # c\n", 3, 3, 1, 0},
-                    Case{"F#", "let f = (*) 2\nlet x = 1 (* c *)\n", 2, 2, 1, 0},
-                    Case{"F#", "(* a (* b *) (*) c *)\nlet x = 1\n", 2, 1, 1, 0}));
+    testing::Values(
+        Case{"Assembly", "db `a; b`, 0\n", 1, 1, 0, 0},
+        Case{"Assembly", "db `\\`; c`\n", 1, 1, 0, 0},
+        Case{"Erlang", "'a % b'() -> ok.\n", 1, 1, 0, 0},
+        Case{"Erlang", "f() -> \"\"\"\n  % text\n  \"\"\".\n", 3, 3, 0, 0},
+        Case{"Erlang", "A = $', B = $\". % c\n", 1, 1, 1, 0},
+        Case{"Smalltalk", "^ $\"\nx := 1. \"c\"\n", 2, 2, 1, 0},
+        Case{"Smalltalk", "^ $' , 'it''s \"no\"'\n", 1, 1, 0, 0},
+        Case{"ABAP", "x = |a \"b|.\n", 1, 1, 0, 0},
+        Case{"ABAP", "x = |a \\| \"b|. \" c\n", 1, 1, 1, 0},
+        Case{"Visual Basic .NET", "x = 1 REM note\nx = 1 : rem note\n", 2, 2, 2, 0},
+        Case{"Visual Basic .NET", "Dim remark = \"REM\" ' c\n", 1, 1, 1, 0},
+        Case{"VBScript", "x = 1 : Rem note\nRem all\n", 2, 1, 2, 0},
+        Case{"Visual Basic", "x = 1 : Rem note\n", 1, 1, 1, 0},
+        Case{"PHP", "<?php\n#[Attr]\nfunction f() {} # c\n", 3, 3, 1, 0},
+        Case{"F#", "let f = (*) 2\nlet x = 1 (* c *)\n", 2, 2, 1, 0},
+        Case{"F#", "(* a (* b *) (*) c *)\nlet x = 1\n", 2, 1, 1, 0},
+        Case{"PostScript", "(a\n% text) show\n", 2, 2, 0, 0},
+        Case{"PostScript", "(a (b) % c) show % d\n", 1, 1, 1, 0},
+        Case{"PostScript", "(a \\) % c) x\n", 1, 1, 0, 0},
+        Case{"M4", "define(`A', `# text')\n", 1, 1, 0, 0},
+        Case{"M4", "`a `b' # c' # d\n", 1, 1, 1, 0}, Case{"M4", "`open\n# x\n", 2, 2, 0, 0},
+        Case{"Scheme", "#;(define x 1)\n", 1, 0, 1, 0},
+        Case{"Scheme", "(a #;(b \"c)\" ; d\n) e)\n", 2, 2, 2, 0},
+        Case{"Scheme", "#; x y\n", 1, 1, 1, 0},
+        Case{"Racket", "(define s #<<END\n; text\nEND\n)\n", 4, 4, 0, 0},
+        Case{"Racket", "#;[a #\\] b]\nc\n", 2, 1, 1, 0},
+        Case{"Hy", "(setv s #[[ ; text ]])\n", 1, 1, 0, 0},
+        Case{"Hy", "(setv s #[x[ ]] ; ]x]) ; c\n", 1, 1, 1, 0},
+        Case{"PL/SQL", "s := q'[it's -- text]';\n", 1, 1, 0, 0},
+        Case{"PL/SQL", "s := Q'{a}' || nq'!b'!'; -- c\n", 1, 1, 1, 0},
+        Case{"PL/SQL", "seq := 'q'; -- c\n", 1, 1, 1, 0},
+        Case{"OCaml", "(* \"*)\" *)\nlet x = 1\n", 2, 1, 1, 0},
+        Case{"OCaml", "let s = {|(* x *)|}\n", 1, 1, 0, 0},
+        Case{"OCaml", "let s = {id|(* |} *)|id}\n", 1, 1, 0, 0},
+        Case{"OCaml", "(* '\"' *) let c = 1\n", 1, 1, 1, 0},
+        Case{"F#", "(* \"*)\" *)\nlet x = 1\n", 2, 1, 1, 0},
+        Case{"Eiffel", "s := \"[\n-- text\n]\"\n", 3, 3, 0, 0},
+        Case{"Eiffel", "s := \"[a]\" -- c\n", 1, 1, 1, 0},
+        Case{"SCSS", "a { background: url(http://x.org/a.png); }\n", 1, 1, 0, 0},
+        Case{"SCSS", "a { b: url(\"//x\"); } // c\n", 1, 1, 1, 0},
+        Case{"Less", "@a: url(//x.org/a.png); // c\n", 1, 1, 1, 0},
+        Case{"Jinja", "{{ \"{# x #}\" }}\n", 1, 1, 0, 0},
+        Case{"Jinja", "{% raw %}{# x #}{% endraw %}\n{# c #}\n", 2, 1, 1, 0},
+        Case{"Jinja", "{%- raw -%}\n{# x #}\n{%- endraw -%}\n", 3, 3, 0, 0},
+        Case{"Twig", "{% verbatim %}\n{# x #}\n{% endverbatim %}\n", 3, 3, 0, 0},
+        Case{"Twig", "{{ 'a #}' }} {# c #}\n", 1, 1, 1, 0},
+        Case{"Fortran", "print *, 'a &\n  &b ! text'\n", 2, 2, 0, 0},
+        Case{"Fortran", "print *, 'a' ! c &\nx = 1\n", 2, 2, 1, 0},
+        Case{"Fortran", "s = 'it''s &\n&more' ! c\n", 2, 2, 1, 0},
+        Case{"Isabelle", "lemma x: \"P\" \\<comment> \\<open>note\\<close>\n", 1, 1, 1, 0},
+        Case{"Isabelle", "text \\<open>no comment\\<close>\n", 1, 1, 0, 0},
+        Case{"TeX", "Use \\verb|%d| here. % c\n\\verb*!%!\n", 2, 2, 1, 0},
+        Case{"TeX", "\\begin{verbatim}\n50% text\n\\end{verbatim}\n% c\n", 4, 3, 1, 0},
+        Case{"TeX", "\\% not a comment\n\\\\% c\n", 2, 2, 1, 0},
+        Case{"Batch", "if x mkdir y & rem make it\necho rem is echoed\n", 2, 2, 1, 0},
+        Case{"Batch", "(rem in brackets\n  REM indented\n", 2, 1, 2, 0},
+        Case{"Hy", "#_(print \"x\")\n(print 1)\n", 2, 1, 1, 0},
+        Case{"Clojure", "(a #_ (b \"c)\") d)\n#_x\n", 2, 1, 2, 0},
+        Case{"Sass", "a\n  b: url(http://x.org/a.png)\n", 2, 2, 0, 0},
+        Case{"Handlebars", "{{t \"{{!-- x --}}\"}}\n{{! c }}\n", 2, 1, 1, 0},
+        Case{"ERB", "<% x = 1 # note %>\n<p>#</p>\n", 2, 2, 1, 0},
+        Case{"ERB", "<% s = \"# no\" %><%# c %>\n<%% # literal %>\n", 2, 2, 1, 0},
+        Case{"ERB", "<%= \"%>\" # c\n", 1, 1, 0, 0},
+        Case{"EJS", "<% x = 1 // note %>\n<% /* a\nb */ %>\n<p>// text</p>\n", 4, 4, 3, 0},
+        Case{"Razor", "@{\n    // note\n}\n", 3, 2, 1, 0},
+        Case{"Razor", "@{ var s = \"@* x *@\"; }\n", 1, 1, 0, 0},
+        Case{"Razor", "@{ if (a) { b(); } /* c */ }\n<p>// text</p>\n", 2, 2, 1, 0},
+        Case{"Haml", "%footer= render \"f\" # c\n%p a # b\n= \"#{x} # no\"\n", 3, 3, 1, 0}));
 
 // Comments told by where a line starts: blocks indented below a comment line, columns.
 class LineStartFamily : public testing::TestWithParam<Case> {};
@@ -240,7 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"COBOL", "      * COMMENT LINE\n       DISPLAY \"X\".\n", 2, 1, 1, 0},
                     Case{"COBOL", "000100* seq\n      / PAGE COMMENT\n       DISPLAY \"*\". *> c\n",
                          3, 1, 3, 0},
-                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0}));
+                    Case{"COBOL", "  *\n      *\n", 2, 1, 1, 0},
+                    Case{"AsciiDoc", "----\n////\n----\ntext\n", 4, 4, 0, 0},
+                    Case{"AsciiDoc", "////\nc\n////\n....\n// x\n....\n", 6, 3, 3, 0}));
 
 // A "#!" line that starts a file is an interpreter line, comment in every language; Rust's
 // "#![attribute]" is not one, and a "#!" further down is the language's own text.
@@ -331,6 +401,19 @@ INSTANTIATE_TEST_SUITE_P(
             "Markdown",
             "# Title\n\n```python\n# comment\nx = 1\n```\n<!-- note -->\n~~~\nplain\n~~~\n",
             {{"Markdown", T(8, 6, 1, 1)}, {"Python", T(2, 1, 1, 0)}}},
+        // A quoted attribute value holds "<!--" as text, over lines too; a quote in text or
+        // in an unquoted value opens nothing.
+        EmbeddedCase{"HTML",
+                     "<meta content=\"a <!-- b --> c\">\n<p title = 'x\n<!-- y'>it's <!-- c -->\n"
+                     "<a t=b'c>\"<!-- d -->\n",
+                     {{"HTML", T(4, 4, 2, 0)}}},
+        EmbeddedCase{"HTML",
+                     "<script src=\"a>/*\">\nlet x = 1; // c\n</script>\n",
+                     {{"HTML", T(2, 2, 0, 0)}, {"JavaScript", T(1, 1, 1, 0)}}},
+        // A CDATA section is text to its "]]>", over lines too.
+        EmbeddedCase{"XML",
+                     "<a><![CDATA[ <!-- x --> ]]></a> <!-- c -->\n<![CDATA[\n\n<!--]]>\n",
+                     {{"XML", T(4, 3, 1, 1)}}},
         // A shorter fence does not close; in JavaScript it opens a template string.
         EmbeddedCase{"Markdown",
                      "````js\n```\n/* open\n",

@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Perl", "tr/a-z#/A-Z#/;\ny|#|x|;\n", 2, 2, 0, 0},
         Case{"Perl", "m!#!\nqr<a<#>> and qq'#'; # c\n", 2, 2, 1, 0},
         Case{"Perl", "$t = q{a\\}# b}; # c\n", 1, 1, 1, 0},
+        Case{"Perl", "$l =~ s\"^(.)\"\";\n# c\n", 2, 1, 1, 0},  // quotes as delimiters
         // Not an operator: pairs, variables, file tests, methods, hash keys, longer words.
         Case{"Perl", "my %h = (s => 1, y => 2); # c\n", 1, 1, 1, 0},
         Case{"Perl", "$s = $y / 2; # c\n", 1, 1, 1, 0},
@@ -141,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(RubyPercent, Form,
                                          Case{"Ruby", "y = $x % 2 # c\n", 1, 1, 1, 0},
                                          Case{"Ruby", "y = x %2 # c\n", 1, 1, 1, 0},
                                          Case{"Ruby", "x %= 3 # c\n", 1, 1, 1, 0},
+                                         Case{"Ruby", "y = $x %[#]\n", 1, 1, 1, 0},
+                                         Case{"Ruby", "y = @x %[#]\n", 1, 1, 1, 0},
                                          Case{"Ruby", "z = f(a) %[ # ]\n", 1, 1, 1, 0},
                                          Case{"Ruby", "z = \"%d\" % [n] # c\n", 1, 1, 1, 0},
                                          Case{"Ruby", "# %q(\nx = 1\n", 2, 1, 1, 0},
@@ -222,6 +225,23 @@ TEST(LanguageFormsLimits, OpenRegexesOnOneLongLine) {
     const FileTally t = CountAs("JavaScript", line);
     EXPECT_EQ(t, (FileTally{1, 1, 1, 0}));
     EXPECT_EQ(CountAs("JavaScript", line), t);
+}
+
+}  // namespace
+
+namespace {
+
+// Past the most strings and holes kept open at once, a quote or brace that would open one
+// more is text: the count goes on, the same every time.
+TEST(LanguageFormsLimits, InterpolationsPastTheMostAreText) {
+    std::string cs = "var s = ";
+    for (int i = 0; i < 300000; ++i) {
+        cs += "$\"{";
+    }
+    cs += "\n// c\n";
+    const FileTally t = CountAs("C#", cs);
+    EXPECT_EQ(t, (FileTally{2, 2, 0, 0}));
+    EXPECT_EQ(CountAs("C#", cs), t);
 }
 
 }  // namespace
