@@ -35,7 +35,8 @@ struct Language {
     // directive, target, footnote, citation or substitution, with its indented block.
     std::string_view lineComments;
     // Block comments as opener and closer pairs: "/* */ (* *)". An opener written "!/*"
-    // nests. "(*?)": "(*" opens nothing where one of the bytes after "?" follows.
+    // nests; "~/*" opens only after something else on its line. "(*?)": "(*" opens nothing
+    // where one of the bytes after "?" follows.
     // "--[=[ ]=]" is a long bracket of any level ("--[[ ]]", "--[==[ ]==]").
     // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD;
     // "datum" is Scheme's "#;", which comments out the datum after it, "discard" the "#_" of

@@ -813,7 +813,8 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             const LanguageRules::BlockComment& rule = blocks[b];
             if (rule.kind == LanguageRules::BlockKind::Pair) {
                 if (StartsWith(m_data, q, end, rule.open) &&
-                    !FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore)) {
+                    !FollowedByOneOf(m_data, q + rule.open.size(), end, rule.notBefore) &&
+                    !(rule.notFirst && !m_line.text)) {
                     Mark(lx, kComment, q);
                     pos = q + rule.open.size();
                     if (rule.nests) {

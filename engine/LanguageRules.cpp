@@ -179,6 +179,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         if (open.size() > 1 && open[0] == '!') {
             rule.nests = true;
             open.remove_prefix(1);
+        } else if (open.size() > 1 && open[0] == '~') {
+            rule.notFirst = true;
+            open.remove_prefix(1);
         }
         const std::string_view close = i + 1 < blocks.size() ? blocks[i + 1] : "";
         ++i;

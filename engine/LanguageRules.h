@@ -36,6 +36,7 @@ class LanguageRules {
         bool nests = false;
         std::string notBefore;  // Pair: opens nothing where one of these bytes follows
         bool text = false;      // LineStart: its lines are text, not comment
+        bool notFirst = false;  // Pair: not as the first thing on its line
     };
     enum class StringKind {
         Quote,

@@ -188,7 +188,7 @@ const Language kRows[] = {
     {"Slim", "slim", "", "", ">/", "", "", "", L::kNone},
     {"SCSS", "scss", "", "", "//", "/* */", "css-url \"e 'e", "", L::kNone},
     {"Less", "less", "", "", "//", "/* */", "css-url \"e 'e", "", L::kNone},
-    {"Sass", "sass", "", "", ">// >/* //", "", "css-url \"e 'e", "", L::kNone},
+    {"Sass", "sass", "", "", ">// >/* //", "~/* */", "css-url \"e 'e", "", L::kNone},
     {"Stylus", "styl", "", "", "//", "/* */", "\"e 'e", "", L::kNone},
     {"PostCSS", "pcss postcss", "", "", "", "/* */", "\"e 'e", "", L::kNone},
     {"Vue", "vue", "", "", "", "<!-- -->", "", "", L::kEmbedsScripts},

@@ -294,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Pug", "div\n  // c\n    under\n  p x\n", 4, 2, 2, 0},
                     Case{"Sass", "// c\n  nested line\na\n  b: 1 // d\n", 4, 2, 3, 0},
                     Case{"Sass", "/* loud\n$a: 1\n", 2, 1, 1, 0},
+                    Case{"Sass", "p .sans\n  font: Helvetica, /* c */ sans-serif\n", 2, 2, 1, 0},
                     Case{"Sass", "/* loud\n  more\n\n$a: 1\n", 4, 1, 2, 1},
                     Case{"Haml", "-#\n  nested line\n%p x\n", 3, 1, 2, 0},
                     Case{"Haml", "%p a / b\n/ html\n  %p in\n", 3, 1, 2, 0},
