@@ -152,6 +152,19 @@ int RstComment(const char* data, std::size_t q, std::size_t end) {
 // The bracket that closes `open`, or `open` itself where it is none.
 char Closing(char open);
 
+// The longest run of backticks, dashes or brackets that a form's closer repeats: a longer
+// one is text (or, for Raku's #`, closed by its first 17), so a closer is found in a
+// short search.
+constexpr std::size_t kLongestRun = 16;
+
+// Whether only spaces, tabs and CRs stand from `pos` to the line's end.
+bool EndsLine(const char* data, std::size_t pos, std::size_t end) {
+    while (pos < end && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r')) {
+        ++pos;
+    }
+    return pos >= end || data[pos] == '\n';
+}
+
 }  // namespace
 
 struct LanguageClassifier::Lex {
@@ -861,7 +874,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                 if (StartsWith(m_data, q, end, rule.open) && b < end &&
                     Closing(m_data[b]) != m_data[b]) {
                     std::size_t n = 1;
-                    while (b + n < end && m_data[b + n] == m_data[b]) {
+                    while (b + n < end && m_data[b + n] == m_data[b] && n <= kLongestRun) {
                         ++n;
                     }
                     Mark(lx, kComment, q);
@@ -1103,7 +1116,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 break;
             case K::HereString:
                 // @' or @" at the end of its line: the text runs to a line starting '@ or "@.
-                if (before == '@' && !AnyText(m_data, q + 1, FindLf(m_data, q + 1, end))) {
+                if (before == '@' && EndsLine(m_data, q + 1, end)) {
                     Heredoc h;
                     h.delimiter = Closer("", 1, c, "@");
                     h.prefix = true;
@@ -1119,10 +1132,16 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 }
                 break;
             case K::BacktickRun: {
-                // A run of backticks opens a string that the same run closes.
+                // A run of backticks opens a string that the same run closes; past 16 the
+                // run is text, so that the search for its closer stays short.
                 std::size_t n = 0;
                 while (q + n < end && m_data[q + n] == '`') {
                     ++n;
+                }
+                if (n > kLongestRun) {
+                    Mark(lx, kCode, q);
+                    next = q + n;
+                    return true;
                 }
                 return EnterSearch(lx, q, q + n, std::string(n, '`'), true, q, next);
             }
@@ -3083,7 +3102,7 @@ bool LanguageClassifier::OpenRRaw(Lex& lx, std::size_t q, std::size_t end, std::
         return false;
     }
     std::size_t i = q + 1;
-    while (i < end && m_data[i] == '-') {
+    while (i < end && m_data[i] == '-' && i - q <= kLongestRun) {
         ++i;
     }
     if (i >= end || (m_data[i] != '(' && m_data[i] != '[' && m_data[i] != '{')) {

@@ -430,6 +430,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"C", "/* a\nb\n", 2, 0, 2, 0},
                     Case{"C", std::string("int\0x; // c\n", 12), 1, 1, 1, 0},
                     Case{"C", "\xff\xfe // c\n", 1, 1, 1, 0},
+                    Case{"Janet", std::string(40, '`') + "x\n# c\n", 2, 1, 1, 0},
+                    Case{"Elixir", "x = ~s(a\n# b\n", 2, 2, 0, 0},
+                    Case{"PowerShell", "$a = @'\n# b\n", 2, 2, 0, 0},
+                    Case{"Raku", "#`( a\nb\n", 2, 0, 2, 0},
+                    Case{"PowerShell",
+                         [] {
+                             std::string s;
+                             for (int i = 0; i < 1000; ++i) {
+                                 s += "@'";
+                             }
+                             return s + "\n# c\n";
+                         }(),
+                         2, 1, 1, 0},
                     Case{"C++", "R\"x(abc\n// d\n", 2, 2, 0, 0},
                     Case{"C++", "R\"waytoolongdelimiter(x)\" // c\n", 1, 1, 1, 0},
                     Case{"Rust", "let s = r#\"never closed\n// x\n", 2, 2, 0, 0},
