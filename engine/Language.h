@@ -29,6 +29,7 @@ struct Language {
     // matches in any case and must end its word. ">//": first on its line, and the lines
     // indented deeper below it belong to it (blank ones too).
     // "&REM": only as a command's first word (first on its line or after & | or ().
+    // "@#": only where a command starts (first on its line, or after ; { [ and white space).
     // "#?[": not where one of the bytes after "?" follows. "7*": the whole line, where its
     // 7th byte (one to nine) starts the token. "rst": reStructuredText's ".." that is not a
     // directive, target, footnote, citation or substitution, with its indented block.
@@ -40,6 +41,10 @@ struct Language {
     // "^=begin ^=end" open and close only at the start of a line; "pod" is Perl's POD;
     // "datum" is Scheme's "#;", which comments out the datum after it, "discard" the "#_" of
     // Clojure and Hy, which does the same.
+    // "raku-embedded" is Raku's #`( .. ) with any bracket: nested pairs inside count, and a
+    // run of brackets (#`{{ .. }}) closes at the same run.
+    // A line starting with "^#" or "^!" that goes on from a line ending in one of the
+    // escapes below holds no comment (a continued value of Java properties).
     std::string_view blockComments;
     // String forms. A run of quote characters (" ' ` | """) followed by options:
     //   e  a backslash escapes the next character      d  a doubled quote stands for one
@@ -53,6 +58,7 @@ struct Language {
     //   n  holds code only after a name before the quote (Scala's s"..", f"..")
     //   s  a backslash escapes the next character after a "$" prefix (Bash's $'...')
     //   &  a line that ends in "&" goes on with the next one (Fortran's continued strings)
+    //   x  the closer followed by ' $ or \ is text, not the end (Nix's ''${ and ''')
     // or one of: cpp-raw (R"d(...)d"), rust-raw (r#"..."#), swift-raw (#"..."#),
     // cs-verbatim (@"..."), cs-raw ("""..."""), long-bracket ([=[ ... ]=]),
     // heredoc (<<EOF, <<-EOF, <<'EOF'), heredoc-ruby (<<~EOF, <<-EOF), zig-lines (\\ text),
@@ -92,6 +98,16 @@ struct Language {
     //   razor-code       @{ C# }: up to the brace that closes it, its strings and comments
     //   haml-ruby        the Ruby after = ~ - != &= or %tag= first on a line, to its end, with
     //                    its strings and "#" comments
+    //   r-raw            R's r"(...)", R'[...]', r"--{...}--": no escapes, any lines
+    //   here-string      @' or @" ending its line; the text ends at a line that starts '@ "@
+    //   sigil            Elixir's ~s(..) ~r/../ ~w[..] (escapes) and ~S(..) ~HTML|..| (none),
+    //                    with / | " ' ( [ { <; the brackets do not nest
+    //   backtick-run     a run of backticks opens a string that the same run closes
+    //   iri              <iri> with no white space nor < " { } | ^ ` \ inside; else "<" is code
+    //   heredoc-puppet   @(END), @("END"), @(END:json/t): text to the line END, "| END", "|- END"
+    //   heredoc-raku     q:to/END/, qq:to/END/, Q:heredoc/END/: text to the line END
+    //   help-text=help   a line that is one of the words (comma-separated) is followed by
+    //                    text: the lines indented at least as far as the first, blank ones too
     // A pair of words written "^----" "^----" is a block of text lines, from a line that
     // starts with the first to a line that starts with the second.
     std::string_view strings;

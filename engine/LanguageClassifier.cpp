@@ -175,6 +175,22 @@ int RstComment(const char* data, std::size_t q, std::size_t end) {
     return 1;
 }
 
+// The bracket that closes `open`, or `open` itself where it is none.
+char Closing(char open);
+
+// The longest run of backticks, dashes or brackets that a form's closer repeats: a longer
+// one is text (or, for Raku's #`, closed by its first 17), so a closer is found in a
+// short search.
+constexpr std::size_t kLongestRun = 16;
+
+// Whether only spaces, tabs and CRs stand from `pos` to the line's end.
+bool EndsLine(const char* data, std::size_t pos, std::size_t end) {
+    while (pos < end && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r')) {
+        ++pos;
+    }
+    return pos >= end || data[pos] == '\n';
+}
+
 }  // namespace
 
 struct LanguageClassifier::Lex {
@@ -190,6 +206,8 @@ struct LanguageClassifier::Lex {
     bool escapes = false;
     bool doubled = false;
     bool escapedLf = false;            // String: an escaped LF lets a one-line string go on
+    bool closerEscapes = false;        // String: the closer before ' $ or \ is text (Nix)
+    bool litComment = false;           // Literal: its text is comment (Raku's #`( ))
     bool continued = false;            // LineComment: goes on to the next line
     bool ampersand = false;            // String: a line ending in "&" goes on
     std::int64_t indent = -1;          // LineComment: the lines indented deeper go on with it
@@ -630,6 +648,9 @@ std::size_t LanguageClassifier::AtLineStart(Lex& lx, std::size_t pos, std::size_
             }
         }
     }
+    if (rules.lineStartStrings() && lx.heredocs.empty()) {
+        OpenHelpText(lx, pos, end);
+    }
     if (rules.Has(Language::kFences)) {
         return TryFence(lx, pos, end);
     }
@@ -726,6 +747,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
     const LanguageRules& rules = *lx.rules;
     // Whether a line's start means nothing of itself (no block or fence opens there).
     const bool plainStarts = !rules.lineStartBlocks() && !rules.columnComments() &&
+                             !rules.lineStartStrings() &&
                              !rules.Has(Language::kFences | Language::kRecipes);
     if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
         lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
@@ -786,6 +808,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                 pos = q + 2;
             } else {
                 pos = q + 1;
+                lx.joinNext = true;  // the next line goes on from this one
             }
             continue;
         }
@@ -870,6 +893,29 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                         matched = true;
                     }
                 }
+            } else if (rule.kind == LanguageRules::BlockKind::Embedded) {
+                // #`( .. ): to the matching bracket, nested ones counted; #`{{ .. }}: to
+                // the same run of closing brackets.
+                const std::size_t b = q + rule.open.size();
+                if (StartsWith(m_data, q, end, rule.open) && b < end &&
+                    Closing(m_data[b]) != m_data[b]) {
+                    std::size_t n = 1;
+                    while (b + n < end && m_data[b + n] == m_data[b] && n <= kLongestRun) {
+                        ++n;
+                    }
+                    Mark(lx, kComment, q);
+                    if (n == 1) {
+                        EnterLiteral(lx, m_data[b], 1, false, false);
+                        lx.litComment = true;
+                    } else {
+                        lx.mode = Mode::Search;
+                        lx.close.assign(n, Closing(m_data[b]));
+                        lx.closeIsComment = true;
+                        lx.multiLine = true;
+                    }
+                    pos = b + n;
+                    matched = true;
+                }
             }
         }
         if (matched) {
@@ -930,6 +976,19 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             }
             if (rule.notInOperator && InOperator(q, end, rule.token)) {
                 continue;
+            }
+            if (rule.scriptStart) {
+                // Only where a command starts: first on its line, or after ; { or [.
+                std::size_t p = q;
+                while (p > m_line.start && (m_data[p - 1] == ' ' || m_data[p - 1] == '\t')) {
+                    --p;
+                }
+                if (p > m_line.start && std::strchr(";{[", m_data[p - 1]) == nullptr) {
+                    continue;
+                }
+            }
+            if (rule.firstOnLine && lx.joined) {
+                continue;  // the line goes on from the one before, which ended in an escape
             }
             Mark(lx, kComment, q);
             lx.mode = Mode::LineComment;
@@ -1075,6 +1134,59 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
                 if (c == '"' && OpenInterpolated(lx, q, end, next)) {
                     return true;
                 }
+                break;
+            case K::RRaw:
+                if (OpenRRaw(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::HereString:
+                // @' or @" at the end of its line: the text runs to a line starting '@ or "@.
+                if (before == '@' && EndsLine(m_data, q + 1, end)) {
+                    Heredoc h;
+                    h.delimiter = Closer("", 1, c, "@");
+                    h.prefix = true;
+                    Mark(lx, kStringText, q);
+                    lx.heredocs.push_back(std::move(h));
+                    next = q + 1;
+                    return true;
+                }
+                break;
+            case K::Sigil:
+                if (OpenSigil(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::BacktickRun: {
+                // A run of backticks opens a string that the same run closes; past 16 the
+                // run is text, so that the search for its closer stays short.
+                std::size_t n = 0;
+                while (q + n < end && m_data[q + n] == '`') {
+                    ++n;
+                }
+                if (n > kLongestRun) {
+                    Mark(lx, kCode, q);
+                    next = q + n;
+                    return true;
+                }
+                return EnterSearch(lx, q, q + n, std::string(n, '`'), true, q, next);
+            }
+            case K::Iri:
+                if (ReadIri(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::HeredocPuppet:
+                if (OpenPuppetHeredoc(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::HeredocRaku:
+                if (OpenRakuHeredoc(lx, q, end, next)) {
+                    return true;
+                }
+                break;
+            case K::HelpText:
                 break;
             case K::PsString:
             case K::M4Quote:
@@ -1343,7 +1455,8 @@ bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::St
     const bool raw =
         form.rawPrefix && (before == 'r' || before == 'R') && (q < 2 || !IsNameChar(m_data[q - 2]));
     const bool escapes = (form.escapes && !raw) || (form.dollarEscapes && before == '$');
-    if (!escapes && !form.doubled) {
+    lx.closerEscapes = form.closerEscapes;
+    if (!escapes && !form.doubled && !form.closerEscapes) {
         return EnterSearch(lx, q, q + form.quote.size(), form.quote, form.multiLine, prefixStart,
                            next);
     }
@@ -1493,6 +1606,11 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
             Mark(lx, kStringText, q);
             if (lx.doubled && q + 1 < end && m_data[q + 1] == quote) {
                 pos = q + 2;
+                continue;
+            }
+            if (lx.closerEscapes && q + lx.close.size() < end &&
+                std::strchr("'$\\", m_data[q + lx.close.size()]) != nullptr) {
+                pos = q + lx.close.size() + 1;
                 continue;
             }
             lx.mode = Mode::Code;
@@ -1750,10 +1868,55 @@ std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_
         return StepBlockScalar(lx, pos, end);
     }
     const std::size_t lf = FindLf(m_data, pos, end);
+    if (lx.heredocs[lx.here].help) {
+        // Help text: it ends before a line that is not blank and indented less than its
+        // first line, or not at all; that line is read again as code.
+        Heredoc& h = lx.heredocs[lx.here];
+        if (AnyText(m_data, pos, lf)) {
+            std::size_t indent = 0;
+            for (std::size_t i = pos; i < lf && (m_data[i] == ' ' || m_data[i] == '\t'); ++i) {
+                indent = m_data[i] == '\t' ? (indent & ~std::size_t{7}) + 8 : indent + 1;
+            }
+            h.helpIndent = h.helpIndent == 0 ? indent : h.helpIndent;
+            if (indent == 0 || indent < h.helpIndent) {
+                lx.heredocs.clear();
+                lx.here = 0;
+                lx.mode = Mode::Code;
+                return AtLineStart(lx, pos, end);
+            }
+            Mark(lx, kStringText, pos);
+        }
+        if (lf >= end) {
+            return end;
+        }
+        EndLine(lx);
+        m_line.start = lf + 1;
+        return lf + 1;
+    }
     if (AnyText(m_data, pos, lf)) {
         Mark(lx, kStringText, pos);
     }
-    const Heredoc& h = lx.heredocs[lx.here];
+    Heredoc& h = lx.heredocs[lx.here];
+    if (h.prefix || h.marked) {
+        const bool prefix = h.prefix;
+        if (HeredocCloses(h, pos, lf) && ++lx.here == lx.heredocs.size()) {
+            lx.heredocs.clear();
+            lx.here = 0;
+            lx.mode = Mode::Code;
+            if (prefix) {
+                return pos + 2;  // what follows '@ is code: "@ | Out-File x
+            }
+        }
+        if (lf >= end) {
+            return end;
+        }
+        if (lx.mode == Mode::Code) {
+            return NewLine(lx, lf, end);
+        }
+        EndLine(lx);
+        m_line.start = lf + 1;
+        return lf + 1;
+    }
     std::size_t from = pos;
     if (h.indented) {
         while (from < lf && (m_data[from] == '\t' || m_data[from] == ' ')) {
@@ -2430,6 +2593,7 @@ void LanguageClassifier::EnterLiteral(Lex& lx, char open, int parts, bool escape
     lx.litAwait = false;
     lx.litEscapes = escapes;
     lx.litSlashOnly = slashOnly;
+    lx.litComment = false;
 }
 
 bool LanguageClassifier::OpenQuoteLike(Lex& lx, std::size_t q, std::size_t end, bool raku,
@@ -2602,8 +2766,8 @@ std::size_t LanguageClassifier::StepLiteral(Lex& lx, std::size_t pos, std::size_
         if (IsSpace(c)) {
             continue;
         }
-        if (!m_line.code) {
-            Mark(lx, kStringText, i);
+        if (lx.litComment ? !m_line.comment : !m_line.code) {
+            Mark(lx, lx.litComment ? kComment : kStringText, i);
         }
         if (lx.litAwait) {
             // The next part's opener, after white space: s{a} {b}, s{a}/b/.
@@ -2955,4 +3119,189 @@ std::size_t LanguageClassifier::StepTemplate(Lex& lx, std::size_t pos, std::size
         stack.push_back(std::move(part));
     }
     return end;
+}
+
+bool LanguageClassifier::OpenRRaw(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
+    // r"(...)", R'[...]', r"--{...}--": the bracket, the dashes and the quote close it.
+    if (q == 0 || (m_data[q - 1] != 'r' && m_data[q - 1] != 'R') ||
+        (q >= 2 && (IsNameChar(m_data[q - 2]) || m_data[q - 2] == '.'))) {
+        return false;
+    }
+    std::size_t i = q + 1;
+    while (i < end && m_data[i] == '-' && i - q <= kLongestRun) {
+        ++i;
+    }
+    if (i >= end || (m_data[i] != '(' && m_data[i] != '[' && m_data[i] != '{')) {
+        return false;
+    }
+    const char bracket = Closing(m_data[i]);
+    const std::string close =
+        Closer(std::string_view(&bracket, 1), i - q - 1, '-', std::string_view(m_data + q, 1));
+    return EnterSearch(lx, q, i + 1, close, true, q - 1, next);
+}
+
+bool LanguageClassifier::OpenSigil(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
+    // ~s(..), ~r/../, ~w[..]: one lower-case letter, with escapes; ~S(..), ~HTML|..|: a run of
+    // capitals, without. The brackets do not nest; the closer is the delimiter's pair.
+    std::size_t i = q + 1;
+    if (i >= end || !IsLetter(m_data[i])) {
+        return false;
+    }
+    const bool upper = m_data[i] >= 'A' && m_data[i] <= 'Z';
+    ++i;
+    while (upper && i < end && i - q <= 16 &&
+           ((m_data[i] >= 'A' && m_data[i] <= 'Z') || (m_data[i] >= '0' && m_data[i] <= '9'))) {
+        ++i;
+    }
+    if (i >= end || m_data[i] == '\0' || std::strchr("/|\"'([{<", m_data[i]) == nullptr) {
+        return false;
+    }
+    const char d = m_data[i];
+    if ((d == '"' || d == '\'') && i + 2 < end && m_data[i + 1] == d && m_data[i + 2] == d) {
+        return false;  // a heredoc sigil: its triple quote is read as one
+    }
+    Mark(lx, kStringText, q);
+    EnterLiteral(lx, d, 1, !upper, false);
+    lx.litOpen = lx.litClose;
+    next = i + 1;
+    return true;
+}
+
+bool LanguageClassifier::ReadIri(Lex& lx, std::size_t q, std::size_t end, std::size_t& next) {
+    // <http://e.org/ns#>: no white space, control character or < " { } | ^ ` \ inside;
+    // anything else is the operator "<". The read stops at the next "<" at the latest.
+    for (std::size_t i = q + 1; i < end; ++i) {
+        const char d = m_data[i];
+        if (d == '>') {
+            Mark(lx, kStringText, q);
+            next = i + 1;
+            return true;
+        }
+        if (static_cast<unsigned char>(d) <= ' ' || std::strchr("<\"{}|^`\\", d) != nullptr) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool LanguageClassifier::OpenPuppetHeredoc(Lex& lx, std::size_t q, std::size_t end,
+                                           std::size_t& next) {
+    // @(END), @("END"), @(END:json/tn): the text starts on the next line and ends at the
+    // line that holds END, maybe after "|" or "-".
+    if (q + 1 >= end || m_data[q + 1] != '(') {
+        return false;
+    }
+    std::size_t close = q + 2;
+    while (close < end && close - q < 256 && m_data[close] != ')' && m_data[close] != '\n') {
+        ++close;
+    }
+    if (close >= end || m_data[close] != ')') {
+        return false;
+    }
+    std::size_t from = q + 2;
+    std::size_t to = from;
+    while (to < close && m_data[to] != ':' && m_data[to] != '/') {
+        ++to;
+    }
+    while (from < to && (IsSpace(m_data[from]) || m_data[from] == '"')) {
+        ++from;
+    }
+    while (to > from && (IsSpace(m_data[to - 1]) || m_data[to - 1] == '"')) {
+        --to;
+    }
+    if (from == to) {
+        return false;
+    }
+    Heredoc h;
+    h.delimiter.assign(m_data + from, to - from);
+    h.indented = true;
+    h.marked = true;
+    Mark(lx, kStringText, q);
+    lx.heredocs.push_back(std::move(h));
+    next = close + 1;
+    return true;
+}
+
+bool LanguageClassifier::OpenRakuHeredoc(Lex& lx, std::size_t q, std::size_t end,
+                                         std::size_t& next) {
+    // q:to/END/, qq:to/END/, Q:heredoc/END/: the text runs from the next line to the line
+    // that holds END, maybe indented. `q` is the first slash.
+    std::size_t w = q;
+    for (std::string_view adverb : {std::string_view(":to"), std::string_view(":heredoc")}) {
+        if (q - m_line.start >= adverb.size() &&
+            std::string_view(m_data + q - adverb.size(), adverb.size()) == adverb) {
+            w = q - adverb.size();
+        }
+    }
+    if (w == q) {
+        return false;
+    }
+    std::size_t p = w;
+    while (p > m_line.start && (m_data[p - 1] == 'q' || m_data[p - 1] == 'Q') && w - p < 2) {
+        --p;
+    }
+    const std::string_view word(m_data + p, w - p);
+    if (!(word == "q" || word == "qq" || word == "Q") ||
+        (p > m_line.start && IsNameChar(m_data[p - 1]))) {
+        return false;
+    }
+    std::size_t close = q + 1;
+    while (close < end && close - q < 256 && IsNameChar(m_data[close])) {
+        ++close;
+    }
+    if (close >= end || m_data[close] != '/' || close == q + 1) {
+        return false;
+    }
+    Heredoc h;
+    h.delimiter.assign(m_data + q + 1, close - q - 1);
+    h.indented = true;
+    Mark(lx, kStringText, q);
+    lx.heredocs.push_back(std::move(h));
+    next = close + 1;
+    return true;
+}
+
+void LanguageClassifier::OpenHelpText(Lex& lx, std::size_t pos, std::size_t end) {
+    // A line that is one of the words ("help"): the lines after it, indented, are its text.
+    for (const LanguageRules::StringForm& form : lx.rules->strings()) {
+        if (form.kind != LanguageRules::StringKind::HelpText) {
+            continue;
+        }
+        const std::size_t lf = FindLf(m_data, pos, end);
+        std::size_t from = pos;
+        while (from < lf && (m_data[from] == ' ' || m_data[from] == '\t')) {
+            ++from;
+        }
+        for (const std::string& word : form.words) {
+            if (StartsWith(m_data, from, lf, word) && !AnyText(m_data, from + word.size(), lf)) {
+                Heredoc h;
+                h.help = true;
+                lx.heredocs.push_back(std::move(h));
+                return;
+            }
+        }
+    }
+}
+
+bool LanguageClassifier::HeredocCloses(const Heredoc& h, std::size_t pos, std::size_t lf) const {
+    // The closing line of a here-string ('@ first on it) or of Puppet's heredoc ("|- END").
+    if (h.prefix) {
+        return StartsWith(m_data, pos, lf, h.delimiter);
+    }
+    std::size_t i = pos;
+    const auto blanks = [&] {
+        while (i < lf && (m_data[i] == ' ' || m_data[i] == '\t')) {
+            ++i;
+        }
+    };
+    blanks();
+    if (i < lf && m_data[i] == '|') {
+        ++i;
+        blanks();
+    }
+    if (i < lf && m_data[i] == '-') {
+        ++i;
+        blanks();
+    }
+    return StartsWith(m_data, i, lf, h.delimiter) && !AnyText(m_data, i + h.delimiter.size(), lf);
 }

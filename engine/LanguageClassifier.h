@@ -50,6 +50,10 @@ class LanguageClassifier {
         bool block = false;
         std::size_t parent = 0;
         std::size_t content = 0;
+        bool prefix = false;         // the closing line starts with it, anything may follow ('@)
+        bool marked = false;         // it may follow "|" and "-" (Puppet's "|- END")
+        bool help = false;           // no word: ends before a line indented less than its first
+        std::size_t helpIndent = 0;  // help: the first line's indentation, once known
     };
     // C#'s interpolated strings: a string or a hole, innermost last.
     struct Interpolation {
@@ -128,6 +132,13 @@ class LanguageClassifier {
     // The forms read by functions of their own (see Language.h for where each may stand).
     bool ExpressionMayStart(std::size_t q, bool percent) const;
     std::size_t ReadRegex(std::size_t q, std::size_t end);
+    bool OpenRRaw(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenSigil(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool ReadIri(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenPuppetHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    bool OpenRakuHeredoc(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
+    void OpenHelpText(Lex& lx, std::size_t pos, std::size_t end);
+    bool HeredocCloses(const Heredoc& h, std::size_t pos, std::size_t lf) const;
     bool OpenQuoteLike(Lex& lx, std::size_t q, std::size_t end, bool raku, std::size_t& next);
     bool OpenPerlMatch(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     bool OpenPercent(Lex& lx, std::size_t q, std::size_t end, bool crystal, std::size_t& next);

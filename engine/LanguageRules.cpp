@@ -126,6 +126,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w.size() > 1 && w[0] == '%') {
             rule.notInOperator = true;
             w.remove_prefix(1);
+        } else if (w.size() > 1 && w[0] == '@') {
+            rule.scriptStart = true;
+            w.remove_prefix(1);
         } else if (w.size() > 1 && w[0] == '>') {
             rule.firstOnLine = true;
             rule.indentBlock = true;
@@ -148,6 +151,14 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         BlockComment rule;
         std::string_view open = blocks[i];
+        if (open == "raku-embedded") {
+            rule.kind = BlockKind::Embedded;
+            rule.open = "#`";
+            AddFirst(m_stops, rule.open);
+            AddRole('#', kBlock);
+            m_block.push_back(std::move(rule));
+            continue;
+        }
         if (open == "datum" || open == "discard") {
             rule.kind = BlockKind::Datum;
             rule.open.assign(1, '#');
@@ -279,6 +290,34 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         } else if (w == "cs-interpolated") {
             form.kind = StringKind::CsInterpolated;
             m_stops.Add('"');
+        } else if (w == "r-raw" || w == "here-string") {
+            // Read at the quote, which looks back for the prefix (r"(, @').
+            form.kind = w == "r-raw" ? StringKind::RRaw : StringKind::HereString;
+            m_stops.Add('\'');
+            m_stops.Add('"');
+        } else if (w == "sigil") {
+            form.kind = StringKind::Sigil;
+            m_stops.Add('~');
+        } else if (w == "backtick-run") {
+            form.kind = StringKind::BacktickRun;
+            m_stops.Add('`');
+        } else if (w == "iri") {
+            form.kind = StringKind::Iri;
+            m_stops.Add('<');
+        } else if (w == "heredoc-puppet") {
+            form.kind = StringKind::HeredocPuppet;
+            m_stops.Add('@');
+        } else if (w == "heredoc-raku") {
+            form.kind = StringKind::HeredocRaku;
+            m_stops.Add('/');
+        } else if (w.substr(0, 10) == "help-text=") {
+            form.kind = StringKind::HelpText;
+            for (std::string_view list = w.substr(10); !list.empty();) {
+                const std::size_t comma = list.find(',');
+                form.words.emplace_back(list.substr(0, comma));
+                list = comma == std::string_view::npos ? "" : list.substr(comma + 1);
+            }
+            m_lineStartStrings = true;
         } else if (const char first = OwnFormFirst(w, form.kind); first != 0) {
             m_stops.Add(static_cast<unsigned char>(first));
             if (form.kind == StringKind::HamlRuby) {
@@ -324,6 +363,9 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
                     case 'n':
                         form.holeAfterName = true;
                         break;
+                    case 'x':
+                        form.closerEscapes = true;
+                        break;
                     case '&':
                         form.ampersand = true;
                         break;
@@ -368,6 +410,21 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::RubyPercent:
             case StringKind::CrystalPercent:
                 return c == '%';
+            case StringKind::RRaw:
+            case StringKind::HereString:
+                return c == '"' || c == '\'';
+            case StringKind::Sigil:
+                return c == '~';
+            case StringKind::BacktickRun:
+                return c == '`';
+            case StringKind::Iri:
+                return c == '<';
+            case StringKind::HeredocPuppet:
+                return c == '@';
+            case StringKind::HeredocRaku:
+                return c == '/';
+            case StringKind::HelpText:
+                return false;
             case StringKind::HamlRuby:
                 return c != 0 && std::strchr("=~-!&%", c) != nullptr;
             case StringKind::PsString:

@@ -22,12 +22,13 @@ class LanguageRules {
         bool notInOperator = false;  // not where it is part of a run of operator symbols
         bool word = false;           // letters: any case, and the word must end there
         bool commandStart = false;   // only as a command's first word (after & | or ()
+        bool scriptStart = false;    // only first on its line or after ; { [ (Tcl)
         bool indentBlock = false;    // the lines indented below it belong to it
         bool rst = false;            // reStructuredText's ".." (not a directive or target)
         std::size_t column = 0;      // only in this column (1 is the first), whole line
         std::string notBefore;       // not a comment where one of these bytes follows
     };
-    enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum };
+    enum class BlockKind { Pair, LongBracket, LineStart, Pod, Datum, Embedded };
     struct BlockComment {
         BlockKind kind = BlockKind::Pair;
         std::string open;   // LongBracket: the prefix before "[=*["
@@ -72,7 +73,15 @@ class LanguageRules {
         ErbCode,
         EjsCode,
         RazorCode,
-        HamlRuby
+        HamlRuby,
+        RRaw,
+        HereString,
+        Sigil,
+        BacktickRun,
+        Iri,
+        HeredocPuppet,
+        HeredocRaku,
+        HelpText
     };
     struct StringForm {
         StringKind kind = StringKind::Quote;
@@ -89,6 +98,10 @@ class LanguageRules {
         char hole = 0;
         bool holeAfterName = false;
         bool dollarEscapes = false;  // Quote: escapes after a "$" prefix
+        // Quote: the closer followed by ' $ or \ is text, not the end (Nix's ''${ and ''').
+        bool closerEscapes = false;
+        // HelpText: the words whose line opens the text ("help").
+        std::vector<std::string> words;
         // Quote: the longer quotes of other forms that start with the same character, which
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;
@@ -117,6 +130,8 @@ class LanguageRules {
     bool lineStartBlocks() const { return m_lineStartBlocks; }
     // Whether some line comment is told by its column.
     bool columnComments() const { return m_columnComments; }
+    // Whether a string opens at the start of a line by its first word (help-text).
+    bool lineStartStrings() const { return m_lineStartStrings; }
     // The bytes a scan stops at: LF and the first byte of every token that a state read by
     // its stops may meet (the closer of a comment that does not nest is searched for).
     const ByteClassMask& stops() const { return m_stops; }
@@ -141,6 +156,7 @@ class LanguageRules {
     std::array<int, 256> m_plainQuote{};
     bool m_lineStartBlocks = false;
     bool m_columnComments = false;
+    bool m_lineStartStrings = false;
     ByteClassMask m_stops;
     std::array<unsigned char, 256> m_codeRole{};
     void AddRole(char c, Role role);

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Haskell", "a --> b = a ++ b\nx |-- y = x\n", 2, 2, 0, 0},
                     Case{"Haskell", "f = 1 --- c\n-- | doc\ng = 2 --\n", 3, 2, 3, 0},
                     Case{"ReScript", "/* a /* b */\nc */\nlet x = 1\n", 3, 1, 2, 0},
+                    Case{"Reason", "let s = {|a // b|};\nlet t = {js|x |}\n/* y |js}; // c\n", 3, 3,
+                         1, 0},
                     Case{"Reason", "/* a /* b */\nc */\nlet x = 1;\n", 3, 1, 2, 0},
                     Case{"D", "/+ a /+ b +/ c +/ x\n/* a /* b */ y\n", 2, 2, 2, 0},
                     Case{"D", "s = r\"\\\"; // c\n", 1, 1, 1, 0}));
@@ -132,11 +134,37 @@ INSTANTIATE_TEST_SUITE_P(
         // $'...' takes backslash escapes; '...' takes none.
         Case{"Bash", "msg=$'\\'x\\' # still'\n", 1, 1, 0, 0},
         Case{"Bash", "msg='a\\' # c\n", 1, 1, 1, 0}, Case{"R", "f(`a # b`)\n", 1, 1, 0, 0},
+        Case{"Elixir", "x = ~w[a # b]\ny = ~r/a # b/i\nz = ~S(a \\) # c\n", 3, 3, 1, 0},
+        Case{"Elixir", "s = ~s{a\n# b\n}\nt = ~c<x # y>\n", 4, 4, 0, 0},
+        Case{"PowerShell",
+             "$a = @'\nx '@ y\n# text\n'@\n$b = @\"\n  \"@ # no\n\"@ | Out-Null # c\n", 7, 7, 1, 0},
+        Case{"Zsh", "x=$'it\\'s # text'\necho '\\' # c\n", 2, 2, 1, 0},
+        Case{"R", "x <- r\"(a\"b # c)\"\ny <- R\"-[a]\" # ]-\"\n", 2, 2, 0, 0},
+        Case{"R", "x <- r\"{\n# c\n}\" # d\n", 3, 3, 1, 0},
         Case{"Tcl", "# a \\\nb\nset x 1\n", 3, 1, 2, 0},
+        Case{"Turtle", "@prefix ex: <http://e.org/ns#> .\nex:a ex:b \"c\" . # d\n", 2, 2, 1, 0},
+        Case{"SPARQL", "PREFIX ex: <http://e.org/ns#>\nSELECT ?x { FILTER(?x < 3) } # c\n", 2, 2, 1,
+             0},
+        Case{"Janet", "(def u ``\n# text\n``)\n(def v `a # b`) # c\n", 4, 4, 1, 0},
+        Case{"Puppet", "$x = @(END)\n  # text\n  | END\n$y = @(\"E\":json/t)\n/* c */\n  |- E\n", 6,
+             6, 0, 0},
+        Case{"Nix", "x = ''\n  ''${a} /* b */\n'';\n", 3, 3, 0, 0},
+        Case{"Nix", "x = ''\n  ''\\n ''' /* b */\n'';\n", 3, 3, 0, 0},
+        Case{"Tcl", "lappend items # hash\nset p {a # b}\nif {1} { # c\nset x 1 ;# d\n  # e\n", 5,
+             4, 3, 0},
         Case{"C Shell", "cat << EOF\n# text\nEOF\n", 3, 3, 0, 0},
         Case{"Just", "x := `echo # hi`\ny := ```\n  # text\n```\n", 4, 4, 0, 0},
         Case{"SPARQL", "SELECT (\"\"\"a\n# b\"\"\" AS ?x) {} # c\n", 2, 2, 1, 0},
+        Case{"CoffeeScript", "#### a\nx = 1\n### b\n###\n", 4, 1, 3, 0},
         Case{"Raku", "=begin pod\nSome # text\n=end pod\nsay 1;\n", 4, 1, 3, 0},
+        Case{"Java Properties", "a = b \\\n  # c\n# d \\\ne = f\\\\\n! g\n", 5, 3, 2, 0},
+        Case{"Kconfig",
+             "config A\n\tbool \"a\"\n\thelp\n\t  Uses # as a marker.\n\n\t  More.\n\t# c\nconfig "
+             "B # d\n",
+             8, 6, 2, 1},
+        Case{"Raku", "my $d = q:to/END/;\n  # text\n  END\nsay $d; # c\n", 4, 4, 1, 0},
+        Case{"Raku", "#`[ note ] say 1;\nsay 2 #`( a (b)\nc ) ;\n#`{{ x }\n}} say 3;\n", 5, 4, 5,
+             0},
         Case{"NSIS", "# a \\\n  b\nName \"x\" ; c\n", 3, 1, 3, 0},
         Case{"Gherkin",
              "Feature: F\n  Scenario: S\n    Given text:\n      \"\"\"\n      # text\n      "
@@ -169,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DashFamily,
     testing::Values(Case{"Lua", "--[==[\n]]\n]==] x = 1\n-- c\ns = [[--]]\n", 5, 2, 4, 0},
                     Case{"Lua", "s = 'a -- b' -- c\n", 1, 1, 1, 0},
+                    Case{"Dhall", "let t = ''\n  a ''' b\n  ''\nin t -- end\n", 4, 4, 1, 0},
                     Case{"SQL", "SELECT 'it''s -- no' -- c\n/* a */\n", 2, 1, 2, 0},
                     // A string literal may hold line ends.
                     Case{"SQL", "SELECT 'one\ntwo -- still';\n", 2, 2, 0, 0},
@@ -401,6 +430,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"C", "/* a\nb\n", 2, 0, 2, 0},
                     Case{"C", std::string("int\0x; // c\n", 12), 1, 1, 1, 0},
                     Case{"C", "\xff\xfe // c\n", 1, 1, 1, 0},
+                    Case{"Janet", std::string(40, '`') + "x\n# c\n", 2, 1, 1, 0},
+                    Case{"Elixir", "x = ~s(a\n# b\n", 2, 2, 0, 0},
+                    Case{"PowerShell", "$a = @'\n# b\n", 2, 2, 0, 0},
+                    Case{"Raku", "#`( a\nb\n", 2, 0, 2, 0},
+                    Case{"PowerShell",
+                         [] {
+                             std::string s;
+                             for (int i = 0; i < 1000; ++i) {
+                                 s += "@'";
+                             }
+                             return s + "\n# c\n";
+                         }(),
+                         2, 1, 1, 0},
                     Case{"C++", "R\"x(abc\n// d\n", 2, 2, 0, 0},
                     Case{"C++", "R\"waytoolongdelimiter(x)\" // c\n", 1, 1, 1, 0},
                     Case{"Rust", "let s = r#\"never closed\n// x\n", 2, 2, 0, 0},
