@@ -1446,8 +1446,9 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
     return false;
 }
 
-bool LanguageClassifier::OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form,
-                                   std::size_t q, std::size_t end, std::size_t& next) {
+inline bool LanguageClassifier::OpenQuote(Lex& lx, Window& win,
+                                          const LanguageRules::StringForm& form, std::size_t q,
+                                          std::size_t end, std::size_t& next) {
     // The quote opens this form's string (what may come first has been ruled out).
     const char c = m_data[q];
     const char before = q > 0 ? m_data[q - 1] : '\n';

@@ -122,8 +122,9 @@ class LanguageClassifier {
     static TemplatePart PartOf(const Form& form);
     bool OpenTemplate(Lex& lx, TemplatePart part, std::size_t q, std::size_t& next);
     std::size_t StepTemplate(Lex& lx, std::size_t pos, std::size_t end);
-    bool OpenQuote(Lex& lx, Window& win, const LanguageRules::StringForm& form, std::size_t q,
-                   std::size_t end, std::size_t& next);
+    [[gnu::always_inline]] bool OpenQuote(Lex& lx, Window& win,
+                                          const LanguageRules::StringForm& form, std::size_t q,
+                                          std::size_t end, std::size_t& next);
     void MaybeDoc(Lex& lx, std::size_t prefixStart);
     bool EnterSearch(Lex& lx, std::size_t q, std::size_t start, std::string_view close,
                      bool multiLine, std::size_t prefixStart, std::size_t& next);
