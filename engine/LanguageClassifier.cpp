@@ -688,11 +688,13 @@ std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t
 
 std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     // Whole lines from `pos` that hold no byte of the set but their LF are code or blank by
-    // their masks alone, counted a word at a time.
+    // their masks alone, counted a word at a time; the line after them is read up to its
+    // first byte of the set, which is where the scan goes on.
     std::int64_t lines = 0;
     std::int64_t code = 0;
     bool text = false;  // on the line not yet ended
     std::size_t lineStart = pos;
+    std::size_t stop = end;
     BracketRun pending;  // the brackets of the line not yet ended
     while (pos < end) {
         win.Cover(pos);
@@ -701,18 +703,18 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
         const std::uint64_t from = ~std::uint64_t{0} << (pos & 63);
         const std::uint64_t lfs = win.lf[w] & from;
         const std::uint64_t other = win.special[w] & from & ~lfs;
-        std::uint64_t tx = win.text[w] & from;
-        std::uint64_t ends = other != 0 ? lfs & ((other & (~other + 1)) - 1) : lfs;
+        const std::uint64_t before = other != 0 ? (other & (~other + 1)) - 1 : ~std::uint64_t{0};
+        std::uint64_t tx = win.text[w] & from & before;
+        std::uint64_t ends = lfs & before;
         if (win.brackets) {
-            // Only whole lines are taken here: a line left unfinished is scanned again.
-            const std::uint64_t open = win.open[w] & from;
-            const std::uint64_t close = win.close[w] & from;
+            const std::uint64_t open = win.open[w] & from & before;
+            const std::uint64_t close = win.close[w] & from & before;
             if (ends != 0) {
                 const std::uint64_t head = ~std::uint64_t{0} >> __builtin_clzll(ends);
                 lx.brackets = pending.Apply(lx.brackets);
                 AddBrackets(lx.brackets, open & head, close & head);
-                pending = other != 0 ? BracketRun{} : BracketRun::Of(open & ~head, close & ~head);
-            } else if (other == 0) {
+                pending = BracketRun::Of(open & ~head, close & ~head);
+            } else {
                 pending = pending.Then(BracketRun::Of(open, close));
             }
         }
@@ -726,10 +728,11 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
             lineStart = wordStart + at + 1;
             ends &= ends - 1;
         }
-        if (other != 0) {
-            break;  // the line goes to the full scan
-        }
         text = text || tx != 0;
+        if (other != 0) {
+            stop = wordStart + static_cast<unsigned>(__builtin_ctzll(other));
+            break;  // the rest of the line goes to the full scan
+        }
         pos = wordStart + 64;
     }
     if (lines != 0) {
@@ -740,7 +743,11 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
         lx.joined = false;
         m_line.start = lineStart;
     }
-    return lineStart;
+    lx.brackets = pending.Apply(lx.brackets);
+    if (text) {
+        Mark(lx, kCode, lineStart);
+    }
+    return stop;
 }
 
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
