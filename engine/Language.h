@@ -98,6 +98,8 @@ struct Language {
     //   razor-code       @{ C# }: up to the brace that closes it, its strings and comments
     //   haml-ruby        the Ruby after = ~ - != &= or %tag= first on a line, to its end, with
     //                    its strings and "#" comments
+    //   mustache-delimiters  {{=<% %>=}}: the rest of the text with the new delimiters, its
+    //                    comments <%! %>, and any later change of them
     //   r-raw            R's r"(...)", R'[...]', r"--{...}--": no escapes, any lines
     //   here-string      @' or @" ending its line; the text ends at a line that starts '@ "@
     //   sigil            Elixir's ~s(..) ~r/../ ~w[..] (escapes) and ~S(..) ~HTML|..| (none),

@@ -1209,6 +1209,7 @@ bool LanguageClassifier::OpenString(Lex& lx, Window& win, std::size_t q, std::si
             case K::EjsCode:
             case K::RazorCode:
             case K::HamlRuby:
+            case K::MustacheDelimiters:
                 if (OpenOwnForm(lx, form.kind, q, end, next)) {
                     return true;
                 }
@@ -2253,6 +2254,62 @@ std::size_t LanguageClassifier::ReadCode(Lex& lx, std::size_t q, std::size_t fro
     return i;
 }
 
+std::size_t LanguageClassifier::ReadMustache(Lex& lx, std::size_t q, std::size_t end) {
+    // The delimiters change at "{{=<% %>=}}": from there on the tags, comments ("<%! %>")
+    // and later changes are found with the new ones, read here to the end of the text.
+    std::string open = "{{";
+    std::string close = "}}";
+    std::size_t seg = q;  // where the run of text not yet marked starts
+    std::size_t pos = q;  // at an opening delimiter
+    for (;;) {
+        const std::size_t inner = pos + open.size();
+        if (inner < end && m_data[inner] == '=') {
+            const std::string finish = Closer("=", 0, ' ', close);
+            const char* at = FindToken(m_data + inner + 1, m_data + end, finish);
+            if (at == nullptr) {
+                break;
+            }
+            const std::size_t stop = static_cast<std::size_t>(at - m_data);
+            std::size_t i = inner + 1;
+            const auto word = [&]() {
+                while (i < stop && IsSpace(m_data[i])) {
+                    ++i;
+                }
+                const std::size_t from = i;
+                while (i < stop && !IsSpace(m_data[i])) {
+                    ++i;
+                }
+                return std::string(m_data + from, i - from);
+            };
+            std::string newOpen = word();
+            std::string newClose = word();
+            pos = stop + finish.size();
+            // Delimiters are short: a longer one is no change (and no costly search).
+            if (!newOpen.empty() && !newClose.empty() && newOpen.size() <= 16 &&
+                newClose.size() <= 16 && !AnyText(m_data, i, stop)) {
+                open = std::move(newOpen);
+                close = std::move(newClose);
+            }
+        } else if (inner < end && m_data[inner] == '!') {
+            SpanLines(lx, seg, pos, kCode);
+            const char* at = FindToken(m_data + inner + 1, m_data + end, close);
+            const std::size_t stop =
+                at != nullptr ? static_cast<std::size_t>(at - m_data) + close.size() : end;
+            SpanLines(lx, pos, stop, kComment);
+            seg = pos = stop;
+        } else {
+            pos = inner;
+        }
+        const char* next = FindToken(m_data + pos, m_data + end, open);
+        if (next == nullptr) {
+            break;
+        }
+        pos = static_cast<std::size_t>(next - m_data);
+    }
+    SpanLines(lx, seg, end, kCode);
+    return end;
+}
+
 bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, std::size_t q,
                                      std::size_t end, std::size_t& next) {
     using K = LanguageRules::StringKind;
@@ -2377,6 +2434,12 @@ bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, st
             }
             next = ReadCode(lx, q, q + 2, end, "%>", kind == K::ErbCode ? "#" : "//",
                             kind == K::EjsCode);
+            return true;
+        case K::MustacheDelimiters:
+            if (!StartsWith(m_data, q, end, "{{=")) {
+                return false;
+            }
+            next = ReadMustache(lx, q, end);
             return true;
         case K::RazorCode:
             if (!nextIs('{')) {

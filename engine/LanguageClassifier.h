@@ -158,6 +158,8 @@ class LanguageClassifier {
     std::size_t QuotedEnd(std::size_t pos, std::size_t end, char quote) const;
     std::size_t DatumEnd(std::size_t pos, std::size_t end) const;
     std::size_t TagEnd(std::size_t pos, std::size_t end, char closer) const;
+    // Mustache from a set-delimiter tag at `q` to the end of the text.
+    std::size_t ReadMustache(Lex& lx, std::size_t q, std::size_t end);
     // Code embedded in a template, from `from` (its opener at `q`): up to `closer` (empty:
     // the line's end; "}": the brace that balances), with its strings and comments.
     std::size_t ReadCode(Lex& lx, std::size_t q, std::size_t from, std::size_t end,

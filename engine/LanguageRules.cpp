@@ -66,6 +66,7 @@ constexpr OwnForm kOwnForms[] = {
     {"ejs-code", LanguageRules::StringKind::EjsCode, '<'},
     {"razor-code", LanguageRules::StringKind::RazorCode, '@'},
     {"haml-ruby", LanguageRules::StringKind::HamlRuby, '='},
+    {"mustache-delimiters", LanguageRules::StringKind::MustacheDelimiters, '{'},
 };
 char OwnFormFirst(std::string_view name, LanguageRules::StringKind& kind) {
     for (const OwnForm& f : kOwnForms) {
@@ -439,7 +440,8 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             case StringKind::TexVerb:
             case StringKind::ErbCode:
             case StringKind::EjsCode:
-            case StringKind::RazorCode: {
+            case StringKind::RazorCode:
+            case StringKind::MustacheDelimiters: {
                 StringKind kind = form.kind;
                 return c == static_cast<unsigned char>(OwnFormFirst(OwnFormName(kind), kind));
             }

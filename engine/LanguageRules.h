@@ -74,6 +74,7 @@ class LanguageRules {
         EjsCode,
         RazorCode,
         HamlRuby,
+        MustacheDelimiters,
         RRaw,
         HereString,
         Sigil,

@@ -177,7 +177,7 @@ const Language kRows[] = {
     {"Visual Basic", "bas frm", "", "", "' ~REM", "", "\"d", "", L::kNone},
     {"Batch", "bat cmd", "", "", "&REM ^@REM ^::", "", "\"", "", L::kNone},
     {"Handlebars", "hbs handlebars", "", "", "", "{{!-- --}} {{! }} <!-- -->", "template-tag", "", L::kNone},
-    {"Mustache", "mustache", "", "", "", "{{! }}", "", "", L::kNone},
+    {"Mustache", "mustache", "", "", "", "{{! }}", "mustache-delimiters", "", L::kNone},
     {"Jinja", "j2 jinja jinja2", "", "", "", "{# #}", "template-tag", "", L::kNone},
     {"Twig", "twig", "", "", "", "{# #}", "template-tag", "", L::kNone},
     {"ERB", "erb", "", "", "", "<%# %> <!-- -->", "erb-code", "", L::kNone},

@@ -273,6 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Clojure", "(a #_ (b \"c)\") d)\n#_x\n", 2, 1, 2, 0},
         Case{"Sass", "a\n  b: url(http://x.org/a.png)\n", 2, 2, 0, 0},
         Case{"Handlebars", "{{t \"{{!-- x --}}\"}}\n{{! c }}\n", 2, 1, 1, 0},
+        Case{"Mustache", "{{=<% %>=}}\n<%! c %>\n<%={{ }}=%>\n{{! c }}\n", 4, 2, 2, 0},
+        Case{"Mustache", "{{! a }}\n{{=<% %>=}}<%!\nb\n%> x\n", 4, 2, 4, 0},
         Case{"ERB", "<% x = 1 # note %>\n<p>#</p>\n", 2, 2, 1, 0},
         Case{"ERB", "<% s = \"# no\" %><%# c %>\n<%% # literal %>\n", 2, 2, 1, 0},
         Case{"ERB", "<%= \"%>\" # c\n", 1, 1, 0, 0},
