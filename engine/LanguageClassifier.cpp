@@ -774,15 +774,22 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         }
         const char c = m_data[q];
         if (c == '\n') {
-            if (!plainStarts || lx.here < lx.heredocs.size()) {
+            if (lx.here < lx.heredocs.size()) {
                 return NewLine(lx, q, end);
             }
-            // The next line is code too: go on here.
+            // The next line is code too, unless its start opens something: go on here.
             EndLine(lx);
             pos = q + 1;
             m_line.start = pos;
             lx.joined = lx.joinNext;
             lx.joinNext = false;
+            if (!plainStarts) {
+                pos = AtLineStart(lx, pos, end);
+                if (lx.mode != Mode::Code || pos >= end) {
+                    return pos;
+                }
+                continue;
+            }
             if (lx.doc == Doc::None && lx.tag == 0) {
                 pos = PlainLines(lx, win, pos, end);
             }
