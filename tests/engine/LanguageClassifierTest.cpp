@@ -8,36 +8,13 @@
 
 #include "engine/LanguageClassifier.h"
 #include "engine/LanguageTable.h"
+#include "tests/engine/LanguageCase.h"
 
 namespace {
 
-struct Case {
-    const char* language;
-    std::string text;
-    std::int64_t lines, code, comment, blank;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) {
-    return os << c.language << ": " << testing::PrintToString(c.text);
-}
-
-FileTally CountAs(const char* language, const std::string& text) {
-    const int id = LanguageTable::Get().Find(language);
-    EXPECT_GE(id, 0) << language;
-    LanguageClassifier classifier;
-    std::vector<LanguageClassifier::Part> parts;
-    classifier.Count(text.data(), text.size(), id, parts);
-    EXPECT_FALSE(parts.empty());
-    return parts.empty() ? FileTally{} : parts[0].tally;
-}
-
-void Check(const Case& c) {
-    const FileTally t = CountAs(c.language, c.text);
-    EXPECT_EQ(t.lines, c.lines);
-    EXPECT_EQ(t.code, c.code);
-    EXPECT_EQ(t.comment, c.comment);
-    EXPECT_EQ(t.blank, c.blank);
-}
+using language_case::Case;
+using language_case::Check;
+using language_case::CountAs;
 
 class CFamily : public testing::TestWithParam<Case> {};
 TEST_P(CFamily, CountsByTheLanguagesRules) {

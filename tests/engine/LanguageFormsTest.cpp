@@ -11,28 +11,12 @@
 
 #include "engine/LanguageClassifier.h"
 #include "engine/LanguageTable.h"
+#include "tests/engine/LanguageCase.h"
 
 namespace {
 
-struct Case {
-    const char* language;
-    std::string text;
-    std::int64_t lines, code, comment, blank;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) {
-    return os << c.language << ": " << testing::PrintToString(c.text);
-}
-
-FileTally CountAs(const char* language, const std::string& text) {
-    const int id = LanguageTable::Get().Find(language);
-    EXPECT_GE(id, 0) << language;
-    LanguageClassifier classifier;
-    std::vector<LanguageClassifier::Part> parts;
-    classifier.Count(text.data(), text.size(), id, parts);
-    EXPECT_FALSE(parts.empty());
-    return parts.empty() ? FileTally{} : parts[0].tally;
-}
+using language_case::Case;
+using language_case::CountAs;
 
 class Form : public testing::TestWithParam<Case> {};
 TEST_P(Form, CountsByTheLanguagesRules) {
