@@ -67,6 +67,9 @@ bool AnyText(const char* data, std::size_t from, std::size_t to) {
 // compared, so a short closer costs no search set-up on every line.
 const char* FindToken(const char* from, const char* to, std::string_view token) {
     const std::size_t n = token.size();
+    if (n == 0) {
+        return from <= to ? from : nullptr;  // nothing to find: it stands where the search does
+    }
     while (to - from >= static_cast<std::ptrdiff_t>(n)) {
         const void* hit =
             std::memchr(from, token[0], static_cast<std::size_t>(to - from) - (n - 1));
@@ -2392,8 +2395,8 @@ bool LanguageClassifier::OpenOwnForm(Lex& lx, LanguageRules::StringKind kind, st
             }
             const char d = m_data[q + 1];
             const char c = d == '[' ? ']' : d == '{' ? '}' : d == '<' ? '>' : d == '(' ? ')' : d;
-            const char close[] = {c, '\'', 0};
-            return EnterSearch(lx, q, q + 2, close, true, p, next);
+            const char close[] = {c, '\''};  // the delimiter may be any byte, NUL too
+            return EnterSearch(lx, q, q + 2, std::string_view(close, 2), true, p, next);
         }
         case K::OcamlQuoted: {
             std::size_t i = q + 1;

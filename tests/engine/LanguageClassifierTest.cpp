@@ -431,7 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // A hole left open runs to the end, its line ends and all.
                     Case{"Kotlin", "val s = \"${\n// x\n", 2, 2, 0, 0},
                     // A lead byte of four that LFs follow is no character literal.
-                    Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0}));
+                    Case{"Rust", "'\xf5\n\nx'\n", 3, 2, 0, 1}, Case{"C", "\"\\", 1, 1, 0, 0},
+                    // A NUL may be the delimiter of a quoted string: it closes with NUL, quote.
+                    Case{"PL/SQL", std::string("v := q'\0 -- a\n-- b\n", 19), 2, 2, 0, 0},
+                    Case{"PL/SQL", std::string("v := q'\0a\0' -- c\n", 17), 1, 1, 1, 0}));
 
 TEST(LanguageClassifierLimits, DeepNestingIsCountedExactly) {
     std::string text;
