@@ -16,16 +16,12 @@
 namespace {
 
 using language_case::Case;
+using language_case::Check;
 using language_case::CountAs;
 
 class Form : public testing::TestWithParam<Case> {};
 TEST_P(Form, CountsByTheLanguagesRules) {
-    const Case& c = GetParam();
-    const FileTally t = CountAs(c.language, c.text);
-    EXPECT_EQ(t.lines, c.lines);
-    EXPECT_EQ(t.code, c.code);
-    EXPECT_EQ(t.comment, c.comment);
-    EXPECT_EQ(t.blank, c.blank);
+    Check(GetParam());
 }
 
 // A slash starts a regex only where an expression may start.
