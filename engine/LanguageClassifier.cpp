@@ -255,32 +255,6 @@ inline void AddBrackets(std::int64_t& depth, std::uint64_t open, std::uint64_t c
     }
 }
 
-// A run of code's effect on such a depth: d becomes max(d + net, floor), where floor is what
-// the run leaves from depth 0. Runs compose, so a line's brackets can wait for its end.
-struct BracketRun {
-    std::int64_t net = 0;
-    std::int64_t floor = 0;
-
-    static BracketRun Of(std::uint64_t open, std::uint64_t close) {
-        BracketRun run;
-        for (std::uint64_t all = open | close; all != 0; all &= all - 1) {
-            if ((open & all & (~all + 1)) != 0) {
-                ++run.net;
-                ++run.floor;
-            } else {
-                --run.net;
-                run.floor -= run.floor > 0 ? 1 : 0;
-            }
-        }
-        return run;
-    }
-    // This run, then `next`.
-    BracketRun Then(BracketRun next) const {
-        return {net + next.net, std::max(floor + next.net, next.floor)};
-    }
-    std::int64_t Apply(std::int64_t depth) const { return std::max(depth + net, floor); }
-};
-
 // The masks of the text around the scan, 4 KiB at a time; with `brackets`, where the
 // brackets stand too, for a scan that keeps their depth without stopping at each.
 struct LanguageClassifier::Window {
@@ -689,16 +663,26 @@ std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t
     return lf;
 }
 
-std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
-    // Whole lines from `pos` that hold no byte of the set but their LF are code or blank by
-    // their masks alone, counted a word at a time; the line after them is read up to its
-    // first byte of the set, which is where the scan goes on.
+std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
+    // The usual code of most languages, read a word of masks at a time: whole lines counted
+    // from their LFs and text, and at the stops the cases the byte alone decides (a line
+    // comment, a short string on its line, an escape) read here. At the first stop that needs
+    // more, the state is handed back to the full scan, which goes on from there.
+    const LanguageRules& rules = *lx.rules;
+    const bool docs = rules.Has(Language::kDocStrings);
     std::int64_t lines = 0;
+    std::int64_t texted = 0;  // lines that hold anything
     std::int64_t code = 0;
-    bool text = false;  // on the line not yet ended
-    std::size_t lineStart = pos;
+    std::int64_t comment = 0;
+    // The line being read.
+    bool text = m_line.text;
+    bool lineCode = m_line.code;
+    bool lineComment = m_line.comment;
+    std::size_t lineStart = m_line.start;
+    std::size_t first = m_line.first;
+    bool joined = lx.joined;
+    bool joinNext = lx.joinNext;
     std::size_t stop = end;
-    BracketRun pending;  // the brackets of the line not yet ended
     while (pos < end) {
         win.Cover(pos);
         const std::size_t w = (pos - win.base) >> 6;
@@ -710,63 +694,202 @@ std::size_t LanguageClassifier::PlainLines(Lex& lx, Window& win, std::size_t pos
         std::uint64_t tx = win.text[w] & from & before;
         std::uint64_t ends = lfs & before;
         if (win.brackets) {
-            const std::uint64_t open = win.open[w] & from & before;
-            const std::uint64_t close = win.close[w] & from & before;
-            if (ends != 0) {
-                const std::uint64_t head = ~std::uint64_t{0} >> __builtin_clzll(ends);
-                lx.brackets = pending.Apply(lx.brackets);
-                AddBrackets(lx.brackets, open & head, close & head);
-                pending = BracketRun::Of(open & ~head, close & ~head);
-            } else {
-                pending = pending.Then(BracketRun::Of(open, close));
+            AddBrackets(lx.brackets, win.open[w] & from & before, win.close[w] & from & before);
+        }
+        if (ends != 0) {
+            // The line that was open ends at the first LF, with what it held before.
+            unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+            std::uint64_t upTo = (std::uint64_t{2} << at) - 1;
+            if ((tx & upTo) != 0) {
+                text = true;
+                lineCode = true;
             }
-        }
-        while (ends != 0) {
-            const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
-            const std::uint64_t upTo = (std::uint64_t{2} << at) - 1;
             ++lines;
-            code += (text || (tx & upTo) != 0) ? 1 : 0;
+            texted += text ? 1 : 0;
+            code += text && (lineCode || !lineComment) ? 1 : 0;
+            comment += text && lineComment ? 1 : 0;
             tx &= ~upTo;
-            text = false;
-            lineStart = wordStart + at + 1;
             ends &= ends - 1;
+            lineStart = wordStart + at + 1;
+            joined = joinNext && ends == 0;  // a line after the next starts afresh
+            joinNext = false;
+            // Those after it hold code or nothing.
+            for (; ends != 0; ends &= ends - 1) {
+                at = static_cast<unsigned>(__builtin_ctzll(ends));
+                upTo = (std::uint64_t{2} << at) - 1;
+                ++lines;
+                const std::int64_t t = (tx & upTo) != 0 ? 1 : 0;
+                texted += t;
+                code += t;
+                tx &= ~upTo;
+                lineStart = wordStart + at + 1;
+            }
+            text = false;
+            lineCode = false;
+            lineComment = false;
+            first = SIZE_MAX;
         }
-        text = text || tx != 0;
-        if (other != 0) {
-            stop = wordStart + static_cast<unsigned>(__builtin_ctzll(other));
-            break;  // the rest of the line goes to the full scan
+        if (tx != 0) {
+            text = true;
+            lineCode = true;
         }
-        pos = wordStart + 64;
+        if (other == 0) {
+            pos = wordStart + 64;
+            continue;
+        }
+        const std::size_t q = wordStart + static_cast<unsigned>(__builtin_ctzll(other));
+        if (q >= end) {
+            break;
+        }
+        const char c = m_data[q];
+        switch (rules.quick(c)) {
+            case LanguageRules::kQuickCode:
+                text = true;
+                lineCode = true;
+                pos = q + 1;
+                continue;
+            case LanguageRules::kQuickEscape:
+                text = true;
+                lineCode = true;
+                if (q + 1 < end && m_data[q + 1] != '\n' && !LineEndsAt(m_data, q + 1, end)) {
+                    pos = q + 2;
+                } else {
+                    pos = q + 1;
+                    joinNext = true;
+                }
+                continue;
+            case LanguageRules::kQuickJoin:
+                if (LineEndsAt(m_data, q + 1, end)) {
+                    joinNext = true;
+                }
+                text = true;
+                lineCode = true;
+                pos = q + 1;
+                continue;
+            case LanguageRules::kQuickLine: {
+                const std::string& token = rules.lineComments()[rules.quickIndex(c)].token;
+                if (token.size() == 2 && (q + 1 >= end || m_data[q + 1] != token[1])) {
+                    break;
+                }
+                // To the line's end, unless a backslash there carries it on.
+                const std::size_t after = q + token.size();
+                std::size_t lf = after;
+                while (lf < end) {
+                    win.Cover(lf);
+                    const std::size_t lw = (lf - win.base) >> 6;
+                    const std::uint64_t m = win.lf[lw] & (~std::uint64_t{0} << (lf & 63));
+                    if (m != 0) {
+                        lf = win.base + lw * 64 + static_cast<unsigned>(__builtin_ctzll(m));
+                        break;
+                    }
+                    lf = win.base + lw * 64 + 64;
+                }
+                if (lf >= end) {
+                    text = true;
+                    lineComment = true;
+                    pos = end;
+                    continue;
+                }
+                if (rules.Has(Language::kContinuation)) {
+                    std::size_t b = lf;
+                    if (b > after && m_data[b - 1] == '\r') {
+                        --b;
+                    }
+                    if (b > after && m_data[b - 1] == '\\') {
+                        break;
+                    }
+                }
+                text = true;
+                lineComment = true;
+                pos = lf;
+                continue;
+            }
+            case LanguageRules::kQuickQuote: {
+                const LanguageRules::StringForm& form = rules.strings()[rules.quickIndex(c)];
+                bool longer = false;
+                for (const std::string& other : form.longer) {
+                    longer = longer || StartsWith(m_data, q, end, other);
+                }
+                if (longer) {
+                    break;
+                }
+                const char prior = q > 0 ? m_data[q - 1] : '\n';
+                const bool raw = form.rawPrefix && (prior == 'r' || prior == 'R') &&
+                                 (q < 2 || !IsNameChar(m_data[q - 2]));
+                const bool escapes = (form.escapes && !raw) || (form.dollarEscapes && prior == '$');
+                if (!escapes && !form.doubled) {
+                    break;
+                }
+                if (docs && lx.brackets == 0 && !joined) {
+                    // A doc string may start here: the full scan decides.
+                    std::size_t prefixStart = q;
+                    while (prefixStart > lineStart && q - prefixStart < 3 &&
+                           IsLetter(m_data[prefixStart - 1])) {
+                        --prefixStart;
+                    }
+                    if (!text) {
+                        break;
+                    }
+                    if (first == SIZE_MAX) {
+                        first = lineStart;
+                        while (first < m_size && IsSpace(m_data[first])) {
+                            ++first;
+                        }
+                    }
+                    if (first == prefixStart) {
+                        break;
+                    }
+                }
+                std::size_t next = 0;
+                if (!ReadShortString(lx, win, q + 1, end, c, escapes, form.doubled, next)) {
+                    break;
+                }
+                lx.closerEscapes = false;
+                text = true;
+                lineCode = true;
+                pos = next;
+                continue;
+            }
+            default:
+                break;
+        }
+        stop = q;
+        break;
     }
     if (lines != 0) {
         FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
         t.lines += lines;
         t.code += code;
-        t.blank += lines - code;
-        lx.joined = false;
+        t.comment += comment;
+        t.blank += lines - texted;
+        m_line = Line{};
         m_line.start = lineStart;
     }
-    lx.brackets = pending.Apply(lx.brackets);
-    if (text) {
-        Mark(lx, kCode, lineStart);
+    m_line.text = text;
+    m_line.code = lineCode;
+    m_line.comment = lineComment;
+    m_line.first = first;
+    if (text && m_line.owner < 0) {
+        m_line.owner = lx.slot;
     }
+    lx.joined = joined;
+    lx.joinNext = joinNext;
     return stop;
 }
 
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
-    // Whether a line's start means nothing of itself (no block or fence opens there).
-    const bool plainStarts = !rules.lineStartBlocks() && !rules.columnComments() &&
-                             !rules.lineStartStrings() &&
-                             !rules.Has(Language::kFences | Language::kRecipes);
-    if (pos == m_line.start && !m_line.text && lx.doc == Doc::None &&
-        lx.here >= lx.heredocs.size() && lx.tag == 0 && plainStarts) {
-        pos = PlainLines(lx, win, pos, end);
-        if (pos >= end) {
-            return end;
-        }
-    }
+    const bool plainStarts = rules.plainStarts();
     for (;;) {
+        // The quick scan reads on while nothing waits that it does not know of: a doc string,
+        // a here-document, a script tag, a regex left open, or a line another part began.
+        if (plainStarts && lx.doc == Doc::None && lx.tag == 0 && lx.here >= lx.heredocs.size() &&
+            !m_line.doc && !m_line.regexOpen && (m_line.owner < 0 || m_line.owner == lx.slot)) {
+            pos = QuickLines(lx, win, pos, end);
+            if (pos >= end) {
+                return end;
+            }
+        }
         bool sawText = false;
         const std::size_t q = win.Next(pos, sawText, win.brackets ? &lx.brackets : nullptr);
         if (sawText) {
@@ -792,9 +915,6 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                     return pos;
                 }
                 continue;
-            }
-            if (lx.doc == Doc::None && lx.tag == 0) {
-                pos = PlainLines(lx, win, pos, end);
             }
             if (pos >= end) {
                 return end;
@@ -1028,9 +1148,6 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             lx.joined = false;
             pos = lf + 1;
             m_line.start = pos;
-            if (lx.doc == Doc::None && lx.tag == 0) {
-                pos = PlainLines(lx, win, pos, end);
-            }
             if (pos >= end) {
                 return end;
             }

@@ -98,7 +98,7 @@ class LanguageClassifier {
     bool InOperator(std::size_t q, std::size_t end, std::string_view token) const;
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
-    std::size_t PlainLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepSearch(Lex& lx, std::size_t pos, std::size_t end);

@@ -517,4 +517,61 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
         AddRole('"', kEmbed);
         AddRole('\'', kEmbed);
     }
+    MakeQuick();
+}
+
+void LanguageRules::MakeQuick() {
+    m_plainStarts = !m_lineStartBlocks && !m_columnComments && !m_lineStartStrings &&
+                    !Has(Language::kFences | Language::kRecipes);
+    for (unsigned c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (ch == '\n' || !m_stops.Has(static_cast<unsigned char>(c))) {
+            continue;
+        }
+        const unsigned role = m_codeRole[c];
+        if (role == 0) {
+            m_quick[c] = kQuickCode;
+        } else if (role == kEscape) {
+            m_quick[c] = kQuickEscape;
+        } else if (role == kBracket && ch == '\\') {
+            m_quick[c] = kQuickJoin;
+        } else if (role == kString && m_plainQuote[c] >= 0) {
+            const StringForm& form = m_strings[static_cast<std::size_t>(m_plainQuote[c])];
+            if (form.hole == 0 && !form.closerEscapes &&
+                (form.escapes || form.doubled || form.dollarEscapes)) {
+                m_quick[c] = kQuickQuote;
+                m_quickIndex[c] = static_cast<unsigned char>(m_plainQuote[c]);
+            }
+        } else if (role == kLine || role == (kLine | kBlock)) {
+            // One plain comment token of one or two bytes starts with the byte, and no block
+            // comment that may stand where it does.
+            int found = -1;
+            int count = 0;
+            for (std::size_t i = 0; i < m_line.size(); ++i) {
+                if (static_cast<unsigned char>(m_line[i].token[0]) == c) {
+                    found = static_cast<int>(i);
+                    ++count;
+                }
+            }
+            if (count != 1) {
+                continue;
+            }
+            const LineComment& rule = m_line[static_cast<std::size_t>(found)];
+            bool plain = !rule.firstOnLine && !rule.wordStart && !rule.notInOperator &&
+                         !rule.word && !rule.commandStart && !rule.scriptStart &&
+                         !rule.indentBlock && !rule.rst && rule.column == 0 &&
+                         rule.notBefore.empty() && rule.token.size() <= 2;
+            for (const BlockComment& block : m_block) {
+                if (!block.open.empty() && static_cast<unsigned char>(block.open[0]) == c &&
+                    (rule.token.size() < 2 || block.open.size() < 2 ||
+                     block.open[1] == rule.token[1])) {
+                    plain = false;
+                }
+            }
+            if (plain) {
+                m_quick[c] = kQuickLine;
+                m_quickIndex[c] = static_cast<unsigned char>(found);
+            }
+        }
+    }
 }

@@ -146,6 +146,21 @@ class LanguageRules {
         kEmbed = 32,
     };
     unsigned codeRole(char c) const { return m_codeRole[static_cast<unsigned char>(c)]; }
+    // Whether a line's start means nothing of itself: no block, fence, recipe or help text
+    // opens there, and no comment is told by its column.
+    bool plainStarts() const { return m_plainStarts; }
+    // What a stop byte in code means where the byte alone tells it, for the classifier's quick
+    // scan; kQuickNo where the full scan must look.
+    enum Quick : unsigned char {
+        kQuickNo,
+        kQuickCode,    // starts nothing: code
+        kQuickLine,    // the line comment quickIndex(c), if its token stands there, alone
+        kQuickQuote,   // the one-character quote form quickIndex(c), with escapes or doubled
+        kQuickJoin,    // a backslash: before a line end, joins the next line
+        kQuickEscape,  // escapes the next byte
+    };
+    Quick quick(char c) const { return m_quick[static_cast<unsigned char>(c)]; }
+    unsigned char quickIndex(char c) const { return m_quickIndex[static_cast<unsigned char>(c)]; }
 
   private:
     const Language* m_row;
@@ -160,5 +175,9 @@ class LanguageRules {
     bool m_lineStartStrings = false;
     ByteClassMask m_stops;
     std::array<unsigned char, 256> m_codeRole{};
+    bool m_plainStarts = false;
+    std::array<Quick, 256> m_quick{};
+    std::array<unsigned char, 256> m_quickIndex{};
     void AddRole(char c, Role role);
+    void MakeQuick();
 };

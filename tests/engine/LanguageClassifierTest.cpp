@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Python", "\"\"\"a\"\"\".strip()\n", 1, 1, 0, 0},
         Case{"Python", "'doc'\n", 1, 0, 1, 0},
         Case{"Python", "x = 1 + \\\n    'not doc'\n", 2, 2, 0, 0},
+        // A joined line ends with its LF: the string two lines on starts its statement.
+        Case{"Python", "x = [a, \\\n     b]\n\n\"\"\"doc\"\"\"\n", 4, 2, 1, 1},
+        Case{"Python", "x = 1\nf'doc'  # c\n", 2, 1, 1, 0},
+        Case{"Python", "x = (1,\n     'in brackets')  # c\n", 2, 2, 1, 0},
         Case{"Python", "\"\"\"open\nto the end\n", 2, 0, 2, 0},
         Case{"Bourne Shell", "echo $# ${#x} a#b # c\n", 1, 1, 1, 0},
         Case{"Bourne Shell", "cat <<EOF\n# not\n\nEOF\necho 1 # c\n", 5, 4, 1, 1},
