@@ -663,13 +663,16 @@ std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t
     return lf;
 }
 
-std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
+template <bool plainStarts>
+std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end,
+                                           bool& atStart) {
     // The usual code of most languages, read a word of masks at a time: whole lines counted
     // from their LFs and text, and at the stops the cases the byte alone decides (a line
     // comment, a short string on its line, an escape) read here. At the first stop that needs
     // more, the state is handed back to the full scan, which goes on from there.
     const LanguageRules& rules = *lx.rules;
     const bool docs = rules.Has(Language::kDocStrings);
+    atStart = false;
     std::int64_t lines = 0;
     std::int64_t texted = 0;  // lines that hold anything
     std::int64_t code = 0;
@@ -691,10 +694,23 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
         const std::uint64_t lfs = win.lf[w] & from;
         const std::uint64_t other = win.special[w] & from & ~lfs;
         const std::uint64_t before = other != 0 ? (other & (~other + 1)) - 1 : ~std::uint64_t{0};
-        std::uint64_t tx = win.text[w] & from & before;
-        std::uint64_t ends = lfs & before;
+        std::uint64_t upToStart = ~std::uint64_t{0};  // up to a line start that may open a block
+        if constexpr (!plainStarts) {
+            for (std::uint64_t e = lfs & before; e != 0; e &= e - 1) {
+                const unsigned at = static_cast<unsigned>(__builtin_ctzll(e));
+                const std::size_t next = wordStart + at + 1;
+                if (next < end && rules.startByte(m_data[next])) {
+                    upToStart = (std::uint64_t{2} << at) - 1;
+                    atStart = true;
+                    break;
+                }
+            }
+        }
+        std::uint64_t tx = win.text[w] & from & before & upToStart;
+        std::uint64_t ends = lfs & before & upToStart;
         if (win.brackets) {
-            AddBrackets(lx.brackets, win.open[w] & from & before, win.close[w] & from & before);
+            AddBrackets(lx.brackets, win.open[w] & from & before & upToStart,
+                        win.close[w] & from & before & upToStart);
         }
         if (ends != 0) {
             // The line that was open ends at the first LF, with what it held before.
@@ -728,6 +744,10 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
             lineCode = false;
             lineComment = false;
             first = SIZE_MAX;
+            if (atStart) {
+                stop = lineStart;  // the full scan looks at its start
+                break;
+            }
         }
         if (tx != 0) {
             text = true;
@@ -742,7 +762,19 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
             break;
         }
         const char c = m_data[q];
-        switch (rules.quick(c)) {
+        unsigned action = rules.quick(c);
+        if ((action & LanguageRules::kQuickGuard) != 0) {
+            std::size_t p = q;
+            while (p > lineStart && (m_data[p - 1] == ' ' || m_data[p - 1] == '\t')) {
+                --p;
+            }
+            if (p > lineStart && IsLetter(m_data[p - 1])) {
+                stop = q;  // maybe an operator's word
+                break;
+            }
+            action &= ~LanguageRules::kQuickGuard;
+        }
+        switch (action) {
             case LanguageRules::kQuickCode:
                 text = true;
                 lineCode = true;
@@ -880,14 +912,23 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
 std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const LanguageRules& rules = *lx.rules;
     const bool plainStarts = rules.plainStarts();
+    const bool quick = rules.quickStarts();
     for (;;) {
         // The quick scan reads on while nothing waits that it does not know of: a doc string,
         // a here-document, a script tag, a regex left open, or a line another part began.
-        if (plainStarts && lx.doc == Doc::None && lx.tag == 0 && lx.here >= lx.heredocs.size() &&
+        if (quick && lx.doc == Doc::None && lx.tag == 0 && lx.here >= lx.heredocs.size() &&
             !m_line.doc && !m_line.regexOpen && (m_line.owner < 0 || m_line.owner == lx.slot)) {
-            pos = QuickLines(lx, win, pos, end);
+            bool atStart = false;
+            pos = plainStarts ? QuickLines<true>(lx, win, pos, end, atStart)
+                              : QuickLines<false>(lx, win, pos, end, atStart);
             if (pos >= end) {
                 return end;
+            }
+            if (atStart) {
+                pos = AtLineStart(lx, pos, end);
+                if (lx.mode != Mode::Code || pos >= end) {
+                    return pos;
+                }
             }
         }
         bool sawText = false;

@@ -98,7 +98,11 @@ class LanguageClassifier {
     bool InOperator(std::size_t q, std::size_t end, std::string_view token) const;
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
-    std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    // Reads on from `pos` while the byte at each stop tells what it is; returns the first stop
+    // that needs the full scan, with `atStart` when it is a line's start (`plainStarts`: no
+    // line's start means anything of itself).
+    template <bool plainStarts>
+    std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end, bool& atStart);
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepSearch(Lex& lx, std::size_t pos, std::size_t end);

@@ -523,24 +523,55 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
 void LanguageRules::MakeQuick() {
     m_plainStarts = !m_lineStartBlocks && !m_columnComments && !m_lineStartStrings &&
                     !Has(Language::kFences | Language::kRecipes);
+    // Blocks that open at a line's start are told by its first byte.
+    m_quickStarts =
+        !m_columnComments && !m_lineStartStrings && !Has(Language::kFences | Language::kRecipes);
+    for (const BlockComment& block : m_block) {
+        if (block.kind == BlockKind::Pod) {
+            m_startByte['='] = true;
+        } else if (block.kind == BlockKind::LineStart && !block.open.empty()) {
+            m_startByte[static_cast<unsigned char>(block.open[0])] = true;
+        }
+    }
     for (unsigned c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
         if (ch == '\n' || !m_stops.Has(static_cast<unsigned char>(c))) {
             continue;
         }
-        const unsigned role = m_codeRole[c];
+        unsigned role = m_codeRole[c];
+        int quote = m_plainQuote[c];
+        // Perl's quote-like operators open at their delimiter only after their word: where
+        // no letter stands before it, the byte means what it would without them.
+        const std::span<const unsigned char> forms = stringsAt(ch);
+        std::size_t operators = 0;
+        while (operators < forms.size() &&
+               m_strings[forms[operators]].kind == StringKind::PerlQuote) {
+            ++operators;
+        }
+        if (operators > 0) {
+            if (ch == '/') {
+                continue;  // also a bare match
+            }
+            if (operators == forms.size()) {
+                role &= ~static_cast<unsigned>(kString);
+            } else if (const StringForm& next = m_strings[forms[operators]];
+                       next.kind == StringKind::Quote && next.quote.size() == 1 &&
+                       !next.notAfterName && !next.character) {
+                quote = forms[operators];
+            }
+        }
         if (role == 0) {
             m_quick[c] = kQuickCode;
         } else if (role == kEscape) {
             m_quick[c] = kQuickEscape;
         } else if (role == kBracket && ch == '\\') {
             m_quick[c] = kQuickJoin;
-        } else if (role == kString && m_plainQuote[c] >= 0) {
-            const StringForm& form = m_strings[static_cast<std::size_t>(m_plainQuote[c])];
+        } else if (role == kString && quote >= 0) {
+            const StringForm& form = m_strings[static_cast<std::size_t>(quote)];
             if (form.hole == 0 && !form.closerEscapes &&
                 (form.escapes || form.doubled || form.dollarEscapes)) {
                 m_quick[c] = kQuickQuote;
-                m_quickIndex[c] = static_cast<unsigned char>(m_plainQuote[c]);
+                m_quickIndex[c] = static_cast<unsigned char>(quote);
             }
         } else if (role == kLine || role == (kLine | kBlock)) {
             // One plain comment token of one or two bytes starts with the byte, and no block
@@ -572,6 +603,9 @@ void LanguageRules::MakeQuick() {
                 m_quick[c] = kQuickLine;
                 m_quickIndex[c] = static_cast<unsigned char>(found);
             }
+        }
+        if (operators > 0 && m_quick[c] != kQuickNo) {
+            m_quick[c] |= kQuickGuard;
         }
     }
 }

@@ -159,7 +159,14 @@ class LanguageRules {
         kQuickJoin,    // a backslash: before a line end, joins the next line
         kQuickEscape,  // escapes the next byte
     };
-    Quick quick(char c) const { return m_quick[static_cast<unsigned char>(c)]; }
+    // With kQuickGuard: what it says holds only where no letter stands before `c` (white
+    // space between), for a Perl quote-like operator may open there.
+    static constexpr unsigned kQuickGuard = 0x80;
+    unsigned quick(char c) const { return m_quick[static_cast<unsigned char>(c)]; }
+    // Whether the quick scan may read the language at all: what may open at a line's start
+    // is told by its first byte, and startByte(c) says which bytes those are.
+    bool quickStarts() const { return m_quickStarts; }
+    bool startByte(char c) const { return m_startByte[static_cast<unsigned char>(c)]; }
     unsigned char quickIndex(char c) const { return m_quickIndex[static_cast<unsigned char>(c)]; }
 
   private:
@@ -176,7 +183,9 @@ class LanguageRules {
     ByteClassMask m_stops;
     std::array<unsigned char, 256> m_codeRole{};
     bool m_plainStarts = false;
-    std::array<Quick, 256> m_quick{};
+    bool m_quickStarts = false;
+    std::array<unsigned char, 256> m_quick{};
+    std::array<bool, 256> m_startByte{};
     std::array<unsigned char, 256> m_quickIndex{};
     void AddRole(char c, Role role);
     void MakeQuick();

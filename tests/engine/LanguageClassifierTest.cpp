@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
              7, 6, 1, 0},
         Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
         Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
+        // Pod after plain lines; a quote-like operator whose word stands a space before it.
+        Case{"Perl", "my $x = 1;\nmy $y = 2;\n=head1 N\n\ntext\n=cut\nprint 1;\n", 7, 3, 3, 1},
+        Case{"Perl", "my $s = q (a # b); # c\nprint qq {#};\n", 2, 2, 1, 0},
         Case{"Ruby", "=begin\ndoc\n=end\nx = 1 # c\n", 4, 1, 4, 0},
         Case{"Ruby", "s = <<~EOS\n  # no\n  EOS\n", 3, 3, 0, 0},
         Case{"CMake", "#[[ block\n]] set(x 1) # c\n", 2, 1, 2, 0},
