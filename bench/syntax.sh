@@ -38,7 +38,10 @@ for _ in range(15):
 for syntax, t in times.items():
     print(f"--syntax {syntax:9s} --jobs 1   least {min(t):6.3f} s   median {statistics.median(t):6.3f} s")
 k, l = times["kelmora"], times["language"]
+# Each pair ran close together: the median of their ratios is the least moved by a drift.
+pairs = statistics.median(b / a for a, b in zip(k, l))
 print(f"language / kelmora: least {min(l) / min(k):5.2f}, "
-      f"median {statistics.median(l) / statistics.median(k):5.2f}  (goal: at most 1.5)")
+      f"median {statistics.median(l) / statistics.median(k):5.2f}, "
+      f"median of the pairs {pairs:5.2f}  (goal: at most 1.5)")
 PY
 [ ! -x "$build/bench/language_bench" ] || "$build/bench/language_bench" --benchmark_min_time=0.5

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "LanguageClassifier.h"
 
+#include "engine/BitCount.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -244,15 +246,24 @@ struct LanguageClassifier::Lex {
 };
 
 // The brackets of one word of masks applied, in order, to a depth that never goes below 0.
-// Walking the bits costs a few instructions a bracket and nothing where there are none.
+// Where the depth covers every closing bracket none can meet 0, and the counts are enough;
+// otherwise the bits are walked, by a step without a branch, for whether a bracket opens or
+// closes is no pattern a branch can learn.
 inline void AddBrackets(std::int64_t& depth, std::uint64_t open, std::uint64_t close) {
-    for (std::uint64_t all = open | close; all != 0; all &= all - 1) {
-        if ((open & all & (~all + 1)) != 0) {
-            ++depth;
-        } else if (depth > 0) {
-            --depth;
-        }
+    if ((open | close) == 0) {
+        return;
     }
+    const std::int64_t closes = PopCount(close);
+    std::int64_t d = depth;
+    if (d >= closes) {
+        depth = d + PopCount(open) - closes;
+        return;
+    }
+    for (std::uint64_t all = open | close; all != 0; all &= all - 1) {
+        const std::int64_t up = (open & all & (~all + 1)) != 0 ? 1 : 0;
+        d += up - ((1 - up) & (d > 0 ? 1 : 0));
+    }
+    depth = d;
 }
 
 // The masks of the text around the scan, 4 KiB at a time; with `brackets`, where the
@@ -693,7 +704,7 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
         const std::uint64_t from = ~std::uint64_t{0} << (pos & 63);
         const std::uint64_t lfs = win.lf[w] & from;
         const std::uint64_t other = win.special[w] & from & ~lfs;
-        const std::uint64_t before = other != 0 ? (other & (~other + 1)) - 1 : ~std::uint64_t{0};
+        const std::uint64_t before = (other & (~other + 1)) - 1;  // all of it when no stop
         std::uint64_t upToStart = ~std::uint64_t{0};  // up to a line start that may open a block
         if constexpr (!plainStarts) {
             for (std::uint64_t e = lfs & before; e != 0; e &= e - 1) {
@@ -724,22 +735,26 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
             texted += text ? 1 : 0;
             code += text && (lineCode || !lineComment) ? 1 : 0;
             comment += text && lineComment ? 1 : 0;
-            tx &= ~upTo;
-            ends &= ends - 1;
             lineStart = wordStart + at + 1;
-            joined = joinNext && ends == 0;  // a line after the next starts afresh
+            const std::uint64_t rest = ends & (ends - 1);
+            joined = joinNext && rest == 0;  // a line after the next starts afresh
             joinNext = false;
-            // Those after it hold code or nothing.
-            for (; ends != 0; ends &= ends - 1) {
-                at = static_cast<unsigned>(__builtin_ctzll(ends));
+            if (rest != 0) {
+                // Those after it hold code or nothing. One is blank where the last byte of
+                // text or LF before its LF is an LF: adding 1 just above each LF carries
+                // through the bytes that are neither, up to the next that is.
+                const std::uint64_t marks = tx | ends;
+                const std::uint64_t next = (~marks + (ends << 1)) & marks;
+                const std::int64_t more = PopCount(rest);
+                const std::int64_t texts = more - PopCount(next & rest);
+                lines += more;
+                texted += texts;
+                code += texts;
+                at = 63 - static_cast<unsigned>(__builtin_clzll(rest));
                 upTo = (std::uint64_t{2} << at) - 1;
-                ++lines;
-                const std::int64_t t = (tx & upTo) != 0 ? 1 : 0;
-                texted += t;
-                code += t;
-                tx &= ~upTo;
                 lineStart = wordStart + at + 1;
             }
+            tx &= ~upTo;
             text = false;
             lineCode = false;
             lineComment = false;
@@ -1684,9 +1699,9 @@ bool LanguageClassifier::EnterSearch(Lex& lx, std::size_t q, std::size_t start,
     return true;
 }
 
-bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end,
-                                         char quote, bool escapes, bool doubled,
-                                         std::size_t& next) {
+inline bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_t pos,
+                                                std::size_t end, char quote, bool escapes,
+                                                bool doubled, std::size_t& next) {
     // Most strings are short and end on their line: read them here, from the stops of the
     // masks, rather than through the string state. Anything else (an LF, an escaped line
     // end, a long string) is left to StepString, which starts again after the quote.
@@ -1730,6 +1745,68 @@ bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_t pos, 
     return false;
 }
 
+std::size_t LanguageClassifier::StringLines(Lex& lx, Window& win, std::size_t pos,
+                                            std::size_t end) {
+    // Whole lines of a string that runs on, from the start of one, as long as they hold no
+    // byte of the set but their LF: text or blank by their masks alone. The line the first
+    // other byte stands on is left to the string's step, from that byte.
+    std::int64_t lines = 0;
+    std::int64_t texted = 0;
+    bool text = false;  // on the line not yet ended
+    std::size_t lineStart = pos;
+    std::size_t stop = end;
+    while (pos < end) {
+        win.Cover(pos);
+        const std::size_t w = (pos - win.base) >> 6;
+        const std::size_t wordStart = win.base + w * 64;
+        const std::uint64_t from = ~std::uint64_t{0} << (pos & 63);
+        const std::uint64_t lfs = win.lf[w] & from;
+        const std::uint64_t other = win.special[w] & from & ~lfs;
+        const std::uint64_t before = (other & (~other + 1)) - 1;
+        std::uint64_t tx = win.text[w] & from & before;
+        const std::uint64_t ends = lfs & before;
+        if (ends != 0) {
+            // The first line ends with what it held before; after it, a line is blank where
+            // the byte of text or LF before its LF is an LF (see QuickLines).
+            const std::uint64_t rest = ends & (ends - 1);
+            const bool firstText =
+                text || (tx & ((std::uint64_t{2} << __builtin_ctzll(ends)) - 1)) != 0;
+            const std::uint64_t marks = tx | ends;
+            const std::uint64_t next = (~marks + (ends << 1)) & marks;
+            lines += PopCount(ends);
+            texted += (firstText ? 1 : 0) + PopCount(rest) - PopCount(next & rest);
+            const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(ends));
+            lineStart = wordStart + last + 1;
+            tx &= ~((std::uint64_t{2} << last) - 1);
+            text = false;
+        }
+        text = text || tx != 0;
+        if (other != 0) {
+            stop = wordStart + static_cast<unsigned>(__builtin_ctzll(other));
+            break;
+        }
+        pos = wordStart + 64;
+    }
+    if (lines != 0) {
+        // As EndLine counts them: a doc string's lines of text wait for its end.
+        FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+        if (lx.doc == Doc::Open) {
+            lx.docLines += texted;
+            t.lines += lines - texted;
+        } else {
+            t.lines += lines;
+            t.code += texted;
+        }
+        t.blank += lines - texted;
+        m_line = Line{};
+        m_line.start = lineStart;
+    }
+    if (text) {
+        Mark(lx, kStringText, lineStart);
+    }
+    return stop < end ? stop : end;
+}
+
 std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const char quote = lx.close[0];
     for (;;) {
@@ -1761,6 +1838,9 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
             EndLine(lx);
             pos = q + 1;
             m_line.start = pos;
+            if (lx.multiLine && !lx.ampersand && lx.doc != Doc::Closed && pos < end) {
+                pos = StringLines(lx, win, pos, end);
+            }
             if (pos >= end) {
                 return end;
             }

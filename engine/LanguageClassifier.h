@@ -105,6 +105,9 @@ class LanguageClassifier {
     std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end, bool& atStart);
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    // Whole lines of a string that runs on, from a line's start; returns the first byte of
+    // the set other than LF, or `end`.
+    std::size_t StringLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepSearch(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t SearchComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
@@ -132,8 +135,9 @@ class LanguageClassifier {
     void MaybeDoc(Lex& lx, std::size_t prefixStart);
     bool EnterSearch(Lex& lx, std::size_t q, std::size_t start, std::string_view close,
                      bool multiLine, std::size_t prefixStart, std::size_t& next);
-    bool ReadShortString(Lex& lx, Window& win, std::size_t pos, std::size_t end, char quote,
-                         bool escapes, bool doubled, std::size_t& next);
+    [[gnu::always_inline]] bool ReadShortString(Lex& lx, Window& win, std::size_t pos,
+                                                std::size_t end, char quote, bool escapes,
+                                                bool doubled, std::size_t& next);
     // The forms read by functions of their own (see Language.h for where each may stand).
     bool ExpressionMayStart(std::size_t q, bool percent) const;
     std::size_t ReadRegex(std::size_t q, std::size_t end);

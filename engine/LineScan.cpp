@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/BitCount.h"
 #include "engine/CpuFeatures.h"
 
 // SSE2 is there on every x86-64 processor. A 32-bit x86 build that does not assume it (the
@@ -38,12 +39,7 @@ struct Masks {
 };
 
 // Without a population-count instruction to rely on: the bits summed in place.
-inline int PopCount(std::uint64_t m) {
-    m = m - ((m >> 1) & 0x5555555555555555u);
-    m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
-    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<int>((m * 0x0101010101010101u) >> 56);
-}
+using ::PopCount;
 
 inline Masks Load64(const char* p) {
     Masks m{0, 0, 0, 0, 0, 0};

@@ -542,6 +542,43 @@ TEST(LanguageClassifierLimits, PlainLinesAcrossWordsAndWindows) {
     EXPECT_EQ(t.blank, blank);
 }
 
+// The lines of a string that runs on are counted from masks too, a word at a time: blank
+// where they hold only white space, else lines of the string (comment in a doc string, code
+// in another), with a byte that stops the scan on some of them.
+TEST(LanguageClassifierLimits, StringLinesAcrossWordsAndWindows) {
+    for (const bool doc : {true, false}) {
+        std::string text = doc ? "\"\"\"\n" : "x = \"\"\"\n";
+        std::int64_t lines = 2, texts = 2, blank = 0;  // the opening and the closing line
+        for (int i = 0; i < 20000; ++i) {
+            if (i % 7 == 0) {
+                text += i % 11 == 0 ? "\r\n" : "\n";
+                ++blank;
+            } else if (i % 7 == 1) {
+                text.append(static_cast<std::size_t>(i % 90), ' ').append("\t\n");
+                ++blank;
+            } else if (i % 1000 == 500) {
+                text.append(5000, 'y').append("\n");  // longer than a window of masks
+                ++texts;
+            } else if (i % 89 == 0) {
+                text += "  it's # not a comment\n";
+                ++texts;
+            } else {
+                text.append(static_cast<std::size_t>(i % 13), ' ')
+                    .append(static_cast<std::size_t>(1 + i % 150), 'x')
+                    .append(i % 11 == 0 ? "\r\n" : "\n");
+                ++texts;
+            }
+            ++lines;
+        }
+        text += "\"\"\"\n";
+        const FileTally t = CountAs("Python", text);
+        EXPECT_EQ(t.lines, lines) << doc;
+        EXPECT_EQ(t.code, doc ? 0 : texts) << doc;
+        EXPECT_EQ(t.comment, doc ? texts : 0) << doc;
+        EXPECT_EQ(t.blank, blank) << doc;
+    }
+}
+
 }  // namespace
 
 namespace {
