@@ -72,6 +72,21 @@ const char* FindToken(const char* from, const char* to, std::string_view token) 
     if (n == 0) {
         return from <= to ? from : nullptr;  // nothing to find: it stands where the search does
     }
+    if (n > 1 && token[n - 1] == '/') {
+        // "*/": by its slash, for a star often starts each line of the comment it closes.
+        for (const char* p = from + (n - 1); p < to;) {
+            const void* hit = std::memchr(p, '/', static_cast<std::size_t>(to - p));
+            if (hit == nullptr) {
+                return nullptr;
+            }
+            const char* last = static_cast<const char*>(hit);
+            if (std::memcmp(last - (n - 1), token.data(), n - 1) == 0) {
+                return last - (n - 1);
+            }
+            p = last + 1;
+        }
+        return nullptr;
+    }
     while (to - from >= static_cast<std::ptrdiff_t>(n)) {
         const void* hit =
             std::memchr(from, token[0], static_cast<std::size_t>(to - from) - (n - 1));
@@ -283,6 +298,56 @@ struct LanguageClassifier::Window {
 
     Window(const char* d, std::size_t e, const ByteClassMask& s, bool b)
         : data(d), end(e), set(s), brackets(b) {}
+
+    // The lines that end in [from, to) (to at most `end`), from the masks: how many, whether
+    // the first one holds text from `from` on, how many of the others hold any, where the
+    // last one starts, and whether the text after it up to `to` holds any.
+    struct Lines {
+        std::int64_t lines = 0;
+        bool firstText = false;
+        std::int64_t texted = 0;
+        std::size_t lastStart = 0;
+        bool tailText = false;
+    };
+    Lines LinesIn(std::size_t from, std::size_t to) {
+        Lines run;
+        bool partText = false;  // on the line not yet ended
+        for (std::size_t pos = from; pos < to;) {
+            Cover(pos);
+            const std::size_t w = (pos - base) >> 6;
+            const std::size_t wordStart = base + w * 64;
+            std::uint64_t range = ~std::uint64_t{0} << (pos & 63);
+            if (to - wordStart < 64) {
+                range &= (std::uint64_t{1} << (to - wordStart)) - 1;
+            }
+            std::uint64_t tx = text[w] & range;
+            const std::uint64_t ends = lf[w] & range;
+            if (ends != 0) {
+                // A line after the first is blank where the byte of text or LF before its LF
+                // is an LF (see QuickLines).
+                const std::uint64_t firstUpTo = (std::uint64_t{2} << __builtin_ctzll(ends)) - 1;
+                const bool lineText = partText || (tx & firstUpTo) != 0;
+                if (run.lines == 0) {
+                    run.firstText = lineText;
+                } else {
+                    run.texted += lineText ? 1 : 0;
+                }
+                const std::uint64_t rest = ends & (ends - 1);
+                const std::uint64_t marks = tx | ends;
+                const std::uint64_t next = (~marks + (ends << 1)) & marks;
+                run.lines += PopCount(ends);
+                run.texted += PopCount(rest) - PopCount(next & rest);
+                const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(ends));
+                run.lastStart = wordStart + last + 1;
+                tx &= ~((std::uint64_t{2} << last) - 1);
+                partText = false;
+            }
+            partText = partText || tx != 0;
+            pos = wordStart + 64;
+        }
+        run.tailText = partText;
+        return run;
+    }
 
     // Makes the masks cover `pos` (below `end`), loading them from its word on.
     void Cover(std::size_t pos) {
@@ -523,7 +588,7 @@ void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
                 pos = StepString(lx, win, pos, end);
                 break;
             case Mode::Search:
-                pos = StepSearch(lx, pos, end);
+                pos = StepSearch(lx, win, pos, end);
                 break;
             case Mode::LineComment:
                 pos = StepLineComment(lx, pos, end);
@@ -674,9 +739,17 @@ std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t
     return lf;
 }
 
+// Whether the quick block comment of the byte at `q` opens there.
+inline bool QuickBlockAt(const LanguageRules& rules, std::size_t q, std::size_t end,
+                         const char* data) {
+    const int b = rules.quickBlock(data[q]);
+    return b >= 0 && q + 1 < end &&
+           data[q + 1] == rules.blockComments()[static_cast<std::size_t>(b)].open[1];
+}
+
 template <bool plainStarts>
 std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end,
-                                           bool& atStart) {
+                                           bool& atStart, bool& atBlock) {
     // The usual code of most languages, read a word of masks at a time: whole lines counted
     // from their LFs and text, and at the stops the cases the byte alone decides (a line
     // comment, a short string on its line, an escape) read here. At the first stop that needs
@@ -684,6 +757,7 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
     const LanguageRules& rules = *lx.rules;
     const bool docs = rules.Has(Language::kDocStrings);
     atStart = false;
+    atBlock = false;
     std::int64_t lines = 0;
     std::int64_t texted = 0;  // lines that hold anything
     std::int64_t code = 0;
@@ -816,6 +890,9 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
             case LanguageRules::kQuickLine: {
                 const std::string& token = rules.lineComments()[rules.quickIndex(c)].token;
                 if (token.size() == 2 && (q + 1 >= end || m_data[q + 1] != token[1])) {
+                    if (QuickBlockAt(rules, q, end, m_data)) {
+                        atBlock = true;
+                    }
                     break;
                 }
                 // To the line's end, unless a backslash there carries it on.
@@ -853,12 +930,15 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
             }
             case LanguageRules::kQuickQuote: {
                 const LanguageRules::StringForm& form = rules.strings()[rules.quickIndex(c)];
-                bool longer = false;
-                for (const std::string& other : form.longer) {
-                    longer = longer || StartsWith(m_data, q, end, other);
-                }
-                if (longer) {
-                    break;
+                if (!form.longer.empty() &&
+                    (!form.longerDoubled || (q + 1 < end && m_data[q + 1] == c))) {
+                    bool longer = false;
+                    for (const std::string& other : form.longer) {
+                        longer = longer || StartsWith(m_data, q, end, other);
+                    }
+                    if (longer) {
+                        break;
+                    }
                 }
                 const char prior = q > 0 ? m_data[q - 1] : '\n';
                 const bool raw = form.rawPrefix && (prior == 'r' || prior == 'R') &&
@@ -867,7 +947,7 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
                 if (!escapes && !form.doubled) {
                     break;
                 }
-                if (docs && lx.brackets == 0 && !joined) {
+                if (docs && lx.brackets == 0 && !joined && (!text || IsLetter(prior))) {
                     // A doc string may start here: the full scan decides.
                     std::size_t prefixStart = q;
                     while (prefixStart > lineStart && q - prefixStart < 3 &&
@@ -897,6 +977,9 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
                 pos = next;
                 continue;
             }
+            case LanguageRules::kQuickBlock:
+                atBlock = QuickBlockAt(rules, q, end, m_data);
+                break;
             default:
                 break;
         }
@@ -934,10 +1017,26 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
         if (quick && lx.doc == Doc::None && lx.tag == 0 && lx.here >= lx.heredocs.size() &&
             !m_line.doc && !m_line.regexOpen && (m_line.owner < 0 || m_line.owner == lx.slot)) {
             bool atStart = false;
-            pos = plainStarts ? QuickLines<true>(lx, win, pos, end, atStart)
-                              : QuickLines<false>(lx, win, pos, end, atStart);
+            bool atBlock = false;
+            pos = plainStarts ? QuickLines<true>(lx, win, pos, end, atStart, atBlock)
+                              : QuickLines<false>(lx, win, pos, end, atStart, atBlock);
             if (pos >= end) {
                 return end;
+            }
+            if (atBlock) {
+                // A block comment that does not nest: to its closer at once.
+                const LanguageRules::BlockComment& rule =
+                    rules.blockComments()[static_cast<std::size_t>(rules.quickBlock(m_data[pos]))];
+                Mark(lx, kComment, pos);
+                lx.mode = Mode::Search;
+                lx.close = rule.close;
+                lx.closeIsComment = true;
+                lx.multiLine = true;
+                pos = SearchComment(lx, win, pos + rule.open.size(), end);
+                if (lx.mode != Mode::Code || pos >= end) {
+                    return pos;
+                }
+                continue;
             }
             if (atStart) {
                 pos = AtLineStart(lx, pos, end);
@@ -1883,10 +1982,10 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
     }
 }
 
-std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t end) {
+std::size_t LanguageClassifier::StepSearch(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
     const int kind = lx.closeIsComment ? kComment : kStringText;
     if (lx.closeIsComment && lx.multiLine && lx.doc == Doc::None) {
-        return SearchComment(lx, pos, end);
+        return SearchComment(lx, win, pos, end);
     }
     for (;;) {
         bool closes = false;
@@ -1923,28 +2022,28 @@ std::size_t LanguageClassifier::StepSearch(Lex& lx, std::size_t pos, std::size_t
     }
 }
 
-std::size_t LanguageClassifier::SearchComment(Lex& lx, std::size_t pos, std::size_t end) {
+std::size_t LanguageClassifier::SearchComment(Lex& lx, Window& win, std::size_t pos,
+                                              std::size_t end) {
     // A block comment that does not nest ends at its first closer: find it once, and count
-    // the whole lines before it by their LFs alone (comment, or blank).
+    // the whole lines before it from the masks (comment, or blank).
     const char* found = FindToken(m_data + pos, m_data + end, lx.close);
     const std::size_t stop = found != nullptr ? static_cast<std::size_t>(found - m_data) : end;
-    std::size_t lf = FindLf(m_data, pos, stop);
-    if (lf < stop) {
-        if (!m_line.comment && AnyText(m_data, pos, lf)) {
+    const Window::Lines run = win.LinesIn(pos, stop);
+    if (run.lines != 0) {
+        if (!m_line.comment && run.firstText) {
             Mark(lx, kComment, pos);
         }
         EndLine(lx);
         FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
-        for (pos = lf + 1; (lf = FindLf(m_data, pos, stop)) < stop; pos = lf + 1) {
-            ++t.lines;
-            ++(AnyText(m_data, pos, lf) ? t.comment : t.blank);
-        }
-        m_line.start = pos;
+        t.lines += run.lines - 1;
+        t.comment += run.texted;
+        t.blank += run.lines - 1 - run.texted;
+        m_line.start = run.lastStart;
     }
     // The closer's line, or the last one.
     if (found == nullptr) {
-        if (!m_line.comment && AnyText(m_data, pos, end)) {
-            Mark(lx, kComment, pos);
+        if (!m_line.comment && run.tailText) {
+            Mark(lx, kComment, m_line.start);
         }
         return end;
     }

@@ -99,17 +99,19 @@ class LanguageClassifier {
     void Scan(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepCode(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     // Reads on from `pos` while the byte at each stop tells what it is; returns the first stop
-    // that needs the full scan, with `atStart` when it is a line's start (`plainStarts`: no
-    // line's start means anything of itself).
+    // that needs the full scan, with `atStart` when it is a line's start and `atBlock` when a
+    // block comment that does not nest opens there (`plainStarts`: no line's start means
+    // anything of itself).
     template <bool plainStarts>
-    std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end, bool& atStart);
+    std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end, bool& atStart,
+                           bool& atBlock);
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     // Whole lines of a string that runs on, from a line's start; returns the first byte of
     // the set other than LF, or `end`.
     std::size_t StringLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
-    std::size_t StepSearch(Lex& lx, std::size_t pos, std::size_t end);
-    std::size_t SearchComment(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t StepSearch(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    std::size_t SearchComment(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineBlock(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepHeredoc(Lex& lx, std::size_t pos, std::size_t end);

@@ -467,6 +467,7 @@ LanguageRules::LanguageRules(const Language& row) : m_row(&row) {
             if (other.kind == StringKind::Quote && other.quote.size() > form.quote.size() &&
                 other.quote[0] == form.quote[0]) {
                 form.longer.push_back(other.quote);
+                form.longerDoubled = form.longerDoubled && other.quote[1] == form.quote[0];
             }
         }
     }
@@ -533,12 +534,27 @@ void LanguageRules::MakeQuick() {
             m_startByte[static_cast<unsigned char>(block.open[0])] = true;
         }
     }
+    m_quickBlock.fill(-1);
     for (unsigned c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
         if (ch == '\n' || !m_stops.Has(static_cast<unsigned char>(c))) {
             continue;
         }
         unsigned role = m_codeRole[c];
+        int blocks = 0;
+        for (std::size_t b = 0; b < m_block.size(); ++b) {
+            const BlockComment& block = m_block[b];
+            if (!block.open.empty() && static_cast<unsigned char>(block.open[0]) == c) {
+                ++blocks;
+                if (block.kind == BlockKind::Pair && !block.nests && block.notBefore.empty() &&
+                    !block.notFirst && block.open.size() == 2) {
+                    m_quickBlock[c] = static_cast<signed char>(b);
+                }
+            }
+        }
+        if (blocks != 1) {
+            m_quickBlock[c] = -1;
+        }
         int quote = m_plainQuote[c];
         // Perl's quote-like operators open at their delimiter only after their word: where
         // no letter stands before it, the byte means what it would without them.
@@ -573,6 +589,8 @@ void LanguageRules::MakeQuick() {
                 m_quick[c] = kQuickQuote;
                 m_quickIndex[c] = static_cast<unsigned char>(quote);
             }
+        } else if (role == kBlock && m_quickBlock[c] >= 0) {
+            m_quick[c] = kQuickBlock;
         } else if (role == kLine || role == (kLine | kBlock)) {
             // One plain comment token of one or two bytes starts with the byte, and no block
             // comment that may stand where it does.

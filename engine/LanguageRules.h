@@ -106,6 +106,7 @@ class LanguageRules {
         // Quote: the longer quotes of other forms that start with the same character, which
         // come first ("\"\"\"" before "\"").
         std::vector<std::string> longer;
+        bool longerDoubled = true;  // each of them starts with this quote twice
     };
 
     // The delimiters a quote-like operator (q{}, s/a/b/) is read with.
@@ -158,6 +159,7 @@ class LanguageRules {
         kQuickQuote,   // the one-character quote form quickIndex(c), with escapes or doubled
         kQuickJoin,    // a backslash: before a line end, joins the next line
         kQuickEscape,  // escapes the next byte
+        kQuickBlock,   // the block comment quickBlock(c), if its opener stands there
     };
     // With kQuickGuard: what it says holds only where no letter stands before `c` (white
     // space between), for a Perl quote-like operator may open there.
@@ -168,6 +170,9 @@ class LanguageRules {
     bool quickStarts() const { return m_quickStarts; }
     bool startByte(char c) const { return m_startByte[static_cast<unsigned char>(c)]; }
     unsigned char quickIndex(char c) const { return m_quickIndex[static_cast<unsigned char>(c)]; }
+    // The block comment a byte opens, in the quick scan, where the next is its opener's
+    // second: one of two bytes that does not nest; or -1.
+    int quickBlock(char c) const { return m_quickBlock[static_cast<unsigned char>(c)]; }
 
   private:
     const Language* m_row;
@@ -187,6 +192,7 @@ class LanguageRules {
     std::array<unsigned char, 256> m_quick{};
     std::array<bool, 256> m_startByte{};
     std::array<unsigned char, 256> m_quickIndex{};
+    std::array<signed char, 256> m_quickBlock{};
     void AddRole(char c, Role role);
     void MakeQuick();
 };

@@ -542,6 +542,39 @@ TEST(LanguageClassifierLimits, PlainLinesAcrossWordsAndWindows) {
     EXPECT_EQ(t.blank, blank);
 }
 
+// A block comment that does not nest is read to its closer at once, and its lines counted
+// from masks: blank where they hold only white space, else comment, with stars and slashes
+// on them that do not close it.
+TEST(LanguageClassifierLimits, BlockCommentLinesAcrossWordsAndWindows) {
+    std::string text = "int x; /* a\n";
+    std::int64_t lines = 2, comment = 2, blank = 0;  // the opening and the closing line
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 7 == 0) {
+            text += i % 11 == 0 ? "\r\n" : "\n";
+            ++blank;
+        } else if (i % 7 == 1) {
+            text.append(static_cast<std::size_t>(i % 90), ' ').append("\t\n");
+            ++blank;
+        } else if (i % 1000 == 500) {
+            text.append(5000, '*').append("\n");  // longer than a window of masks
+            ++comment;
+        } else {
+            text.append(static_cast<std::size_t>(i % 13), ' ')
+                .append(i % 3 == 0 ? " * a/b * /" : " * and/or ")
+                .append(static_cast<std::size_t>(i % 150), 'x')
+                .append(i % 11 == 0 ? "\r\n" : "\n");
+            ++comment;
+        }
+        ++lines;
+    }
+    text += "*/ int y;\n";
+    const FileTally t = CountAs("C", text);
+    EXPECT_EQ(t.lines, lines);
+    EXPECT_EQ(t.code, 2);
+    EXPECT_EQ(t.comment, comment);
+    EXPECT_EQ(t.blank, blank);
+}
+
 // The lines of a string that runs on are counted from masks too, a word at a time: blank
 // where they hold only white space, else lines of the string (comment in a doc string, code
 // in another), with a byte that stops the scan on some of them.
