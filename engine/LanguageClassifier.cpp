@@ -594,10 +594,10 @@ void LanguageClassifier::Scan(Lex& lx, std::size_t pos, std::size_t end) {
                 pos = StepLineComment(lx, pos, end);
                 break;
             case Mode::LineBlock:
-                pos = StepLineBlock(lx, pos, end);
+                pos = StepLineBlock(lx, win, pos, end);
                 break;
             case Mode::Heredoc:
-                pos = StepHeredoc(lx, pos, end);
+                pos = StepHeredoc(lx, win, pos, end);
                 break;
             case Mode::Literal:
                 pos = StepLiteral(lx, pos, end);
@@ -2120,8 +2120,52 @@ std::size_t LanguageClassifier::StepLineComment(Lex& lx, std::size_t pos, std::s
     return NewLine(lx, lf, end);
 }
 
-std::size_t LanguageClassifier::StepLineBlock(Lex& lx, std::size_t pos, std::size_t end) {
+std::size_t LanguageClassifier::KindLines(Lex& lx, Window& win, std::size_t pos, std::size_t to,
+                                          int kind) {
+    // Whole lines from `pos`, a line's start that holds nothing yet, up to `to` (another's
+    // start, or the end), counted from the masks: `kind` (comment or string text) where they
+    // hold any text, else blank, as EndLine counts them outside a doc string.
+    const Window::Lines run = win.LinesIn(pos, to);
+    const std::int64_t texted = (run.firstText ? 1 : 0) + run.texted;
+    FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
+    t.lines += run.lines;
+    (kind == kComment ? t.comment : t.code) += texted;
+    t.blank += run.lines - texted;
+    if (run.lines != 0) {
+        m_line = Line{};
+        m_line.start = run.lastStart;
+    }
+    if (run.tailText) {
+        Mark(lx, kind, m_line.start);
+    }
+    return to;
+}
+
+std::size_t LanguageClassifier::StepLineBlock(Lex& lx, Window& win, std::size_t pos,
+                                              std::size_t end) {
     // Whole lines of comment (or text), up to and with the line that starts with the closer.
+    if (pos == m_line.start && pos != lx.blockLine && !m_line.text && lx.doc == Doc::None &&
+        !lx.close.empty()) {
+        // The lines before the closer's, at once.
+        std::size_t at = pos;
+        for (std::size_t from = pos;;) {
+            const char* hit = FindToken(m_data + from, m_data + end, lx.close);
+            at = hit != nullptr ? static_cast<std::size_t>(hit - m_data) : end;
+            const std::size_t after = at + lx.close.size();
+            if (hit == nullptr ||
+                ((at == pos || m_data[at - 1] == '\n') &&
+                 (after >= end || m_data[after] == '\n' || !IsNameChar(m_data[after])))) {
+                break;
+            }
+            from = at + 1;
+        }
+        if (at > pos) {
+            pos = KindLines(lx, win, pos, at, lx.closeIsComment ? kComment : kStringText);
+            if (pos >= end) {
+                return end;
+            }
+        }
+    }
     const std::size_t lf = FindLf(m_data, pos, end);
     if (AnyText(m_data, pos, lf)) {
         Mark(lx, lx.closeIsComment ? kComment : kStringText, pos);
@@ -2219,9 +2263,35 @@ std::size_t LanguageClassifier::StepBlockScalar(Lex& lx, std::size_t pos, std::s
     return lf + 1;
 }
 
-std::size_t LanguageClassifier::StepHeredoc(Lex& lx, std::size_t pos, std::size_t end) {
+std::size_t LanguageClassifier::StepHeredoc(Lex& lx, Window& win, std::size_t pos,
+                                            std::size_t end) {
     if (lx.heredocs[lx.here].block) {
         return StepBlockScalar(lx, pos, end);
+    }
+    if (const Heredoc& h = lx.heredocs[lx.here];
+        !h.help && !h.prefix && !h.marked && !h.indented && !h.followed && !h.delimiter.empty() &&
+        pos == m_line.start && !m_line.text && lx.doc == Doc::None) {
+        // The lines before the one that is the delimiter alone, at once.
+        std::size_t at = pos;
+        for (std::size_t from = pos;;) {
+            const char* hit = FindToken(m_data + from, m_data + end, h.delimiter);
+            at = hit != nullptr ? static_cast<std::size_t>(hit - m_data) : end;
+            std::size_t after = at + h.delimiter.size();
+            if (after < end && m_data[after] == '\r') {
+                ++after;
+            }
+            if (hit == nullptr || ((at == pos || m_data[at - 1] == '\n') &&
+                                   (after >= end || m_data[after] == '\n'))) {
+                break;
+            }
+            from = at + 1;
+        }
+        if (at > pos) {
+            pos = KindLines(lx, win, pos, at, kStringText);
+            if (pos >= end) {
+                return end;
+            }
+        }
     }
     const std::size_t lf = FindLf(m_data, pos, end);
     if (lx.heredocs[lx.here].help) {

@@ -113,8 +113,10 @@ class LanguageClassifier {
     std::size_t StepSearch(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t SearchComment(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
-    std::size_t StepLineBlock(Lex& lx, std::size_t pos, std::size_t end);
-    std::size_t StepHeredoc(Lex& lx, std::size_t pos, std::size_t end);
+    std::size_t StepLineBlock(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    std::size_t StepHeredoc(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    // Whole lines of `kind` or blank from a line's start up to `to`; returns `to`.
+    std::size_t KindLines(Lex& lx, Window& win, std::size_t pos, std::size_t to, int kind);
     std::size_t StepBlockScalar(Lex& lx, std::size_t pos, std::size_t end);
     bool OpenBlockScalar(Lex& lx, std::size_t q, std::size_t end, std::size_t& next);
     // The LF at `lf` ends a line; returns where scanning goes on.

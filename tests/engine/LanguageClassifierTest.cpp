@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
              7, 6, 1, 0},
         Case{"Perl", "my $n = $#a; # c\n=pod\n\ntext\n=cut\nprint \"#\";\n", 6, 2, 4, 1},
         Case{"Perl", "print <<\"E\";\n# x\nE\n", 3, 3, 0, 0},
+        // A here-document ends at a line that is its word alone (CR LF too), or with the text.
+        Case{"Perl", "print <<END;\nEND not yet\nxEND\n\nEND\nprint 1;\n", 6, 5, 0, 1},
+        Case{"Bourne Shell", "cat <<EOF\r\na\r\nEOF\r\necho 1 # c\r\n", 4, 4, 1, 0},
+        Case{"Perl", "print <<E;\na\n\nb", 4, 3, 0, 1},
+        // Pod ends at a line that starts with "=cut" as a word.
+        Case{"Perl", "=pod\n\n=cutting\ntext\n=cut\nprint 1;\n", 6, 1, 4, 1},
         // Pod after plain lines; a quote-like operator whose word stands a space before it.
         Case{"Perl", "my $x = 1;\nmy $y = 2;\n=head1 N\n\ntext\n=cut\nprint 1;\n", 7, 3, 3, 1},
         Case{"Perl", "my $s = q (a # b); # c\nprint qq {#};\n", 2, 2, 1, 0},
