@@ -747,7 +747,7 @@ inline bool QuickBlockAt(const LanguageRules& rules, std::size_t q, std::size_t 
            data[q + 1] == rules.blockComments()[static_cast<std::size_t>(b)].open[1];
 }
 
-template <bool plainStarts>
+template <bool plainStarts, bool docs>
 std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end,
                                            bool& atStart, bool& atBlock) {
     // The usual code of most languages, read a word of masks at a time: whole lines counted
@@ -755,7 +755,6 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
     // comment, a short string on its line, an escape) read here. At the first stop that needs
     // more, the state is handed back to the full scan, which goes on from there.
     const LanguageRules& rules = *lx.rules;
-    const bool docs = rules.Has(Language::kDocStrings);
     atStart = false;
     atBlock = false;
     std::int64_t lines = 0;
@@ -793,7 +792,7 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
         }
         std::uint64_t tx = win.text[w] & from & before & upToStart;
         std::uint64_t ends = lfs & before & upToStart;
-        if (win.brackets) {
+        if constexpr (docs) {
             AddBrackets(lx.brackets, win.open[w] & from & before & upToStart,
                         win.close[w] & from & before & upToStart);
         }
@@ -1018,8 +1017,13 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
             !m_line.doc && !m_line.regexOpen && (m_line.owner < 0 || m_line.owner == lx.slot)) {
             bool atStart = false;
             bool atBlock = false;
-            pos = plainStarts ? QuickLines<true>(lx, win, pos, end, atStart, atBlock)
-                              : QuickLines<false>(lx, win, pos, end, atStart, atBlock);
+            if (win.brackets) {
+                pos = plainStarts ? QuickLines<true, true>(lx, win, pos, end, atStart, atBlock)
+                                  : QuickLines<false, true>(lx, win, pos, end, atStart, atBlock);
+            } else {
+                pos = plainStarts ? QuickLines<true, false>(lx, win, pos, end, atStart, atBlock)
+                                  : QuickLines<false, false>(lx, win, pos, end, atStart, atBlock);
+            }
             if (pos >= end) {
                 return end;
             }

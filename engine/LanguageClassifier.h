@@ -101,8 +101,8 @@ class LanguageClassifier {
     // Reads on from `pos` while the byte at each stop tells what it is; returns the first stop
     // that needs the full scan, with `atStart` when it is a line's start and `atBlock` when a
     // block comment that does not nest opens there (`plainStarts`: no line's start means
-    // anything of itself).
-    template <bool plainStarts>
+    // anything of itself; `docs`: the language has doc strings, and the window brackets).
+    template <bool plainStarts, bool docs>
     std::size_t QuickLines(Lex& lx, Window& win, std::size_t pos, std::size_t end, bool& atStart,
                            bool& atBlock);
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
