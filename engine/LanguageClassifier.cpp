@@ -261,17 +261,19 @@ struct LanguageClassifier::Lex {
 };
 
 // The brackets of one word of masks applied, in order, to a depth that never goes below 0.
-// Where the depth covers every closing bracket none can meet 0, and the counts are enough;
-// otherwise the bits are walked, by a step without a branch, for whether a bracket opens or
-// closes is no pattern a branch can learn.
+// Where that is plain from the counts, they are enough; otherwise the bits are walked, by a
+// step without a branch, for whether a bracket opens or closes is no pattern a branch can
+// learn.
 inline void AddBrackets(std::int64_t& depth, std::uint64_t open, std::uint64_t close) {
     if ((open | close) == 0) {
         return;
     }
     const std::int64_t closes = PopCount(close);
     std::int64_t d = depth;
-    if (d >= closes) {
-        depth = d + PopCount(open) - closes;
+    // Where the depth covers every closer, or every opener stands before the first closer
+    // (f(x), a[b[i]]), the counts are enough.
+    if ((d >= closes) | (open < (close & (~close + 1)))) {
+        depth = std::max<std::int64_t>(d + PopCount(open) - closes, 0);
         return;
     }
     for (std::uint64_t all = open | close; all != 0; all &= all - 1) {

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Python", "x = [a, \\\n     b]\n\n\"\"\"doc\"\"\"\n", 4, 2, 1, 1},
         Case{"Python", "x = 1\nf'doc'  # c\n", 2, 1, 1, 0},
         Case{"Python", "x = (1,\n     'in brackets')  # c\n", 2, 2, 1, 0},
+        // A closer at depth 0 counts for nothing, before or after an opener.
+        Case{"Python", "x = (1))\n'doc'\n", 2, 1, 1, 0},
+        Case{"Python", "x = )(\n'not doc'\n", 2, 2, 0, 0},
         Case{"Python", "\"\"\"open\nto the end\n", 2, 0, 2, 0},
         Case{"Bourne Shell", "echo $# ${#x} a#b # c\n", 1, 1, 1, 0},
         Case{"Bourne Shell", "cat <<EOF\n# not\n\nEOF\necho 1 # c\n", 5, 4, 1, 1},
