@@ -303,14 +303,18 @@ struct LanguageClassifier::Window {
 
     // The lines that end in [from, to) (to at most `end`), from the masks: how many, whether
     // the first one holds text from `from` on, how many of the others hold any, where the
-    // last one starts, and whether the text after it up to `to` holds any.
+    // last one starts, and whether the text after it up to `to` holds any. With
+    // `untilOther`, `to` moves down to the first byte of the set other than LF, if one
+    // stands before it.
     struct Lines {
         std::int64_t lines = 0;
         bool firstText = false;
         std::int64_t texted = 0;
         std::size_t lastStart = 0;
         bool tailText = false;
+        std::size_t to = 0;
     };
+    template <bool untilOther>
     Lines LinesIn(std::size_t from, std::size_t to) {
         Lines run;
         bool partText = false;  // on the line not yet ended
@@ -321,6 +325,11 @@ struct LanguageClassifier::Window {
             std::uint64_t range = ~std::uint64_t{0} << (pos & 63);
             if (to - wordStart < 64) {
                 range &= (std::uint64_t{1} << (to - wordStart)) - 1;
+            }
+            std::uint64_t other = 0;
+            if constexpr (untilOther) {
+                other = special[w] & ~lf[w] & range;
+                range &= (other & (~other + 1)) - 1;
             }
             std::uint64_t tx = text[w] & range;
             const std::uint64_t ends = lf[w] & range;
@@ -345,9 +354,14 @@ struct LanguageClassifier::Window {
                 partText = false;
             }
             partText = partText || tx != 0;
+            if (other != 0) {
+                to = wordStart + static_cast<unsigned>(__builtin_ctzll(other));
+                break;
+            }
             pos = wordStart + 64;
         }
         run.tailText = partText;
+        run.to = to;
         return run;
     }
 
@@ -1850,48 +1864,14 @@ inline bool LanguageClassifier::ReadShortString(Lex& lx, Window& win, std::size_
     return false;
 }
 
-std::size_t LanguageClassifier::StringLines(Lex& lx, Window& win, std::size_t pos,
-                                            std::size_t end) {
+std::size_t LanguageClassifier::StringLines(Lex& lx, Window& win, std::size_t pos) {
     // Whole lines of a string that runs on, from the start of one, as long as they hold no
     // byte of the set but their LF: text or blank by their masks alone. The line the first
     // other byte stands on is left to the string's step, from that byte.
-    std::int64_t lines = 0;
-    std::int64_t texted = 0;
-    bool text = false;  // on the line not yet ended
-    std::size_t lineStart = pos;
-    std::size_t stop = end;
-    while (pos < end) {
-        win.Cover(pos);
-        const std::size_t w = (pos - win.base) >> 6;
-        const std::size_t wordStart = win.base + w * 64;
-        const std::uint64_t from = ~std::uint64_t{0} << (pos & 63);
-        const std::uint64_t lfs = win.lf[w] & from;
-        const std::uint64_t other = win.special[w] & from & ~lfs;
-        const std::uint64_t before = (other & (~other + 1)) - 1;
-        std::uint64_t tx = win.text[w] & from & before;
-        const std::uint64_t ends = lfs & before;
-        if (ends != 0) {
-            // The first line ends with what it held before; after it, a line is blank where
-            // the byte of text or LF before its LF is an LF (see QuickLines).
-            const std::uint64_t rest = ends & (ends - 1);
-            const bool firstText =
-                text || (tx & ((std::uint64_t{2} << __builtin_ctzll(ends)) - 1)) != 0;
-            const std::uint64_t marks = tx | ends;
-            const std::uint64_t next = (~marks + (ends << 1)) & marks;
-            lines += PopCount(ends);
-            texted += (firstText ? 1 : 0) + PopCount(rest) - PopCount(next & rest);
-            const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(ends));
-            lineStart = wordStart + last + 1;
-            tx &= ~((std::uint64_t{2} << last) - 1);
-            text = false;
-        }
-        text = text || tx != 0;
-        if (other != 0) {
-            stop = wordStart + static_cast<unsigned>(__builtin_ctzll(other));
-            break;
-        }
-        pos = wordStart + 64;
-    }
+    const Window::Lines run = win.LinesIn<true>(pos, win.end);
+    const std::size_t stop = run.to;
+    const std::int64_t lines = run.lines;
+    const std::int64_t texted = (run.firstText ? 1 : 0) + run.texted;
     if (lines != 0) {
         // As EndLine counts them: a doc string's lines of text wait for its end.
         FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
@@ -1904,12 +1884,12 @@ std::size_t LanguageClassifier::StringLines(Lex& lx, Window& win, std::size_t po
         }
         t.blank += lines - texted;
         m_line = Line{};
-        m_line.start = lineStart;
+        m_line.start = run.lastStart;
     }
-    if (text) {
-        Mark(lx, kStringText, lineStart);
+    if (run.tailText) {
+        Mark(lx, kStringText, m_line.start);
     }
-    return stop < end ? stop : end;
+    return stop;
 }
 
 std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end) {
@@ -1944,7 +1924,7 @@ std::size_t LanguageClassifier::StepString(Lex& lx, Window& win, std::size_t pos
             pos = q + 1;
             m_line.start = pos;
             if (lx.multiLine && !lx.ampersand && lx.doc != Doc::Closed && pos < end) {
-                pos = StringLines(lx, win, pos, end);
+                pos = StringLines(lx, win, pos);
             }
             if (pos >= end) {
                 return end;
@@ -2034,7 +2014,7 @@ std::size_t LanguageClassifier::SearchComment(Lex& lx, Window& win, std::size_t 
     // the whole lines before it from the masks (comment, or blank).
     const char* found = FindToken(m_data + pos, m_data + end, lx.close);
     const std::size_t stop = found != nullptr ? static_cast<std::size_t>(found - m_data) : end;
-    const Window::Lines run = win.LinesIn(pos, stop);
+    const Window::Lines run = win.LinesIn<false>(pos, stop);
     if (run.lines != 0) {
         if (!m_line.comment && run.firstText) {
             Mark(lx, kComment, pos);
@@ -2131,7 +2111,7 @@ std::size_t LanguageClassifier::KindLines(Lex& lx, Window& win, std::size_t pos,
     // Whole lines from `pos`, a line's start that holds nothing yet, up to `to` (another's
     // start, or the end), counted from the masks: `kind` (comment or string text) where they
     // hold any text, else blank, as EndLine counts them outside a doc string.
-    const Window::Lines run = win.LinesIn(pos, to);
+    const Window::Lines run = win.LinesIn<false>(pos, to);
     const std::int64_t texted = (run.firstText ? 1 : 0) + run.texted;
     FileTally& t = (*m_parts)[static_cast<std::size_t>(lx.slot)].tally;
     t.lines += run.lines;

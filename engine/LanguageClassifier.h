@@ -108,8 +108,8 @@ class LanguageClassifier {
     std::size_t StepNested(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepString(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     // Whole lines of a string that runs on, from a line's start; returns the first byte of
-    // the set other than LF, or `end`.
-    std::size_t StringLines(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    // the set other than LF, or the window's end.
+    std::size_t StringLines(Lex& lx, Window& win, std::size_t pos);
     std::size_t StepSearch(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t SearchComment(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);

@@ -551,12 +551,25 @@ TEST(LanguageClassifierLimits, PlainLinesAcrossWordsAndWindows) {
     EXPECT_EQ(t.blank, blank);
 }
 
-// A block comment that does not nest is read to its closer at once, and its lines counted
-// from masks: blank where they hold only white space, else comment, with stars and slashes
-// on them that do not close it.
-TEST(LanguageClassifierLimits, BlockCommentLinesAcrossWordsAndWindows) {
-    std::string text = "int x; /* a\n";
-    std::int64_t lines = 2, comment = 2, blank = 0;  // the opening and the closing line
+// The lines of a block comment that does not nest, and of a string that runs on, are
+// counted from masks a word at a time: blank where they hold only white space, else lines
+// of the comment or the string (comment in a doc string, code in another), with bytes that
+// stop the scan, or look like the closer, on some of them.
+struct RunOn {
+    const char* language;
+    const char* open;
+    const char* close;
+    const char* marked;     // a line of text with such bytes
+    char fill;              // a line longer than a window of masks
+    bool comment;           // the lines of text count as comment, else as code
+    std::int64_t edgeCode;  // code lines besides: the opening and the closing line
+};
+
+class RunOnLines : public testing::TestWithParam<RunOn> {};
+TEST_P(RunOnLines, AcrossWordsAndWindows) {
+    const RunOn& c = GetParam();
+    std::string text = c.open;
+    std::int64_t lines = 2, texts = 2, blank = 0;  // the opening and the closing line
     for (int i = 0; i < 20000; ++i) {
         if (i % 7 == 0) {
             text += i % 11 == 0 ? "\r\n" : "\n";
@@ -565,61 +578,32 @@ TEST(LanguageClassifierLimits, BlockCommentLinesAcrossWordsAndWindows) {
             text.append(static_cast<std::size_t>(i % 90), ' ').append("\t\n");
             ++blank;
         } else if (i % 1000 == 500) {
-            text.append(5000, '*').append("\n");  // longer than a window of masks
-            ++comment;
+            text.append(5000, c.fill).append("\n");
+            ++texts;
+        } else if (i % 89 == 0) {
+            text.append(c.marked).append("\n");
+            ++texts;
         } else {
             text.append(static_cast<std::size_t>(i % 13), ' ')
-                .append(i % 3 == 0 ? " * a/b * /" : " * and/or ")
-                .append(static_cast<std::size_t>(i % 150), 'x')
+                .append(static_cast<std::size_t>(1 + i % 150), 'x')
                 .append(i % 11 == 0 ? "\r\n" : "\n");
-            ++comment;
+            ++texts;
         }
         ++lines;
     }
-    text += "*/ int y;\n";
-    const FileTally t = CountAs("C", text);
+    text += c.close;
+    const FileTally t = CountAs(c.language, text);
     EXPECT_EQ(t.lines, lines);
-    EXPECT_EQ(t.code, 2);
-    EXPECT_EQ(t.comment, comment);
+    EXPECT_EQ(t.code, c.comment ? c.edgeCode : texts);
+    EXPECT_EQ(t.comment, c.comment ? texts : 0);
     EXPECT_EQ(t.blank, blank);
 }
-
-// The lines of a string that runs on are counted from masks too, a word at a time: blank
-// where they hold only white space, else lines of the string (comment in a doc string, code
-// in another), with a byte that stops the scan on some of them.
-TEST(LanguageClassifierLimits, StringLinesAcrossWordsAndWindows) {
-    for (const bool doc : {true, false}) {
-        std::string text = doc ? "\"\"\"\n" : "x = \"\"\"\n";
-        std::int64_t lines = 2, texts = 2, blank = 0;  // the opening and the closing line
-        for (int i = 0; i < 20000; ++i) {
-            if (i % 7 == 0) {
-                text += i % 11 == 0 ? "\r\n" : "\n";
-                ++blank;
-            } else if (i % 7 == 1) {
-                text.append(static_cast<std::size_t>(i % 90), ' ').append("\t\n");
-                ++blank;
-            } else if (i % 1000 == 500) {
-                text.append(5000, 'y').append("\n");  // longer than a window of masks
-                ++texts;
-            } else if (i % 89 == 0) {
-                text += "  it's # not a comment\n";
-                ++texts;
-            } else {
-                text.append(static_cast<std::size_t>(i % 13), ' ')
-                    .append(static_cast<std::size_t>(1 + i % 150), 'x')
-                    .append(i % 11 == 0 ? "\r\n" : "\n");
-                ++texts;
-            }
-            ++lines;
-        }
-        text += "\"\"\"\n";
-        const FileTally t = CountAs("Python", text);
-        EXPECT_EQ(t.lines, lines) << doc;
-        EXPECT_EQ(t.code, doc ? 0 : texts) << doc;
-        EXPECT_EQ(t.comment, doc ? texts : 0) << doc;
-        EXPECT_EQ(t.blank, blank) << doc;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RunOnLines,
+    testing::Values(RunOn{"C", "int x; /* a\n", "*/ int y;\n", " * a/b * / and/or", '*', true, 2},
+                    RunOn{"Python", "\"\"\"\n", "\"\"\"\n", "  it's # not a comment", 'y', true, 0},
+                    RunOn{"Python", "x = \"\"\"\n", "\"\"\"\n", "  it's # not a comment", 'y',
+                          false, 0}));
 
 }  // namespace
 
