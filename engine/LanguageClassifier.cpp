@@ -788,8 +788,8 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
     std::size_t stop = end;
     while (pos < end) {
         win.Cover(pos);
-        const std::size_t w = (pos - win.base) >> 6;
-        const std::size_t wordStart = win.base + w * 64;
+        const std::size_t wordStart = pos & ~std::size_t{63};  // the window starts at a word
+        const std::size_t w = (wordStart - win.base) >> 6;
         const std::uint64_t from = ~std::uint64_t{0} << (pos & 63);
         const std::uint64_t lfs = win.lf[w] & from;
         const std::uint64_t other = win.special[w] & from & ~lfs;
