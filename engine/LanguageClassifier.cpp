@@ -72,6 +72,9 @@ const char* FindToken(const char* from, const char* to, std::string_view token) 
     if (n == 0) {
         return from <= to ? from : nullptr;  // nothing to find: it stands where the search does
     }
+    if (to - from < static_cast<std::ptrdiff_t>(n)) {
+        return nullptr;
+    }
     if (n > 1 && token[n - 1] == '/') {
         // "*/": by its slash, for a star often starts each line of the comment it closes.
         for (const char* p = from + (n - 1); p < to;) {
