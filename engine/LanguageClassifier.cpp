@@ -263,6 +263,16 @@ struct LanguageClassifier::Lex {
     std::vector<TemplatePart> parts;  // Template: the strings and holes open
 };
 
+// Of the lines that a word's LFs `ends` end after its first, how many are blank, its text
+// being `tx`. One is where the last byte of text or LF before its LF is an LF: adding 1 just
+// above each LF carries through the bytes that are neither, up to the next that is, for all
+// of them at once.
+inline std::int64_t BlankLinesAfterFirst(std::uint64_t tx, std::uint64_t ends) {
+    const std::uint64_t marks = tx | ends;
+    const std::uint64_t next = (~marks + (ends << 1)) & marks;
+    return PopCount(next & ends & (ends - 1));
+}
+
 // The brackets of one word of masks applied, in order, to a depth that never goes below 0.
 // Where that is plain from the counts, they are enough; otherwise the bits are walked, by a
 // step without a branch, for whether a bracket opens or closes is no pattern a branch can
@@ -337,8 +347,6 @@ struct LanguageClassifier::Window {
             std::uint64_t tx = text[w] & range;
             const std::uint64_t ends = lf[w] & range;
             if (ends != 0) {
-                // A line after the first is blank where the byte of text or LF before its LF
-                // is an LF (see QuickLines).
                 const std::uint64_t firstUpTo = (std::uint64_t{2} << __builtin_ctzll(ends)) - 1;
                 const bool lineText = partText || (tx & firstUpTo) != 0;
                 if (run.lines == 0) {
@@ -346,11 +354,8 @@ struct LanguageClassifier::Window {
                 } else {
                     run.texted += lineText ? 1 : 0;
                 }
-                const std::uint64_t rest = ends & (ends - 1);
-                const std::uint64_t marks = tx | ends;
-                const std::uint64_t next = (~marks + (ends << 1)) & marks;
                 run.lines += PopCount(ends);
-                run.texted += PopCount(rest) - PopCount(next & rest);
+                run.texted += PopCount(ends) - 1 - BlankLinesAfterFirst(tx, ends);
                 const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(ends));
                 run.lastStart = wordStart + last + 1;
                 tx &= ~((std::uint64_t{2} << last) - 1);
@@ -758,6 +763,13 @@ std::size_t LanguageClassifier::RecipeLine(Lex& lx, std::size_t pos, std::size_t
     return lf;
 }
 
+inline void LanguageClassifier::EnterCommentSearch(Lex& lx, const std::string& close) {
+    lx.mode = Mode::Search;
+    lx.close = close;
+    lx.closeIsComment = true;
+    lx.multiLine = true;
+}
+
 // Whether the quick block comment of the byte at `q` opens there.
 inline bool QuickBlockAt(const LanguageRules& rules, std::size_t q, std::size_t end,
                          const char* data) {
@@ -832,13 +844,9 @@ std::size_t LanguageClassifier::QuickLines(Lex& lx, Window& win, std::size_t pos
             joined = joinNext && rest == 0;  // a line after the next starts afresh
             joinNext = false;
             if (rest != 0) {
-                // Those after it hold code or nothing. One is blank where the last byte of
-                // text or LF before its LF is an LF: adding 1 just above each LF carries
-                // through the bytes that are neither, up to the next that is.
-                const std::uint64_t marks = tx | ends;
-                const std::uint64_t next = (~marks + (ends << 1)) & marks;
+                // Those after it hold code or nothing.
                 const std::int64_t more = PopCount(rest);
-                const std::int64_t texts = more - PopCount(next & rest);
+                const std::int64_t texts = more - BlankLinesAfterFirst(tx, ends);
                 lines += more;
                 texted += texts;
                 code += texts;
@@ -1051,10 +1059,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                 const LanguageRules::BlockComment& rule =
                     rules.blockComments()[static_cast<std::size_t>(rules.quickBlock(m_data[pos]))];
                 Mark(lx, kComment, pos);
-                lx.mode = Mode::Search;
-                lx.close = rule.close;
-                lx.closeIsComment = true;
-                lx.multiLine = true;
+                EnterCommentSearch(lx, rule.close);
                 pos = SearchComment(lx, win, pos + rule.open.size(), end);
                 if (lx.mode != Mode::Code || pos >= end) {
                     return pos;
@@ -1176,10 +1181,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                         lx.block = static_cast<int>(b);
                         lx.depth = 1;
                     } else {
-                        lx.mode = Mode::Search;
-                        lx.close = rule.close;
-                        lx.closeIsComment = true;
-                        lx.multiLine = true;
+                        EnterCommentSearch(lx, rule.close);
                     }
                     matched = true;
                 }
@@ -1200,10 +1202,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                     if (i < end && m_data[i] == '[') {
                         const std::size_t level = i - (q + rule.open.size() + 1);
                         Mark(lx, kComment, q);
-                        lx.mode = Mode::Search;
-                        lx.close = Closer("]", level, '=', "]");
-                        lx.closeIsComment = true;
-                        lx.multiLine = true;
+                        EnterCommentSearch(lx, Closer("]", level, '=', "]"));
                         pos = i + 1;
                         matched = true;
                     }
@@ -1223,10 +1222,7 @@ std::size_t LanguageClassifier::StepCode(Lex& lx, Window& win, std::size_t pos, 
                         EnterLiteral(lx, m_data[b], 1, false, false);
                         lx.litComment = true;
                     } else {
-                        lx.mode = Mode::Search;
-                        lx.close.assign(n, Closing(m_data[b]));
-                        lx.closeIsComment = true;
-                        lx.multiLine = true;
+                        EnterCommentSearch(lx, std::string(n, Closing(m_data[b])));
                     }
                     pos = b + n;
                     matched = true;
@@ -2109,6 +2105,29 @@ std::size_t LanguageClassifier::StepLineComment(Lex& lx, std::size_t pos, std::s
     return NewLine(lx, lf, end);
 }
 
+std::size_t LanguageClassifier::LineStartingWith(std::size_t pos, std::size_t end,
+                                                 std::string_view word, bool alone) const {
+    // `pos` is a line's start; the word is searched once, and its finds kept where they start
+    // a line and end it (`alone`: a CR between) or, otherwise, stand before no name's byte.
+    for (std::size_t from = pos;;) {
+        const char* hit = FindToken(m_data + from, m_data + end, word);
+        if (hit == nullptr) {
+            return end;
+        }
+        const std::size_t at = static_cast<std::size_t>(hit - m_data);
+        std::size_t after = at + word.size();
+        if (alone && after < end && m_data[after] == '\r') {
+            ++after;
+        }
+        const bool ends =
+            after >= end || m_data[after] == '\n' || (!alone && !IsNameChar(m_data[after]));
+        if ((at == pos || m_data[at - 1] == '\n') && ends) {
+            return at;
+        }
+        from = at + 1;
+    }
+}
+
 std::size_t LanguageClassifier::KindLines(Lex& lx, Window& win, std::size_t pos, std::size_t to,
                                           int kind) {
     // Whole lines from `pos`, a line's start that holds nothing yet, up to `to` (another's
@@ -2136,18 +2155,7 @@ std::size_t LanguageClassifier::StepLineBlock(Lex& lx, Window& win, std::size_t 
     if (pos == m_line.start && pos != lx.blockLine && !m_line.text && lx.doc == Doc::None &&
         !lx.close.empty()) {
         // The lines before the closer's, at once.
-        std::size_t at = pos;
-        for (std::size_t from = pos;;) {
-            const char* hit = FindToken(m_data + from, m_data + end, lx.close);
-            at = hit != nullptr ? static_cast<std::size_t>(hit - m_data) : end;
-            const std::size_t after = at + lx.close.size();
-            if (hit == nullptr ||
-                ((at == pos || m_data[at - 1] == '\n') &&
-                 (after >= end || m_data[after] == '\n' || !IsNameChar(m_data[after])))) {
-                break;
-            }
-            from = at + 1;
-        }
+        const std::size_t at = LineStartingWith(pos, end, lx.close, false);
         if (at > pos) {
             pos = KindLines(lx, win, pos, at, lx.closeIsComment ? kComment : kStringText);
             if (pos >= end) {
@@ -2261,20 +2269,7 @@ std::size_t LanguageClassifier::StepHeredoc(Lex& lx, Window& win, std::size_t po
         !h.help && !h.prefix && !h.marked && !h.indented && !h.followed && !h.delimiter.empty() &&
         pos == m_line.start && !m_line.text && lx.doc == Doc::None) {
         // The lines before the one that is the delimiter alone, at once.
-        std::size_t at = pos;
-        for (std::size_t from = pos;;) {
-            const char* hit = FindToken(m_data + from, m_data + end, h.delimiter);
-            at = hit != nullptr ? static_cast<std::size_t>(hit - m_data) : end;
-            std::size_t after = at + h.delimiter.size();
-            if (after < end && m_data[after] == '\r') {
-                ++after;
-            }
-            if (hit == nullptr || ((at == pos || m_data[at - 1] == '\n') &&
-                                   (after >= end || m_data[after] == '\n'))) {
-                break;
-            }
-            from = at + 1;
-        }
+        const std::size_t at = LineStartingWith(pos, end, h.delimiter, true);
         if (at > pos) {
             pos = KindLines(lx, win, pos, at, kStringText);
             if (pos >= end) {

@@ -115,6 +115,10 @@ class LanguageClassifier {
     std::size_t StepLineComment(Lex& lx, std::size_t pos, std::size_t end);
     std::size_t StepLineBlock(Lex& lx, Window& win, std::size_t pos, std::size_t end);
     std::size_t StepHeredoc(Lex& lx, Window& win, std::size_t pos, std::size_t end);
+    // The start of the first line from `pos` (a line's start) that starts with `word` as a
+    // word (`alone`: and holds nothing else but a CR), or `end`.
+    std::size_t LineStartingWith(std::size_t pos, std::size_t end, std::string_view word,
+                                 bool alone) const;
     // Whole lines of `kind` or blank from a line's start up to `to`; returns `to`.
     std::size_t KindLines(Lex& lx, Window& win, std::size_t pos, std::size_t to, int kind);
     std::size_t StepBlockScalar(Lex& lx, std::size_t pos, std::size_t end);
@@ -137,6 +141,8 @@ class LanguageClassifier {
                                           const LanguageRules::StringForm& form, std::size_t q,
                                           std::size_t end, std::size_t& next);
     void MaybeDoc(Lex& lx, std::size_t prefixStart);
+    // A block comment that does not nest, read to `close` by a search.
+    void EnterCommentSearch(Lex& lx, const std::string& close);
     bool EnterSearch(Lex& lx, std::size_t q, std::size_t start, std::string_view close,
                      bool multiLine, std::size_t prefixStart, std::size_t& next);
     [[gnu::always_inline]] bool ReadShortString(Lex& lx, Window& win, std::size_t pos,
